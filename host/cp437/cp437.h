@@ -1,0 +1,15 @@
+#pragma once
+// Code page 437 on the terminal's side: every byte shows as a glyph, control codes included.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+char32_t Cp437ToUnicode(std::uint8_t byte);
+// The byte whose glyph is c; none when code page 437 cannot hold it.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
+std::string Cp437ToUtf8(std::string_view bytes);
+
+}  // namespace host

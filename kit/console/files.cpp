@@ -1,0 +1,374 @@
+#include "kit/console/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "kit/console/numbers.h"
+#include "kit/context/context.h"
+#include "pc/dos_names.h"
+
+namespace kit {
+namespace {
+
+constexpr std::size_t kChunk = 16 * 1024;
+constexpr int kZoneWidth = 14;
+constexpr std::uint8_t kCr = 13, kLf = 10;
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+FileTable::~FileTable() {
+  // Leaving without closing keeps what was written, as DOS did at the end of a program.
+  for (auto& [n, f] : files_) {
+    if (f.mode == FileMode::kOutput && ::fdatasync(f.fd) == 0) {
+      ::close(f.fd);
+      if (::rename(f.temp_path.c_str(), f.path.c_str()) != 0) ::unlink(f.temp_path.c_str());
+    } else {
+      ::close(f.fd);
+      if (f.mode == FileMode::kOutput) ::unlink(f.temp_path.c_str());
+    }
+  }
+}
+
+void FileTable::Fail(int code, const std::string& what) { k_.Fail(ServiceError(code, what)); }
+
+void FileTable::FailErrno(int error, const std::string& name) {
+  switch (error) {
+    case ENOENT: Fail(err::kFileNotFound, "File not found: " + name); break;
+    case ENOTDIR: Fail(err::kPathNotFound, "Path not found: " + name); break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: Fail(err::kPathFileAccess, "Path/File access error: " + name); break;
+    case ENOSPC:
+    case EDQUOT: Fail(err::kDiskFull, "Disk full: " + name); break;
+    case EEXIST: Fail(err::kFileExists, "File already exists: " + name); break;
+    case ENAMETOOLONG: Fail(err::kBadFileName, "Bad file name: " + name); break;
+    default: Fail(err::kDeviceIo, "Device I/O error: " + name + ": " + std::strerror(error));
+  }
+}
+
+int FileTable::FreeNumber() const {
+  int n = 1;
+  while (files_.contains(n)) ++n;
+  return n;
+}
+
+void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record_length) {
+  const std::string name(dos_name);
+  if (n < 1 || n > 255) return Fail(err::kBadFileNumber, "Bad file number");
+  if (files_.contains(n)) return Fail(err::kFileAlreadyOpen, "File already open: " + name);
+  if (name.empty()) return Fail(err::kBadFileName, "Bad file name");
+  OpenFile f;
+  f.mode = mode;
+  f.path = pc::ResolveDosName(name);
+  f.record_length = record_length > 0 ? record_length : 128;
+  for (const auto& [other_n, other] : files_)
+    if (other.path == f.path && (mode != FileMode::kInput || other.mode != FileMode::kInput))
+      return Fail(err::kFileAlreadyOpen, "File already open: " + name);
+  switch (mode) {
+    case FileMode::kInput:
+      f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+      break;
+    case FileMode::kAppend:
+      f.fd = ::open(f.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+      break;
+    case FileMode::kRandom:
+      f.fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      break;
+    case FileMode::kOutput: {
+      std::string temp = (f.path.parent_path() / ("." + f.path.filename().string() + ".XXXXXX"));
+      f.fd = ::mkstemp(temp.data());
+      if (f.fd >= 0) {
+        ::fchmod(f.fd, 0644);
+        f.temp_path = temp;
+      }
+      break;
+    }
+  }
+  if (f.fd < 0) return FailErrno(errno, name);
+  struct stat st{};
+  if (mode == FileMode::kInput && ::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(f.fd);
+    return FailErrno(EISDIR, name);
+  }
+  files_.emplace(n, std::move(f));
+}
+
+void FileTable::Commit(OpenFile& f) {
+  const bool synced = ::fdatasync(f.fd) == 0;
+  ::close(f.fd);
+  if (!synced || ::rename(f.temp_path.c_str(), f.path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(f.temp_path.c_str());
+    FailErrno(error ? error : EIO, f.path.filename().string());
+  }
+}
+
+void FileTable::Close(int n) {
+  auto it = files_.find(n);
+  if (it == files_.end()) return;
+  OpenFile f = std::move(it->second);
+  files_.erase(it);
+  if (f.mode == FileMode::kOutput) Commit(f);
+  else ::close(f.fd);
+}
+
+void FileTable::CloseAll() {
+  while (!files_.empty()) Close(files_.begin()->first);
+}
+
+FileTable::OpenFile* FileTable::Find(int n, bool want_random) {
+  auto it = files_.find(n);
+  if (it == files_.end()) {
+    Fail(err::kBadFileNumber, "Bad file number");
+    return nullptr;
+  }
+  if ((it->second.mode == FileMode::kRandom) != want_random) {
+    Fail(err::kBadFileMode, "Bad file mode");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+// ---- sequential text ------------------------------------------------------------------------
+
+bool FileTable::Fill(OpenFile& f) {
+  if (f.at_end) return false;
+  f.buffer.erase(0, f.buffer_pos);
+  f.buffer_pos = 0;
+  const std::size_t old = f.buffer.size();
+  f.buffer.resize(old + kChunk);
+  ssize_t got;
+  do got = ::read(f.fd, f.buffer.data() + old, kChunk);
+  while (got < 0 && errno == EINTR);
+  f.buffer.resize(old + (got > 0 ? static_cast<std::size_t>(got) : 0));
+  if (got <= 0) f.at_end = true;
+  return got > 0;
+}
+
+int FileTable::PeekByte(OpenFile& f) {
+  if (f.buffer_pos >= f.buffer.size() && !Fill(f)) return -1;
+  return static_cast<unsigned char>(f.buffer[f.buffer_pos]);
+}
+
+std::string FileTable::ReadItem(int n) {
+  std::vector<std::string> items = ReadItems(n, 1);
+  return items.empty() ? std::string() : items.front();
+}
+
+std::vector<std::string> FileTable::ReadItems(int n, int count) {
+  std::vector<std::string> items;
+  OpenFile* f = Find(n, false);
+  if (!f) return items;
+  if (f->mode != FileMode::kInput) {
+    Fail(err::kBadFileMode, "Bad file mode");
+    return items;
+  }
+  for (int i = 0; i < count; ++i) {
+    while (PeekByte(*f) == ' ') ++f->buffer_pos;
+    if (PeekByte(*f) < 0) {
+      Fail(err::kInputPastEnd, "Input past end of file");
+      return items;
+    }
+    std::string item;
+    bool quoted = false;
+    if (PeekByte(*f) == '"') {
+      quoted = true;
+      ++f->buffer_pos;
+      for (int c; (c = PeekByte(*f)) >= 0 && c != '"';) {
+        item += static_cast<char>(c);
+        ++f->buffer_pos;
+      }
+      if (PeekByte(*f) == '"') ++f->buffer_pos;
+    }
+    // Up to the comma or the line's end; text after a closing quote is skipped.
+    for (int c; (c = PeekByte(*f)) >= 0 && c != ',' && c != kCr;) {
+      if (!quoted) item += static_cast<char>(c);
+      ++f->buffer_pos;
+    }
+    const int end = PeekByte(*f);
+    if (end >= 0) ++f->buffer_pos;
+    if (end == kCr && PeekByte(*f) == kLf) ++f->buffer_pos;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::string FileTable::ReadWholeLine(int n) {
+  OpenFile* f = Find(n, false);
+  if (!f) return {};
+  if (f->mode != FileMode::kInput) {
+    Fail(err::kBadFileMode, "Bad file mode");
+    return {};
+  }
+  if (PeekByte(*f) < 0) {
+    Fail(err::kInputPastEnd, "Input past end of file");
+    return {};
+  }
+  std::string line;
+  for (int c; (c = PeekByte(*f)) >= 0 && c != kCr;) {
+    line += static_cast<char>(c);
+    ++f->buffer_pos;
+  }
+  if (PeekByte(*f) == kCr) {
+    ++f->buffer_pos;
+    if (PeekByte(*f) == kLf) ++f->buffer_pos;
+  }
+  return line;
+}
+
+void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
+  (void)n;
+  if (f.mode == FileMode::kInput) return Fail(err::kBadFileMode, "Bad file mode");
+  if (!WriteAll(f.fd, bytes)) return FailErrno(errno, f.path.filename().string());
+  for (char c : bytes) f.column = (c == '\n' || c == '\r') ? 0 : f.column + 1;
+}
+
+void FileTable::WriteText(int n, std::string_view text) {
+  if (OpenFile* f = Find(n, false)) WriteBytes(n, *f, std::string(text) + "\r\n");
+}
+
+void FileTable::WriteZoned(int n, std::string_view text) {
+  OpenFile* f = Find(n, false);
+  if (!f) return;
+  std::string out(text);
+  const int column = f->column + static_cast<int>(out.size());
+  out.append(static_cast<std::size_t>(kZoneWidth - column % kZoneWidth), ' ');
+  WriteBytes(n, *f, out);
+}
+
+void FileTable::WriteQuoted(int n, const std::vector<QuotedItem>& items) {
+  OpenFile* f = Find(n, false);
+  if (!f) return;
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    if (const auto* text = std::get_if<std::string>(&items[i])) {
+      out += '"' + *text + '"';
+    } else {
+      std::string digits = NumberText(std::get<double>(items[i]));
+      if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
+      out += digits;
+    }
+  }
+  WriteBytes(n, *f, out + "\r\n");
+}
+
+// ---- random access --------------------------------------------------------------------------
+
+std::string FileTable::ReadRecord(int n, long record) {
+  OpenFile* f = Find(n, true);
+  if (!f) return {};
+  if (record < 1) {
+    Fail(err::kBadRecordNumber, "Bad record number");
+    return {};
+  }
+  std::string bytes(static_cast<std::size_t>(f->record_length), '\0');
+  const off_t at = static_cast<off_t>(record - 1) * f->record_length;
+  ssize_t got;
+  do got = ::pread(f->fd, bytes.data(), bytes.size(), at);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    FailErrno(errno, f->path.filename().string());
+    return {};
+  }
+  f->past_end = got < f->record_length;
+  f->next_record = record + 1;
+  return bytes;
+}
+
+std::string FileTable::ReadNextRecord(int n) {
+  OpenFile* f = Find(n, true);
+  return f ? ReadRecord(n, f->next_record) : std::string();
+}
+
+void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
+  OpenFile* f = Find(n, true);
+  if (!f) return;
+  if (record < 1) return Fail(err::kBadRecordNumber, "Bad record number");
+  std::string out(bytes.substr(0, static_cast<std::size_t>(f->record_length)));
+  out.resize(static_cast<std::size_t>(f->record_length), '\0');
+  const off_t at = static_cast<off_t>(record - 1) * f->record_length;
+  ssize_t put;
+  do put = ::pwrite(f->fd, out.data(), out.size(), at);
+  while (put < 0 && errno == EINTR);
+  if (put != static_cast<ssize_t>(out.size()))
+    return FailErrno(put < 0 ? errno : ENOSPC, f->path.filename().string());
+  f->next_record = record + 1;
+}
+
+long FileTable::RecordLength(int n) const {
+  auto it = files_.find(n);
+  return it == files_.end() ? 0 : it->second.record_length;
+}
+
+// ---- either kind ----------------------------------------------------------------------------
+
+long FileTable::Length(int n) {
+  auto it = files_.find(n);
+  if (it == files_.end()) {
+    Fail(err::kBadFileNumber, "Bad file number");
+    return 0;
+  }
+  struct stat st{};
+  if (::fstat(it->second.fd, &st) != 0) return 0;
+  return static_cast<long>(st.st_size);
+}
+
+bool FileTable::EndOfFile(int n) {
+  auto it = files_.find(n);
+  if (it == files_.end()) {
+    Fail(err::kBadFileNumber, "Bad file number");
+    return true;
+  }
+  OpenFile& f = it->second;
+  switch (f.mode) {
+    case FileMode::kInput: {
+      const int c = PeekByte(f);
+      return c < 0 || c == 26;  // Ctrl-Z ends a DOS text file
+    }
+    case FileMode::kRandom: return f.past_end;
+    default: return true;
+  }
+}
+
+// ---- names ----------------------------------------------------------------------------------
+
+void FileTable::Delete(std::string_view dos_name) {
+  const std::filesystem::path p = pc::ResolveDosName(dos_name);
+  struct stat st{};
+  if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return FailErrno(EISDIR, std::string(dos_name));
+  if (::unlink(p.c_str()) != 0) FailErrno(errno, std::string(dos_name));
+}
+
+void FileTable::Rename(std::string_view from, std::string_view to) {
+  const std::filesystem::path target = pc::ResolveDosName(to);
+  struct stat st{};
+  if (::lstat(target.c_str(), &st) == 0) return FailErrno(EEXIST, std::string(to));
+  Replace(from, to);
+}
+
+void FileTable::Replace(std::string_view from, std::string_view to) {
+  const std::filesystem::path source = pc::ResolveDosName(from);
+  const std::filesystem::path target = pc::ResolveDosName(to);
+  if (::rename(source.c_str(), target.c_str()) != 0) FailErrno(errno, std::string(from));
+}
+
+}  // namespace kit

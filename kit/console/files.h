@@ -1,0 +1,87 @@
+#pragma once
+// Files by number, as the classic BASIC runtime kept them: sequential text (read, write, append)
+// and random access with fixed-length records numbered from 1.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kit {
+
+class Context;
+
+enum class FileMode { kInput, kOutput, kAppend, kRandom };
+
+// An item of WriteQuoted: a text goes out in double quotes, a number as plain digits.
+using QuotedItem = std::variant<std::string, double>;
+
+class FileTable {
+ public:
+  explicit FileTable(Context& k) : k_(k) {}
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // The lowest file number not in use.
+  int FreeNumber() const;
+  // A text file opened for kOutput is written to a sibling temporary and only replaces the old
+  // file when closed, so a failure midway never leaves a half-written file.
+  void Open(int n, std::string_view dos_name, FileMode mode, int record_length = 128);
+  bool IsOpen(int n) const { return files_.contains(n); }
+  void Close(int n);  // a number not open is no error
+  void CloseAll();
+
+  // ---- sequential text
+  std::string ReadItem(int n);
+  // One statement reading several items: a failure midway keeps the items read before it.
+  std::vector<std::string> ReadItems(int n, int count);
+  std::string ReadWholeLine(int n);
+  void WriteText(int n, std::string_view text);   // text, carriage return, line feed
+  void WriteZoned(int n, std::string_view text);  // text, then blanks to the next 14-column zone
+  void WriteQuoted(int n, const std::vector<QuotedItem>& items);
+
+  // ---- random access
+  std::string ReadRecord(int n, long record);  // record from 1; past the end reads zero bytes
+  std::string ReadNextRecord(int n);
+  void WriteRecord(int n, long record, std::string_view bytes);
+  long RecordLength(int n) const;
+
+  // ---- either kind
+  long Length(int n);
+  bool EndOfFile(int n);
+
+  // ---- names
+  void Delete(std::string_view dos_name);
+  void Rename(std::string_view from, std::string_view to);   // fails when `to` exists
+  void Replace(std::string_view from, std::string_view to);  // renames over `to` at once
+
+ private:
+  struct OpenFile {
+    FileMode mode;
+    std::filesystem::path path;
+    std::filesystem::path temp_path;  // kOutput only
+    int fd = -1;
+    int record_length = 128;
+    long next_record = 1;
+    bool past_end = false;
+    int column = 0;  // of the line being written
+    std::string buffer;
+    std::size_t buffer_pos = 0;
+    bool at_end = false;  // input exhausted
+  };
+  OpenFile* Find(int n, bool want_random);
+  bool Fill(OpenFile& f);  // more input; false at the end of the file
+  int PeekByte(OpenFile& f);
+  void WriteBytes(int n, OpenFile& f, std::string_view bytes);
+  void Fail(int code, const std::string& what);
+  void FailErrno(int error, const std::string& name);
+  void Commit(OpenFile& f);
+
+  Context& k_;
+  std::map<int, OpenFile> files_;
+};
+
+}  // namespace kit

@@ -1,0 +1,50 @@
+#include "kit/console/keyboard.h"
+
+#include "kit/console/numbers.h"
+#include "kit/console/screen.h"
+#include "kit/context/context.h"
+
+namespace kit {
+namespace {
+
+constexpr std::size_t kLineLimit = 255;
+
+std::string AsKeyText(pc::KeyCode key) {
+  if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
+  return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+}  // namespace
+
+std::string PollKey(Context& k) {
+  pc::KeyboardBios& kb = k.Machine().Keyboard();
+  if (!kb.Peek()) return {};
+  return AsKeyText(kb.Read());
+}
+
+std::string WaitKey(Context& k) { return AsKeyText(k.Machine().Keyboard().Read()); }
+
+std::string ReadLine(Context& k, std::string_view prompt) {
+  PutText(k, prompt);
+  std::string line;
+  for (;;) {
+    const pc::KeyCode key = k.Machine().Keyboard().Read();
+    if (key.ch == 13) break;
+    if (key.ch == 8) {
+      if (line.empty()) continue;
+      line.pop_back();
+      Locate(k, CursorRow(k), CursorColumn(k) - 1);
+      PutText(k, " ");
+      Locate(k, CursorRow(k), CursorColumn(k) - 1);
+    } else if (key.ch >= 32 && line.size() < kLineLimit) {
+      line += static_cast<char>(key.ch);
+      PutText(k, std::string(1, static_cast<char>(key.ch)));
+    }
+  }
+  PutLine(k);
+  return line;
+}
+
+double ReadNumber(Context& k, std::string_view prompt) { return NumberValue(ReadLine(k, prompt)); }
+
+}  // namespace kit

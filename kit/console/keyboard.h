@@ -1,0 +1,16 @@
+#pragma once
+// Keys as the programs see them: one character, or code 0 followed by the scan code.
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+class Context;
+
+std::string PollKey(Context& k);  // empty when no key waits
+std::string WaitKey(Context& k);
+// Prints the prompt, reads an echoed line ended by Enter, then moves to the next line.
+std::string ReadLine(Context& k, std::string_view prompt);
+double ReadNumber(Context& k, std::string_view prompt);
+
+}  // namespace kit

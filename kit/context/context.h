@@ -1,0 +1,86 @@
+#pragma once
+// The kit's state for one program: everything the classic kit kept in its own data segment.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "kit/console/files.h"
+#include "kit/context/errors.h"
+#include "pc/machine.h"
+
+namespace kit {
+
+// Filled once by VideoDetect.
+struct VideoFacts {
+  std::uint16_t segment = 0;
+  std::uint16_t retrace_port = 0;  // 3DAh on a CGA: every access waits for a retrace
+  int adapter_code = 0;            // 0 until detected
+};
+
+// Driver pixels per text cell, set by VideoMetrics.
+struct CellSize {
+  int width = 8;
+  int height = 8;
+};
+
+// The field the line editors remember between calls, for their resume modes.
+struct RememberedField {
+  bool valid = false;
+  int row = 0;           // from 1
+  int first_column = 0;  // from 1
+  int last_column = 0;
+  std::uint32_t first_offset = 0;  // offsets of the first and last cell in the page
+  std::uint32_t last_offset = 0;
+  int length = 0;
+  std::uint32_t page_base = 0;  // linear address of the page the field lies on
+  int cursor_row = 0;           // at the last exit, from 1
+  int cursor_column = 0;
+  bool insert = false;
+  bool upper_case = false;
+  std::uint8_t edit_attribute = 0;
+  pc::CursorShape saved_shape{};
+  int bytes_per_row = 160;
+};
+
+// Printing state of the console: colour, text window and the deferred wrap after column 80.
+struct ConsoleState {
+  int foreground = 7;
+  int background = 0;
+  int window_top = 1;
+  int window_bottom = 25;
+  bool wrap_pending = false;
+  int printer_column = 0;  // characters on the printer's current line
+};
+
+class Context {
+ public:
+  Context(pc::Machine& machine, std::string command_line)
+      : machine_(machine), command_line_(std::move(command_line)), files_(*this) {}
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  pc::Machine& Machine() { return machine_; }
+  const std::string& CommandLine() const { return command_line_; }
+
+  VideoFacts video;
+  CellSize cell;
+  std::uint8_t mouse_present = 0;  // 255 once a driver answered
+  RememberedField field;
+  ConsoleState console;
+
+  FileTable& Files() { return files_; }
+
+  // The program's error policy, chosen at start-up.
+  void SetErrorPolicy(ErrorPolicy p) { policy_ = p; }
+  ErrorPolicy Policy() const { return policy_; }
+  // Hand a failure to the policy: returns only under beep-and-go-on.
+  void Fail(const ServiceError& e);
+
+ private:
+  pc::Machine& machine_;
+  std::string command_line_;
+  FileTable files_;
+  ErrorPolicy policy_ = ErrorPolicy::kEndWithReport;
+};
+
+}  // namespace kit

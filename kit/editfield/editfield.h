@@ -1,0 +1,17 @@
+#pragma once
+// The mouse-aware field editor: EditLine's keys, plus clicks. A left click inside the field
+// moves the cursor there; any other click ends the edit with 1000, 1001 or 1002 and the clicked
+// row and column in `row` and `column`.
+#include <cstdint>
+#include <string>
+
+namespace kit {
+
+class Context;
+
+// cursor_column: in, where the cursor starts (moved onto the field); out, where it ended.
+void EditField(Context& k, std::string& text, int& length, int& exit_code, int numeric,
+               int upper_case, std::uint8_t exit_attribute, std::uint8_t edit_attribute, int& row,
+               int& column, int& cursor_column);
+
+}  // namespace kit

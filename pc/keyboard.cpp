@@ -1,0 +1,56 @@
+#include "pc/keyboard.h"
+
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+// Head and tail hold offsets from segment 0040h.
+constexpr std::uint16_t kStart = bda::kKeyboardBuffer - 0x400;
+constexpr std::uint16_t kEnd = bda::kKeyboardBufferEnd - 0x400;
+
+std::uint16_t Next(std::uint16_t offset) {
+  offset += 2;
+  return offset == kEnd ? kStart : offset;
+}
+}  // namespace
+
+KeyboardBios::KeyboardBios(Machine& machine) : machine_(machine) {}
+
+void KeyboardBios::Clear() {
+  machine_.PokeWord(bda::kKeyboardHead, kStart);
+  machine_.PokeWord(bda::kKeyboardTail, kStart);
+}
+
+bool KeyboardBios::Empty() const {
+  return machine_.PeekWord(bda::kKeyboardHead) == machine_.PeekWord(bda::kKeyboardTail);
+}
+
+bool KeyboardBios::Store(KeyCode key) {
+  const std::uint16_t tail = machine_.PeekWord(bda::kKeyboardTail);
+  const std::uint16_t next = Next(tail);
+  if (next == machine_.PeekWord(bda::kKeyboardHead)) return false;
+  machine_.Poke(0x400 + tail, key.ch);
+  machine_.Poke(0x400 + tail + 1, key.scan);
+  machine_.PokeWord(bda::kKeyboardTail, next);
+  return true;
+}
+
+std::optional<KeyCode> KeyboardBios::Front() const {
+  if (Empty()) return std::nullopt;
+  const std::uint16_t head = machine_.PeekWord(bda::kKeyboardHead);
+  return KeyCode{machine_.Peek(0x400 + head), machine_.Peek(0x400 + head + 1)};
+}
+
+std::optional<KeyCode> KeyboardBios::Peek() {
+  if (Empty()) machine_.Yield();
+  return Front();
+}
+
+KeyCode KeyboardBios::Read() {
+  while (Empty()) machine_.Yield();
+  const KeyCode key = *Front();
+  machine_.PokeWord(bda::kKeyboardHead, Next(machine_.PeekWord(bda::kKeyboardHead)));
+  return key;
+}
+
+}  // namespace pc

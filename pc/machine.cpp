@@ -1,0 +1,220 @@
+#include "pc/machine.h"
+
+#include <ctime>
+
+namespace pc {
+namespace {
+
+constexpr double kTicksPerSecond = 18.2065;
+constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+constexpr std::chrono::milliseconds kPresentEvery{50};
+
+std::uint32_t TicksSinceMidnight() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const long seconds = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+  return static_cast<std::uint32_t>(seconds * kTicksPerSecond);
+}
+
+}  // namespace
+
+Machine::Machine(Frontend& frontend, MachineOptions options)
+    : frontend_(frontend),
+      options_(std::move(options)),
+      memory_(0x100000, 0),
+      video_(*this, options_.profile),
+      keyboard_(*this),
+      mouse_(*this) {
+  start_ = frontend_.Now();
+  tick_base_ = TicksSinceMidnight();
+  keyboard_.Clear();
+  // Equipment the BIOS found: COM1 and COM2, LPT1.
+  PokeWord(bda::kComBase + 0, 0x3F8);
+  PokeWord(bda::kComBase + 2, 0x2F8);
+  PokeWord(bda::kLptBase, 0x378);
+  video_.SetMode(options_.profile.mono_controller ? 7 : 3);
+  if (options_.mouse_driver) {
+    // Any non-zero address tells a program that a driver is resident.
+    SetVector(vec::kMouse, {0xC800, 0x0010, {}});
+  }
+}
+
+// ---- Memory ------------------------------------------------------------------------------
+
+std::uint8_t Machine::Peek(Address a) {
+  a &= 0xFFFFF;
+  if (a == bda::kTickCount) Ticks();
+  return memory_[a];
+}
+
+std::uint16_t Machine::PeekWord(Address a) { return Peek(a) | (Peek(a + 1) << 8); }
+
+std::uint32_t Machine::PeekDword(Address a) {
+  return PeekWord(a) | (std::uint32_t{PeekWord(a + 2)} << 16);
+}
+
+void Machine::Poke(Address a, std::uint8_t v) {
+  a &= 0xFFFFF;
+  if (InVideoMemory(a) && memory_[a] != v) ++generation_;
+  memory_[a] = v;
+}
+
+void Machine::PokeWord(Address a, std::uint16_t v) {
+  Poke(a, v & 0xFF);
+  Poke(a + 1, v >> 8);
+}
+
+void Machine::PokeDword(Address a, std::uint32_t v) {
+  PokeWord(a, v & 0xFFFF);
+  PokeWord(a + 2, v >> 16);
+}
+
+// ---- Ports -------------------------------------------------------------------------------
+
+std::uint8_t Machine::In(std::uint16_t port) {
+  switch (port) {
+    case port::kCgaStatus: {
+      // Bit 0 alternates, so a wait for the start of a retrace ends on the next read.
+      const std::uint8_t v = (cga_status_reads_++ & 1) ? 0x09 : 0x00;
+      return v;
+    }
+    case port::kMonoStatus: {
+      const bool toggle = options_.profile.hercules && (mono_status_reads_++ & 1);
+      return toggle ? 0x80 : 0x00;
+    }
+    default:
+      break;
+  }
+  auto it = ports_.find(port);
+  return it == ports_.end() ? 0xFF : it->second->In(port);
+}
+
+void Machine::Out(std::uint16_t port, std::uint8_t value) {
+  auto it = ports_.find(port);
+  if (it != ports_.end()) it->second->Out(port, value);
+}
+
+void Machine::AttachPorts(std::uint16_t first, std::uint16_t count, PortDevice& device) {
+  for (std::uint16_t p = first; p < first + count; ++p) ports_[p] = &device;
+}
+
+void Machine::DetachPorts(PortDevice& device) {
+  std::erase_if(ports_, [&](const auto& entry) { return entry.second == &device; });
+}
+
+// ---- Interrupts --------------------------------------------------------------------------
+
+Machine::Vector Machine::GetVector(int n) const {
+  std::lock_guard lock(const_cast<std::recursive_mutex&>(interrupt_lock_));
+  auto it = vectors_.find(n);
+  return it == vectors_.end() ? Vector{} : it->second;
+}
+
+void Machine::SetVector(int n, Vector v) {
+  std::lock_guard lock(interrupt_lock_);
+  memory_[ivt::Vector(n)] = v.offset & 0xFF;
+  memory_[ivt::Vector(n) + 1] = v.offset >> 8;
+  memory_[ivt::Vector(n) + 2] = v.segment & 0xFF;
+  memory_[ivt::Vector(n) + 3] = v.segment >> 8;
+  vectors_[n] = std::move(v);
+}
+
+// ---- Clock -------------------------------------------------------------------------------
+
+std::uint32_t Machine::Ticks() {
+  auto compute = [&] {
+    const auto elapsed = (frontend_.Now() - start_).count();
+    const auto ticks = static_cast<std::uint64_t>(elapsed * kTicksPerSecond / 1000.0);
+    return static_cast<std::uint32_t>((tick_base_ + ticks) % kTicksPerDay);
+  };
+  std::uint32_t t = compute();
+  if (t == last_tick_seen_) {
+    Yield();
+    t = compute();
+  }
+  last_tick_seen_ = t;
+  for (int i = 0; i < 4; ++i) memory_[bda::kTickCount + i] = (t >> (8 * i)) & 0xFF;
+  return t;
+}
+
+// ---- Date ------------------------------------------------------------------------------------
+
+Date Machine::SystemDate() const {
+  if (date_override_) return *date_override_;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// ---- Host input --------------------------------------------------------------------------
+
+void Machine::HostKey(KeyCode key) { host_events_.push_back({true, key, 0, 0, 0}); }
+
+void Machine::HostMouse(int column, int row, int buttons) {
+  host_events_.push_back({false, {}, column, row, buttons & 7});
+}
+
+void Machine::DiscardTypeAhead() {
+  std::erase_if(host_events_, [](const HostEvent& e) { return e.is_key; });
+  keyboard_.Clear();
+}
+
+void Machine::ApplyHostEvents() {
+  while (!host_events_.empty()) {
+    const HostEvent& e = host_events_.front();
+    if (e.is_key) {
+      if (!keyboard_.Store(e.key)) return;  // ring full: the rest waits
+      host_events_.pop_front();
+      continue;
+    }
+    const int buttons = e.buttons;
+    mouse_.HostUpdate(e.column * mouse_.CellWidth(), e.row * mouse_.CellHeight(), buttons);
+    host_events_.pop_front();
+    if (buttons != mouse_buttons_sent_) {
+      mouse_buttons_sent_ = buttons;
+      return;  // let the program see this button state before the next one
+    }
+  }
+}
+
+void Machine::Yield() {
+  const std::size_t pending = host_events_.size();
+  if (pending) ApplyHostEvents();
+  if (host_events_.size() == pending) {  // nothing could be handed on: wait for the world
+    frontend_.Idle(*this);
+    last_present_ = frontend_.Now();
+    ApplyHostEvents();
+  }
+}
+
+void Machine::PresentSoon() {
+  const auto now = frontend_.Now();
+  if (now - last_present_ < kPresentEvery) return;
+  last_present_ = now;
+  frontend_.Present(*this);
+}
+
+// ---- Output ------------------------------------------------------------------------------
+
+ScreenView Machine::View() {
+  const VideoModeInfo mode = video_.GetMode();
+  const Address page = video_.ActivePageBase();
+  ScreenView v{};
+  v.cells = &memory_[page];
+  v.columns = mode.columns;
+  v.rows = video_.Rows();
+  v.mono = options_.profile.mono_controller;
+  v.cursor_shape = video_.GetCursorShape();
+  v.cursor = video_.GetCursorPosition(mode.active_page);
+  v.cursor_visible = (v.cursor_shape.start & 0x20) == 0;
+  v.pointer_visible = options_.mouse_driver && mouse_.PointerVisible();
+  v.pointer_column = mouse_.X() / mouse_.CellWidth();
+  v.pointer_row = mouse_.Y() / mouse_.CellHeight();
+  v.pointer_screen_mask = mouse_.ScreenMask();
+  v.pointer_cursor_mask = mouse_.CursorMask();
+  return v;
+}
+
+}  // namespace pc

@@ -1,0 +1,158 @@
+#pragma once
+// The emulated PC: memory, ports, interrupt vectors and the firmware services the programs call.
+// Not a CPU emulator: program code is C++ that calls these objects where it would have called an
+// interrupt or touched an address.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "pc/bios_data.h"
+#include "pc/frontend.h"
+#include "pc/keyboard.h"
+#include "pc/keys.h"
+#include "pc/mouse_driver.h"
+#include "pc/profile.h"
+#include "pc/video.h"
+
+namespace pc {
+
+// A device that answers a range of I/O ports (the UARTs).
+class PortDevice {
+ public:
+  virtual ~PortDevice() = default;
+  virtual std::uint8_t In(std::uint16_t port) = 0;
+  virtual void Out(std::uint16_t port, std::uint8_t value) = 0;
+};
+
+// What the front-end draws: the active page, the cursor and the mouse pointer.
+struct ScreenView {
+  const std::uint8_t* cells;  // character, attribute; row after row
+  int columns;
+  int rows;
+  bool mono;
+  bool cursor_visible;
+  CursorPosition cursor;
+  CursorShape cursor_shape;
+  bool pointer_visible;
+  int pointer_row;  // from 0
+  int pointer_column;
+  std::uint16_t pointer_screen_mask;
+  std::uint16_t pointer_cursor_mask;
+};
+
+struct Date {  // int 21h/2Ah
+  int year;
+  int month;
+  int day;
+};
+
+struct MachineOptions {
+  Profile profile = DefaultProfile();
+  bool mouse_driver = true;
+};
+
+class Machine {
+ public:
+  explicit Machine(Frontend& frontend, MachineOptions options = {});
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // ---- Memory ----------------------------------------------------------------------------
+  std::uint8_t Peek(Address a);
+  std::uint16_t PeekWord(Address a);
+  std::uint32_t PeekDword(Address a);
+  void Poke(Address a, std::uint8_t v);
+  void PokeWord(Address a, std::uint16_t v);
+  void PokeDword(Address a, std::uint32_t v);
+
+  // ---- I/O ports -------------------------------------------------------------------------
+  std::uint8_t In(std::uint16_t port);
+  void Out(std::uint16_t port, std::uint8_t value);
+  void AttachPorts(std::uint16_t first, std::uint16_t count, PortDevice& device);
+  void DetachPorts(PortDevice& device);
+
+  // ---- Interrupts ------------------------------------------------------------------------
+  // An installed interrupt routine: the segment:offset the vector table shows and the C++ code
+  // that runs where the hardware would jump.
+  struct Vector {
+    std::uint16_t segment = 0;
+    std::uint16_t offset = 0;
+    std::function<void()> handler;
+  };
+  Vector GetVector(int n) const;
+  void SetVector(int n, Vector v);
+  // CLI/STI: the lock a hardware interrupt takes while its routine runs.
+  void DisableInterrupts() { interrupt_lock_.lock(); }
+  void EnableInterrupts() { interrupt_lock_.unlock(); }
+  std::recursive_mutex& InterruptLock() { return interrupt_lock_; }
+
+  // ---- Firmware services -----------------------------------------------------------------
+  VideoBios& Video() { return video_; }
+  KeyboardBios& Keyboard() { return keyboard_; }
+  MouseDriver& Mouse() { return mouse_; }
+  bool MouseInstalled() const { return options_.mouse_driver; }
+  const Profile& GetProfile() const { return options_.profile; }
+  std::uint32_t Ticks();  // BIOS tick count (0040:006C), at 18.2065 Hz from the front-end's clock
+  std::chrono::milliseconds Now() { return frontend_.Now(); }
+  void Bell() { frontend_.Bell(); }
+  Date SystemDate() const;
+  void SetSystemDate(std::optional<Date> date) { date_override_ = date; }
+
+  // ---- Input from the host ---------------------------------------------------------------
+  // Every key, mouse move and button change of the real world enters here, from the front-end.
+  // Events are handed to the BIOS and the driver in order; a change of the mouse buttons is held
+  // back until the program has had a chance to see the one before, so no click gets lost.
+  void HostKey(KeyCode key);
+  void HostMouse(int column, int row, int buttons);  // cell from 0 and buttons held
+  // Drop everything typed ahead, in the BIOS ring and on its way there.
+  void DiscardTypeAhead();
+
+  // ---- Output to the host ----------------------------------------------------------------
+  ScreenView View();
+  // Changes whenever anything the front-end draws has changed.
+  std::uint64_t ScreenGeneration() const { return generation_; }
+  void Touch() { ++generation_; }
+
+  // The program found nothing new: let the front-end present and collect input.
+  void Yield();
+  // The program is busy drawing; present now and then without waiting.
+  void PresentSoon();
+
+ private:
+  struct HostEvent {
+    bool is_key;
+    KeyCode key;
+    int column, row, buttons;
+  };
+  void ApplyHostEvents();
+  bool InVideoMemory(Address a) const { return a >= 0xA0000 && a < 0xC0000; }
+
+  Frontend& frontend_;
+  MachineOptions options_;
+  std::vector<std::uint8_t> memory_;
+  std::map<int, Vector> vectors_;
+  std::map<std::uint16_t, PortDevice*> ports_;
+  std::recursive_mutex interrupt_lock_;
+  VideoBios video_;
+  KeyboardBios keyboard_;
+  MouseDriver mouse_;
+  std::deque<HostEvent> host_events_;
+  std::uint64_t generation_ = 1;
+  std::uint32_t cga_status_reads_ = 0;
+  std::uint32_t mono_status_reads_ = 0;
+  std::uint32_t tick_base_ = 0;
+  std::uint32_t last_tick_seen_ = 0xFFFFFFFF;
+  std::chrono::milliseconds start_{0}, last_present_{0};
+  int mouse_buttons_sent_ = 0;
+  std::optional<Date> date_override_;
+
+ public:
+  // How often the program touched the retrace port (tests see whether waiting happens).
+  std::uint32_t CgaStatusReads() const { return cga_status_reads_; }
+};
+
+}  // namespace pc
