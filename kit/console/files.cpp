@@ -35,7 +35,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 FileTable::~FileTable() {
   // Leaving without closing keeps what was written, as DOS did at the end of a program.
   for (auto& [n, f] : files_) {
-    if (f.mode == FileMode::kOutput && ::fdatasync(f.fd) == 0) {
+    if (f.mode == FileMode::kOutput && !f.write_failed && ::fdatasync(f.fd) == 0) {
       ::close(f.fd);
       if (::rename(f.temp_path.c_str(), f.path.c_str()) != 0) ::unlink(f.temp_path.c_str());
     } else {
@@ -111,6 +111,12 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
 }
 
 void FileTable::Commit(OpenFile& f) {
+  if (f.write_failed) {
+    // The failure was reported when it happened; the old file stays as it was.
+    ::close(f.fd);
+    ::unlink(f.temp_path.c_str());
+    return;
+  }
   const bool synced = ::fdatasync(f.fd) == 0;
   ::close(f.fd);
   if (!synced || ::rename(f.temp_path.c_str(), f.path.c_str()) != 0) {
@@ -236,7 +242,10 @@ std::string FileTable::ReadWholeLine(int n) {
 void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
   (void)n;
   if (f.mode == FileMode::kInput) return Fail(err::kBadFileMode, "Bad file mode");
-  if (!WriteAll(f.fd, bytes)) return FailErrno(errno, f.path.filename().string());
+  if (!WriteAll(f.fd, bytes)) {
+    f.write_failed = true;
+    return FailErrno(errno, f.path.filename().string());
+  }
   for (char c : bytes) f.column = (c == '\n' || c == '\r') ? 0 : f.column + 1;
 }
 

@@ -71,6 +71,7 @@ class FileTable {
     std::string buffer;
     std::size_t buffer_pos = 0;
     bool at_end = false;  // input exhausted
+    bool write_failed = false;  // an output file that failed a write never replaces the old one
   };
   OpenFile* Find(int n, bool want_random);
   bool Fill(OpenFile& f);  // more input; false at the end of the file

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Debian packages the suite builds, runs and tests with. Sourced by ./tavo and ./check:
+# `ensure_packages run` or `ensure_packages test` installs whatever is missing.
+RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+               cups cups-daemon cups-client socat)
+
+ensure_packages() {
+  local wanted=("${RUN_PACKAGES[@]}")
+  [ "${1:-run}" = test ] && wanted+=("${TEST_PACKAGES[@]}")
+  local missing=()
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then sudo=(sudo); else
+      echo "Please install as root: apt-get install -y ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}

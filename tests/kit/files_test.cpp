@@ -1,0 +1,149 @@
+#include "kit/console/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "kit/context/context.h"
+#include "tests/support/machine.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using tavo_test::ReadFile;
+using tavo_test::TempDir;
+using tavo_test::TestMachine;
+using tavo_test::WriteFile;
+
+struct Files : ::testing::Test {
+  TempDir dir;
+  TestMachine t;
+  kit::FileTable& f = t.k.Files();
+};
+
+TEST_F(Files, ReadItemSplitsAtCommasAndLineEnds) {
+  WriteFile("IN.TXT", "  one,two\r\n\"quoted, with comma\" ,x\r\n\r\nlast");
+  const int n = f.FreeNumber();
+  f.Open(n, "IN.TXT", kit::FileMode::kInput);
+  EXPECT_EQ(f.ReadItem(n), "one");
+  EXPECT_EQ(f.ReadItem(n), "two");
+  EXPECT_EQ(f.ReadItem(n), "quoted, with comma");
+  EXPECT_EQ(f.ReadItem(n), "x");
+  EXPECT_EQ(f.ReadItem(n), "");  // an empty line is an empty item
+  EXPECT_FALSE(f.EndOfFile(n));
+  EXPECT_EQ(f.ReadItem(n), "last");
+  EXPECT_TRUE(f.EndOfFile(n));
+  EXPECT_THROW(f.ReadItem(n), kit::ServiceError);
+}
+
+TEST_F(Files, ReadWholeLineKeepsCommasAndBlanks) {
+  WriteFile("IN.TXT", "  a, b  \r\nnext\r\n");
+  f.Open(1, "IN.TXT", kit::FileMode::kInput);
+  EXPECT_EQ(f.ReadWholeLine(1), "  a, b  ");
+  EXPECT_EQ(f.ReadWholeLine(1), "next");
+  EXPECT_TRUE(f.EndOfFile(1));
+}
+
+TEST_F(Files, WritersProduceTheClassicForms) {
+  f.Open(1, "OUT.TXT", kit::FileMode::kOutput);
+  f.WriteText(1, "plain");
+  f.WriteZoned(1, "ab");
+  f.WriteText(1, "c");
+  f.WriteQuoted(1, {std::string("x y"), 5.0, -1.5, std::string("")});
+  f.Close(1);
+  EXPECT_EQ(ReadFile("OUT.TXT"),
+            "plain\r\nab            c\r\n\"x y\",5,-1.5,\"\"\r\n");
+}
+
+TEST_F(Files, OutputReplacesTheOldFileOnlyWhenClosed) {
+  WriteFile("DATA.TXT", "old\r\n");
+  f.Open(1, "DATA.TXT", kit::FileMode::kOutput);
+  f.WriteText(1, "new");
+  EXPECT_EQ(ReadFile("DATA.TXT"), "old\r\n");
+  f.Close(1);
+  EXPECT_EQ(ReadFile("DATA.TXT"), "new\r\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 1);  // no temporary left behind
+}
+
+TEST_F(Files, AppendAddsToTheEnd) {
+  WriteFile("LOG.TXT", "a\r\n");
+  f.Open(1, "LOG.TXT", kit::FileMode::kAppend);
+  f.WriteText(1, "b");
+  f.Close(1);
+  EXPECT_EQ(ReadFile("LOG.TXT"), "a\r\nb\r\n");
+}
+
+TEST_F(Files, RandomRecordsInPlace) {
+  f.Open(1, "REC.DAT", kit::FileMode::kRandom, 4);
+  f.WriteRecord(1, 2, "BBBB");
+  f.WriteRecord(1, 1, "AA");  // short records are padded with zero bytes
+  EXPECT_EQ(f.Length(1), 8);
+  EXPECT_EQ(f.ReadRecord(1, 1), std::string("AA\0\0", 4));
+  EXPECT_EQ(f.ReadNextRecord(1), "BBBB");
+  EXPECT_FALSE(f.EndOfFile(1));
+  EXPECT_EQ(f.ReadNextRecord(1), std::string(4, '\0'));
+  EXPECT_TRUE(f.EndOfFile(1));
+  f.Close(1);
+  EXPECT_EQ(ReadFile("REC.DAT"), std::string("AA\0\0BBBB", 8));
+}
+
+TEST_F(Files, NamesResolveWithoutRegardToCase) {
+  WriteFile("config.ifo", "x\r\n");
+  f.Open(1, "CONFIG.IFO", kit::FileMode::kInput);
+  EXPECT_EQ(f.ReadItem(1), "x");
+  f.Close(1);
+  f.Open(2, "New.Dat", kit::FileMode::kRandom, 1);
+  f.Close(2);
+  EXPECT_TRUE(std::filesystem::exists("New.Dat"));  // new files keep the program's spelling
+}
+
+TEST_F(Files, FailuresCarryTheirNumbers) {
+  auto code = [&](auto&& action) {
+    try {
+      action();
+    } catch (const kit::ServiceError& e) {
+      return e.code;
+    }
+    return 0;
+  };
+  EXPECT_EQ(code([&] { f.Open(1, "MISSING.TXT", kit::FileMode::kInput); }), kit::err::kFileNotFound);
+  EXPECT_EQ(code([&] { f.ReadItem(7); }), kit::err::kBadFileNumber);
+  std::filesystem::create_directory("ADIR");
+  EXPECT_EQ(code([&] { f.Open(1, "ADIR", kit::FileMode::kInput); }), kit::err::kPathFileAccess);
+  EXPECT_EQ(code([&] { f.Delete("NOPE.DAT"); }), kit::err::kFileNotFound);
+  WriteFile("A.DAT", "a");
+  WriteFile("B.DAT", "b");
+  EXPECT_EQ(code([&] { f.Rename("A.DAT", "B.DAT"); }), kit::err::kFileExists);
+  f.Replace("A.DAT", "B.DAT");
+  EXPECT_EQ(ReadFile("B.DAT"), "a");
+  EXPECT_FALSE(std::filesystem::exists("A.DAT"));
+}
+
+TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
+  WriteFile("KEEP.TXT", "old\r\n");
+  // A file size limit makes the write fail for any user, root included.
+  struct rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 16;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  f.Open(1, "KEEP.TXT", kit::FileMode::kOutput);
+  EXPECT_THROW(f.WriteText(1, std::string(100, 'x')), kit::ServiceError);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  f.CloseAll();
+  EXPECT_EQ(ReadFile("KEEP.TXT").substr(0, 5), "old\r\n");
+}
+
+TEST_F(Files, BeepAndGoOnReturnsDefaults) {
+  t.k.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
+  f.Open(1, "MISSING.TXT", kit::FileMode::kInput);
+  EXPECT_EQ(f.ReadItem(1), "");
+  EXPECT_EQ(t.frontend.Beeps(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "kit/frame/frame.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/console/screen.h"
+#include "kit/context/context.h"
+#include "tests/support/machine.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using tavo_test::TempDir;
+using tavo_test::TestMachine;
+using tavo_test::WriteFile;
+
+struct ConfigCase {
+  const char* file;
+  bool mono;
+};
+
+TEST(Frame, OnlyTheExactThirdItemSelectsMonochrome) {
+  const ConfigCase cases[] = {
+      {"a\r\nb\r\nB&W\r\nd\r\n", true},
+      {"a\r\nb\r\nb&w\r\nd\r\n", false},
+      {"a\r\nb\r\n\"B&W \"\r\nd\r\n", false},
+      {"a\r\nb\r\n   B&W\r\nd\r\n", true},  // leading blanks are skipped
+      {"one,two\r\nB&W\r\nx\r\n", true},    // the comma makes "B&W" the third item
+      {"a\r\nb\r\nCOLOR\r\nd\r\n", false},
+  };
+  for (const ConfigCase& c : cases) {
+    TempDir dir;
+    WriteFile("CONFIG.IFO", c.file);
+    TestMachine t;
+    kit::ConfigItems items;
+    kit::ReadConfig(t.k, items);
+    EXPECT_EQ(kit::MonochromeSelected(items), c.mono) << c.file;
+  }
+}
+
+TEST(Frame, CheckbookStyleDefaultSurvivesAMissingOrShortFile) {
+  for (const char* file : {static_cast<const char*>(nullptr), "a\r\nb\r\n"}) {
+    TempDir dir;
+    if (file) WriteFile("CONFIG.IFO", file);
+    TestMachine t;
+    t.k.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
+    kit::ConfigItems items;
+    items[2] = "B&W";
+    kit::ReadConfig(t.k, items);
+    EXPECT_TRUE(kit::MonochromeSelected(items));
+    EXPECT_EQ(t.frontend.Beeps(), file ? 1 : 2);
+  }
+}
+
+TEST(Frame, StandardSchemeValues) {
+  kit::ColourScheme scheme = kit::StandardScheme();
+  EXPECT_EQ(scheme.Slots(), 16);
+  EXPECT_EQ(kit::StandardScheme(15).Slots(), 15);
+  const int colour[16] = {31, 30, 15, 14, 13, 4, 12, 11, 10, 9, 6, 1, 3, 5, 31, 14};
+  const int mono[16] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 23, 0};
+  scheme.Fill(false);
+  for (int s = 1; s <= 16; ++s) EXPECT_EQ(scheme[s], colour[s - 1]) << s;
+  scheme.Fill(true);
+  for (int s = 1; s <= 16; ++s) EXPECT_EQ(scheme[s], mono[s - 1]) << s;
+}
+
+TEST(Frame, RefusalWaitsForAKeyOnlyWhenAsked) {
+  TestMachine t;
+  t.frontend.Key(pc::key::kEnter);
+  kit::Refuse(t.k, kit::kEditorRefusalText, true);
+  EXPECT_TRUE(t.frontend.ScriptDone());
+  const std::string text = "This module runs only as part of tavorilo PLUS v6.0";
+  EXPECT_EQ(host::ScreenRow(t.machine, 1), text + std::string(80 - text.size(), ' '));
+  EXPECT_EQ(kit::CursorRow(t.k), 2);
+}
+
+TEST(Frame, RunProgramReportsOnlyUnderTheReportPolicy) {
+  TestMachine t;
+  const kit::RunResult ended = kit::RunProgram(t.k, [] { throw kit::ProgramEnd{3}; });
+  EXPECT_EQ(ended.exit_code, 3);
+  const kit::RunResult failed = kit::RunProgram(
+      t.k, [] { throw kit::ServiceError(kit::err::kFileNotFound, "File not found: X"); });
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_EQ(failed.report, "File not found: X");
+}
+
+}  // namespace

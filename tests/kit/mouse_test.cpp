@@ -1,0 +1,171 @@
+#include "kit/mouse/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include "host/headless/headless.h"
+#include "kit/context/context.h"
+#include "tests/support/machine.h"
+
+namespace {
+
+using tavo_test::TestMachine;
+using tavo_test::WithProfile;
+
+struct AdapterCase {
+  const char* profile;
+  int code;
+  std::uint16_t segment;
+  std::uint16_t retrace_port;
+};
+
+class AdapterDetection : public ::testing::TestWithParam<AdapterCase> {};
+
+TEST_P(AdapterDetection, CodeSegmentAndRetracePort) {
+  const AdapterCase& c = GetParam();
+  TestMachine t(WithProfile(c.profile));
+  kit::VideoDetect(t.k);
+  EXPECT_EQ(t.k.video.adapter_code, c.code);
+  EXPECT_EQ(t.k.video.segment, c.segment);
+  EXPECT_EQ(t.k.video.retrace_port, c.retrace_port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, AdapterDetection,
+    ::testing::Values(AdapterCase{"mda", 1, 0xB000, 0}, AdapterCase{"hercules", 2, 0xB000, 0},
+                      AdapterCase{"cga", 3, 0xB800, 0x3DA}, AdapterCase{"ega-mono", 4, 0xB000, 0},
+                      AdapterCase{"ega", 5, 0xB800, 0}, AdapterCase{"vga-mono", 6, 0xB000, 0},
+                      AdapterCase{"vga-colour-mono-port", 6, 0xB000, 0},
+                      AdapterCase{"vga", 7, 0xB800, 0}, AdapterCase{"mcga-mono", 8, 0xB800, 0},
+                      AdapterCase{"mcga", 9, 0xB800, 0}, AdapterCase{"ega-switch6", 10, 0xB800, 0},
+                      AdapterCase{"vga-mono-colour-port", 11, 0xB800, 0}),
+    [](const auto& info) {
+      std::string name = info.param.profile;
+      for (char& ch : name)
+        if (ch == '-') ch = '_';
+      return name;
+    });
+
+TEST(AdapterDetection, RunsOnceOnly) {
+  TestMachine t(WithProfile("hercules"));
+  kit::VideoDetect(t.k);
+  t.k.video.adapter_code = 9;  // a later call must not probe again
+  kit::VideoDetect(t.k);
+  EXPECT_EQ(t.k.video.adapter_code, 9);
+}
+
+TEST(Mouse, NoDriverMeansZerosAndNothingChanges) {
+  TestMachine t(WithProfile("vga", false));
+  EXPECT_EQ(kit::MouseInit(t.k), 0);
+  EXPECT_EQ(t.k.mouse_present, 0);
+  kit::MouseShow(t.k);
+  kit::MouseMoveTo(t.k, 160, 176);
+  kit::MouseLimits(t.k, 2, 2, 10, 10);
+  const kit::MouseReading s = kit::MouseState(t.k);
+  EXPECT_EQ(s.x_or_column, 0);
+  EXPECT_EQ(s.y_or_row, 0);
+  EXPECT_EQ(s.buttons, 0);
+  EXPECT_FALSE(t.machine.View().pointer_visible);
+}
+
+TEST(Mouse, PixelsAndCellsIn80Columns) {
+  TestMachine t;
+  EXPECT_EQ(kit::MouseInit(t.k), -1);
+  EXPECT_EQ(t.k.mouse_present, 255);
+  kit::MouseMoveTo(t.k, 0, 0);
+  EXPECT_EQ(kit::MouseRaw(t.k).x_or_column, 0);
+  const kit::MouseReading top_left = kit::MouseState(t.k);
+  EXPECT_EQ(top_left.x_or_column, 1);
+  EXPECT_EQ(top_left.y_or_row, 1);
+
+  t.machine.HostMouse(20, 22, 0);  // row 23, column 21
+  t.machine.Yield();
+  const kit::MouseReading raw = kit::MouseRaw(t.k);
+  EXPECT_EQ(raw.x_or_column, 160);
+  EXPECT_EQ(raw.y_or_row, 176);
+  const kit::MouseReading cell = kit::MouseState(t.k);
+  EXPECT_EQ(cell.x_or_column, 21);
+  EXPECT_EQ(cell.y_or_row, 23);
+}
+
+TEST(Mouse, FortyColumnsHaveSixteenPixelColumns) {
+  TestMachine t;
+  kit::MouseInit(t.k);
+  t.machine.Video().SetMode(1);
+  kit::MouseMoveTo(t.k, 32, 0);
+  EXPECT_EQ(kit::MouseState(t.k).x_or_column, 3);
+}
+
+TEST(Mouse, SevenPixelRowsOnlyOnTallScreensUnderDosTen) {
+  struct Case {
+    int rows;
+    int dos_major;
+    int height;
+  };
+  for (const Case c : {Case{50, 20, 7}, Case{43, 10, 8}, Case{50, 10, 7}, Case{50, 6, 8}, Case{25, 20, 8}}) {
+    pc::MachineOptions o;
+    o.profile.rows = c.rows;
+    o.profile.dos_major = c.dos_major;
+    TestMachine t(o);
+    kit::VideoMetrics(t.k);
+    EXPECT_EQ(t.k.cell.height, c.height) << c.rows << " rows, DOS " << c.dos_major;
+  }
+}
+
+TEST(Mouse, InvertedPointerOverBrightWhiteOnBlue) {
+  TestMachine t;
+  kit::MouseInit(t.k);
+  kit::MouseCursor(t.k, -2, -2);
+  const pc::ScreenView v = t.machine.View();
+  const std::uint16_t cell = 0x1F41;  // 'A', bright white on blue
+  const std::uint16_t shown = (cell & v.pointer_screen_mask) ^ v.pointer_cursor_mask;
+  EXPECT_EQ(shown, 0x6041);
+}
+
+TEST(Mouse, PointerMasksForSetAndKeptColours) {
+  TestMachine t;
+  kit::MouseInit(t.k);
+  kit::MouseCursor(t.k, 14, -1);
+  const pc::ScreenView v = t.machine.View();
+  EXPECT_EQ(v.pointer_screen_mask, 0xF0FF);
+  EXPECT_EQ(v.pointer_cursor_mask, 0x0E00);
+}
+
+TEST(Mouse, VisibilityCountsShowsAgainstHides) {
+  TestMachine t;
+  kit::MouseInit(t.k);
+  kit::MouseShow(t.k);
+  EXPECT_TRUE(t.machine.View().pointer_visible);
+  kit::MouseHide(t.k);
+  kit::MouseHide(t.k);
+  kit::MouseShow(t.k);
+  EXPECT_FALSE(t.machine.View().pointer_visible);
+  kit::MouseShow(t.k);
+  EXPECT_TRUE(t.machine.View().pointer_visible);
+}
+
+TEST(Mouse, LimitsFenceThePointer) {
+  TestMachine t;
+  kit::MouseInit(t.k);
+  kit::MouseLimits(t.k, 5, 10, 6, 20);
+  kit::MouseMoveTo(t.k, 0, 0);
+  const kit::MouseReading r = kit::MouseState(t.k);
+  EXPECT_EQ(r.x_or_column, 10);
+  EXPECT_EQ(r.y_or_row, 5);
+}
+
+TEST(Mouse, HotSpotTurnsAClickIntoAKeyAfterTheRelease) {
+  TestMachine t;
+  kit::MouseInit(t.k);
+  t.frontend.Click(3, 7);
+  int calls = 0;
+  const std::string key = kit::WaitKeyOrHotSpot(t.k, [&](int column, int row) {
+    ++calls;
+    return (column == 7 && row == 3) ? std::optional<std::string>("X") : std::nullopt;
+  });
+  EXPECT_EQ(key, "X");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(t.machine.Mouse().Status().buttons, 0);
+  EXPECT_FALSE(t.machine.View().pointer_visible);
+}
+
+}  // namespace
