@@ -1,6 +1,10 @@
 #include "pc/machine.h"
 
 #include <ctime>
+#include <utility>
+
+#include "pc/pic.h"
+#include "pc/uart.h"
 
 namespace pc {
 namespace {
@@ -25,7 +29,9 @@ Machine::Machine(Frontend& frontend, MachineOptions options)
       memory_(0x100000, 0),
       video_(*this, options_.profile),
       keyboard_(*this),
-      mouse_(*this) {
+      mouse_(*this),
+      dos_(*this),
+      lpt1_(*this) {
   start_ = frontend_.Now();
   tick_base_ = TicksSinceMidnight();
   keyboard_.Clear();
@@ -38,7 +44,22 @@ Machine::Machine(Frontend& frontend, MachineOptions options)
     // Any non-zero address tells a program that a driver is resident.
     SetVector(vec::kMouse, {0xC800, 0x0010, {}});
   }
+  pic_ = std::make_unique<Pic>(*this);
+  AttachPorts(port::kPicCommand, 2, *pic_);
+  // The board's wiring: COM1 and COM3 on IRQ 4, COM2 and COM4 on IRQ 3.
+  constexpr std::array<std::pair<std::uint16_t, int>, 4> kComPorts{
+      {{0x3F8, 4}, {0x2F8, 3}, {0x3E8, 4}, {0x2E8, 3}}};
+  for (std::size_t i = 0; i < kComPorts.size(); ++i) {
+    uarts_[i] = std::make_unique<Uart>(*this, kComPorts[i].first, kComPorts[i].second);
+    AttachPorts(kComPorts[i].first, uart::kRegisterCount, *uarts_[i]);
+  }
 }
+
+Machine::~Machine() {
+  for (auto& u : uarts_) u.reset();  // stops reader threads while the lock still exists
+}
+
+Uart& Machine::SerialPort(int com) { return *uarts_.at(static_cast<std::size_t>(com - 1)); }
 
 // ---- Memory ------------------------------------------------------------------------------
 
@@ -120,6 +141,11 @@ void Machine::SetVector(int n, Vector v) {
   vectors_[n] = std::move(v);
 }
 
+void Machine::EnableInterrupts() {
+  if (--interrupts_disabled_ == 0) pic_->DeliverPending();
+  interrupt_lock_.unlock();
+}
+
 // ---- Clock -------------------------------------------------------------------------------
 
 std::uint32_t Machine::Ticks() {
@@ -180,6 +206,7 @@ void Machine::ApplyHostEvents() {
 }
 
 void Machine::Yield() {
+  lpt1_.Idle();  // a print run left idle long enough becomes a job
   const std::size_t pending = host_events_.size();
   if (pending) ApplyHostEvents();
   if (host_events_.size() == pending) {  // nothing could be handed on: wait for the world

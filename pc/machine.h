@@ -2,23 +2,31 @@
 // The emulated PC: memory, ports, interrupt vectors and the firmware services the programs call.
 // Not a CPU emulator: program code is C++ that calls these objects where it would have called an
 // interrupt or touched an address.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "pc/bios_data.h"
+#include "pc/command.h"
+#include "pc/dos.h"
 #include "pc/frontend.h"
 #include "pc/keyboard.h"
 #include "pc/keys.h"
 #include "pc/mouse_driver.h"
+#include "pc/printer.h"
 #include "pc/profile.h"
 #include "pc/video.h"
 
 namespace pc {
+
+class Pic;
+class Uart;
 
 // A device that answers a range of I/O ports (the UARTs).
 class PortDevice {
@@ -58,6 +66,7 @@ struct MachineOptions {
 class Machine {
  public:
   explicit Machine(Frontend& frontend, MachineOptions options = {});
+  ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -85,15 +94,31 @@ class Machine {
   };
   Vector GetVector(int n) const;
   void SetVector(int n, Vector v);
-  // CLI/STI: the lock a hardware interrupt takes while its routine runs.
-  void DisableInterrupts() { interrupt_lock_.lock(); }
-  void EnableInterrupts() { interrupt_lock_.unlock(); }
+  // CLI/STI: the lock a hardware interrupt takes while its routine runs. An IRQ raised while
+  // interrupts are disabled runs when the outermost section ends.
+  void DisableInterrupts() {
+    interrupt_lock_.lock();
+    ++interrupts_disabled_;
+  }
+  void EnableInterrupts();
+  bool InterruptsDisabled() const { return interrupts_disabled_ > 0; }  // with the lock held
   std::recursive_mutex& InterruptLock() { return interrupt_lock_; }
+
+  // ---- Devices ---------------------------------------------------------------------------
+  Pic& InterruptController() { return *pic_; }
+  // The UART at COM1..COM4's standard address (3F8h, 2F8h, 3E8h, 2E8h); without a backend it
+  // answers like a missing UART.
+  Uart& SerialPort(int com);
 
   // ---- Firmware services -----------------------------------------------------------------
   VideoBios& Video() { return video_; }
   KeyboardBios& Keyboard() { return keyboard_; }
   MouseDriver& Mouse() { return mouse_; }
+  pc::Dos& Dos() { return dos_; }
+  PrinterBios& Printer() { return lpt1_; }
+  // The command interpreter; none until the host attaches one.
+  CommandRunner* Commands() { return commands_.get(); }
+  void SetCommandRunner(std::unique_ptr<CommandRunner> runner) { commands_ = std::move(runner); }
   bool MouseInstalled() const { return options_.mouse_driver; }
   const Profile& GetProfile() const { return options_.profile; }
   std::uint32_t Ticks();  // BIOS tick count (0040:006C), at 18.2065 Hz from the front-end's clock
@@ -110,6 +135,7 @@ class Machine {
   void HostMouse(int column, int row, int buttons);  // cell from 0 and buttons held
   // Drop everything typed ahead, in the BIOS ring and on its way there.
   void DiscardTypeAhead();
+  // Bytes from a serial line enter through Uart::Receive, from the backend's reader thread.
 
   // ---- Output to the host ----------------------------------------------------------------
   ScreenView View();
@@ -140,6 +166,9 @@ class Machine {
   VideoBios video_;
   KeyboardBios keyboard_;
   MouseDriver mouse_;
+  pc::Dos dos_;
+  PrinterBios lpt1_;
+  std::unique_ptr<CommandRunner> commands_;
   std::deque<HostEvent> host_events_;
   std::uint64_t generation_ = 1;
   std::uint32_t cga_status_reads_ = 0;
@@ -149,6 +178,10 @@ class Machine {
   std::chrono::milliseconds start_{0}, last_present_{0};
   int mouse_buttons_sent_ = 0;
   std::optional<Date> date_override_;
+  int interrupts_disabled_ = 0;
+  // Last, so the UARTs' backends (and their reader threads) go before anything they reach.
+  std::unique_ptr<Pic> pic_;
+  std::array<std::unique_ptr<Uart>, 4> uarts_;
 
  public:
   // How often the program touched the retrace port (tests see whether waiting happens).

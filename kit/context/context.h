@@ -29,10 +29,11 @@ struct RememberedField {
   int row = 0;           // from 1
   int first_column = 0;  // from 1
   int last_column = 0;
-  std::uint32_t first_offset = 0;  // offsets of the first and last cell in the page
+  std::uint32_t first_offset = 0;  // screen offsets of the first and last cell, page included
   std::uint32_t last_offset = 0;
   int length = 0;
-  std::uint32_t page_base = 0;  // linear address of the page the field lies on
+  std::uint32_t page_base = 0;  // offset of the page the field lies on, from the screen segment
+  int page = 0;                 // that page's number, for the cursor
   int cursor_row = 0;           // at the last exit, from 1
   int cursor_column = 0;
   bool insert = false;

@@ -1,0 +1,96 @@
+#include "kit/editfield/editfield.h"
+
+#include "kit/context/context.h"
+#include "kit/editline/field_keys.h"
+#include "kit/mouse/mouse.h"
+
+namespace kit {
+namespace {
+
+constexpr int kLeftClick = 1000;
+
+// A key, or a click that ends the edit (click_code 1000-1002, the cell from 1).
+struct Input {
+  pc::KeyCode key{};
+  int click_code = 0;
+  int row = 0;
+  int column = 0;
+};
+
+// Exactly one button down: its exit code; none or a chord: 0.
+int ClickCode(int buttons) {
+  switch (buttons) {
+    case 1:
+      return kLeftClick;
+    case 2:
+      return kLeftClick + 1;
+    case 4:
+      return kLeftClick + 2;
+    default:
+      return 0;
+  }
+}
+
+// Shows the pointer and polls until a key is waiting or a click ends the edit; left clicks
+// inside the field move the cursor, so dragging along the field drags the cursor with it.
+Input WaitForInput(Context& k, FieldKeys& keys) {
+  pc::KeyboardBios& keyboard = k.Machine().Keyboard();
+  keys.ShowCursor();
+  if (!MousePresent(k)) return {keyboard.Read()};
+  MouseShow(k);
+  for (;;) {
+    if (keyboard.Peek()) {  // int 16h/01h: looks, leaves the key in the buffer
+      MouseHide(k);
+      return {keyboard.Read()};
+    }
+    const MouseReading mouse = MouseRaw(k);
+    const int code = ClickCode(mouse.buttons);
+    if (code == 0) continue;
+    const int row = mouse.y_or_row / k.cell.height + 1;
+    const int column = mouse.x_or_column / k.cell.width + 1;
+    if (code == kLeftClick && keys.Contains(row, column)) {
+      if (column == keys.CursorColumn()) continue;
+      MouseHide(k);
+      keys.PlaceCursor(column);
+      keys.ShowCursor();
+      MouseShow(k);
+      continue;
+    }
+    MouseHide(k);
+    return {{}, code, row, column};
+  }
+}
+
+}  // namespace
+
+void EditField(Context& k, std::string& text, int& length, int& exit_code, int numeric,
+               int upper_case, std::uint8_t exit_attribute, std::uint8_t edit_attribute, int& row,
+               int& column, int& cursor_column) {
+  MouseHide(k);
+  VideoMetrics(k);
+  // Nothing of this field outlives the call: EditLine's remembered field stays as it was.
+  RememberedField field;
+  FieldKeys keys(k, field, text, numeric, upper_case, edit_attribute);
+  if (!keys.FreshStart(row, column)) {
+    MouseShow(k);
+    return;
+  }
+  keys.PlaceCursor(cursor_column);
+  std::optional<int> code;
+  while (!code) {
+    const Input input = WaitForInput(k, keys);
+    if (input.click_code != 0) {
+      row = input.row;
+      column = input.column;
+      code = input.click_code;
+    } else {
+      code = keys.Handle(input.key);
+    }
+  }
+  exit_code = *code;
+  keys.Finish(text, length, exit_attribute);
+  cursor_column = keys.CursorColumn();
+  MouseShow(k);
+}
+
+}  // namespace kit

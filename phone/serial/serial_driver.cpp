@@ -1,0 +1,337 @@
+#include "phone/serial/serial_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "phone/serial/serial_mode.h"
+
+namespace phone {
+namespace {
+
+using namespace serial_status;
+
+// UART register offsets from the base port.
+constexpr std::uint16_t kInterruptEnable = 1, kLineControl = 3, kModemControl = 4, kLineStatus = 5;
+constexpr std::uint8_t kDataReady = 0x01, kTransmitEmpty = 0x20, kDivisorLatch = 0x80;
+constexpr std::uint8_t kDtrRtsOut2 = 0x0B, kReceivedDataOnly = 0x01;
+constexpr std::uint16_t kPicCommand = 0x20, kPicMask = 0x21;
+constexpr int kIrqVectorBase = 0x08;  // IRQ n runs vector 08h + n
+constexpr std::uint8_t kEndOfInterrupt = 0x20;
+constexpr long kUartClock = 115200;
+constexpr std::uint32_t kTicksPerDay = 0x1800B0;  // the count goes back to 0 at midnight
+constexpr std::uint16_t kCom3Default = 0x3E8, kCom4Default = 0x2E8;
+constexpr pc::Address kComBase = 0x400, kTickCount = 0x46C;
+// Where the vector table shows the driver's two interrupt routines.
+constexpr std::uint16_t kRoutineSegment = 0x1A00;
+constexpr std::uint16_t kRoutineOffset[] = {0x0100, 0x0140};
+
+// Word length, parity and stop bits of the line control register; -1 when not acceptable.
+int LineControlValue(const SerialMode& m) {
+  if (m.data_bits < 5 || m.data_bits > 8 || (m.stop_bits != 1 && m.stop_bits != 2)) return -1;
+  int value = m.data_bits - 5;
+  switch (m.parity) {
+    case 'N':
+      break;
+    case 'O':
+      value |= 0x08;
+      break;
+    case 'E':
+      value |= 0x18;
+      break;
+    default:
+      return -1;
+  }
+  if (m.stop_bits == 2) value |= 0x04;
+  return value;
+}
+
+}  // namespace
+
+SerialDriver::SerialDriver(pc::Machine& machine) : machine_(machine) {}
+
+SerialDriver::~SerialDriver() {
+  if (close_at_end_) SerialCloseAll();
+}
+
+bool SerialDriver::CheckOpen() {
+  status_ = Current().open ? kOk : kNotOpen;
+  return status_ == kOk;
+}
+
+std::uint32_t SerialDriver::TicksSince(std::uint32_t start) {
+  const std::uint32_t now = SerialTicks();
+  return now >= start ? now - start : now + kTicksPerDay - start;
+}
+
+// ---- Opening and closing ------------------------------------------------------------------
+
+void SerialDriver::SerialOpen(std::string_view mode_text) {
+  status_ = kOk;
+  Slot& slot = Current();
+  if (slot.open) {
+    status_ = kNotOpen;
+    return;
+  }
+  if (mode_text.empty()) {
+    status_ = kBadMode;
+    return;
+  }
+  std::array<std::uint16_t, 4> address = SerialPortAddresses();
+  if (address[2] == 0) address[2] = kCom3Default;
+  if (address[3] == 0) address[3] = kCom4Default;
+
+  const std::optional<SerialMode> mode = ParseSerialMode(mode_text);
+  if (!mode) {
+    status_ = kBadMode;
+    return;
+  }
+  int irq = 0;
+  switch (mode->port) {
+    case 1:
+      irq = address[0] == 0x2F8 ? 3 : 4;
+      break;
+    case 2:
+    case 4:
+      irq = 3;
+      break;
+    case 3:
+      irq = 4;
+      break;
+    default:
+      status_ = kBadMode;
+      return;
+  }
+  const std::uint16_t base = address[static_cast<std::size_t>(mode->port - 1)];
+  if (OtherIrq() == irq) {
+    status_ = kNotOpen;
+    return;
+  }
+  if (base == 0) {
+    status_ = kBadMode;
+    return;
+  }
+  RecordedIrq() = irq;
+
+  try {
+    slot.buffer.assign(kBufferSize, 0);
+  } catch (const std::bad_alloc&) {
+    status_ = kNoMemory;
+    OpenFailed(slot);
+    return;
+  }
+  slot.port = mode->port;
+  slot.vector = kIrqVectorBase + irq;
+  slot.base = base;
+  slot.size = kBufferSize;
+  slot.saved_interrupt_enable = machine_.In(base + kInterruptEnable);
+  slot.saved_line_control = machine_.In(base + kLineControl);
+  slot.saved_modem_control = machine_.In(base + kModemControl);
+  {
+    machine_.DisableInterrupts();
+    slot.head = slot.tail = 0;
+    slot.count = 0;
+    slot.overflow = false;
+    machine_.EnableInterrupts();
+  }
+  slot.open = true;
+
+  const int line_control = LineControlValue(*mode);
+  const long divisor = mode->speed > 0 ? kUartClock / mode->speed : 0;
+  if (line_control < 0 || divisor < 1 || divisor > 0xFFFF) {
+    status_ = kBadMode;
+    OpenFailed(slot);
+    return;
+  }
+  machine_.DisableInterrupts();
+  machine_.Out(base + kLineControl, static_cast<std::uint8_t>(line_control | kDivisorLatch));
+  machine_.Out(base, static_cast<std::uint8_t>(divisor & 0xFF));
+  const bool answered = machine_.In(base) == (divisor & 0xFF);
+  if (answered) {
+    machine_.Out(base + kInterruptEnable, static_cast<std::uint8_t>(divisor >> 8));
+    machine_.Out(base + kLineControl, static_cast<std::uint8_t>(line_control));
+  }
+  machine_.EnableInterrupts();
+  if (!answered) {
+    status_ = kNoUart;
+    OpenFailed(slot);
+    return;
+  }
+
+  const std::size_t index = static_cast<std::size_t>(current_ - 1);
+  slot.saved_vector = machine_.GetVector(slot.vector);
+  machine_.SetVector(slot.vector, {kRoutineSegment, kRoutineOffset[index],
+                                   [this, &slot] { InterruptRoutine(slot); }});
+
+  const auto irq_bit = static_cast<std::uint8_t>(1u << irq);
+  machine_.DisableInterrupts();
+  machine_.Out(base + kModemControl, kDtrRtsOut2);
+  machine_.In(base + kLineStatus);
+  machine_.In(base);
+  const std::uint8_t mask = machine_.In(kPicMask);
+  slot.saved_mask = mask & irq_bit;
+  machine_.Out(kPicMask, mask & static_cast<std::uint8_t>(~irq_bit));
+  machine_.Out(base + kInterruptEnable, kReceivedDataOnly);
+  machine_.EnableInterrupts();
+
+  close_at_end_ = true;
+}
+
+void SerialDriver::OpenFailed(Slot& slot) {
+  machine_.DisableInterrupts();
+  slot.open = false;
+  std::vector<std::uint8_t>().swap(slot.buffer);
+  machine_.EnableInterrupts();
+  RecordedIrq() = 0;
+}
+
+void SerialDriver::SerialClose() {
+  Slot& slot = Current();
+  status_ = kOk;
+  if (!slot.open) return;
+  const auto irq_bit = static_cast<std::uint8_t>(1u << RecordedIrq());
+  RecordedIrq() = 0;
+  machine_.DisableInterrupts();
+  slot.open = false;
+  std::vector<std::uint8_t>().swap(slot.buffer);  // under the lock: the routine may be storing
+  if (slot.saved_mask) machine_.Out(kPicMask, machine_.In(kPicMask) | irq_bit);
+  machine_.Out(slot.base + kInterruptEnable, slot.saved_interrupt_enable);
+  machine_.Out(slot.base + kLineControl, slot.saved_line_control);
+  machine_.Out(slot.base + kModemControl, slot.saved_modem_control);
+  machine_.EnableInterrupts();
+  machine_.SetVector(slot.vector, slot.saved_vector);
+}
+
+void SerialDriver::SerialCloseAll() {
+  for (int s = 1; s <= kSlots; ++s) {
+    SerialSelect(s);
+    SerialClose();
+  }
+}
+
+void SerialDriver::SerialSelect(int slot) {
+  if (slot < 1 || slot > kSlots) {
+    status_ = kBadMode;
+    return;
+  }
+  status_ = kOk;
+  current_ = slot;
+}
+
+// ---- Receiving ----------------------------------------------------------------------------
+
+void SerialDriver::InterruptRoutine(Slot& slot) {
+  while (slot.open && (machine_.In(slot.base + kLineStatus) & kDataReady)) {
+    const std::uint8_t byte = machine_.In(slot.base);
+    if (slot.count == slot.size) {
+      slot.overflow = true;
+      continue;
+    }
+    slot.buffer[static_cast<std::size_t>(slot.head)] = byte;
+    slot.head = (slot.head + 1) % slot.size;
+    ++slot.count;
+  }
+  machine_.Out(kPicCommand, kEndOfInterrupt);
+}
+
+std::uint8_t SerialDriver::TakeByte(Slot& slot) {
+  const std::uint8_t byte = slot.buffer[static_cast<std::size_t>(slot.tail)];
+  slot.tail = (slot.tail + 1) % slot.size;
+  --slot.count;  // one indivisible decrement
+  return byte;
+}
+
+int SerialDriver::SerialWaiting() {
+  return CheckOpen() ? Current().count.load() : 0;
+}
+
+std::string SerialDriver::SerialRead(int n) {
+  std::string text;
+  if (!CheckOpen()) return text;
+  Slot& slot = Current();
+  const int waiting = slot.count;
+  if (waiting == 0) {
+    status_ = kNothing;
+    return text;
+  }
+  if (n <= 0) return text;
+  const int take = std::min(n, waiting);
+  for (int i = 0; i < take; ++i) {
+    text += static_cast<char>(slot.buffer[static_cast<std::size_t>(slot.tail)]);
+    slot.tail = (slot.tail + 1) % slot.size;
+  }
+  machine_.DisableInterrupts();
+  slot.count -= take;
+  machine_.EnableInterrupts();
+  return text;
+}
+
+void SerialDriver::SerialReadLine(std::string& text, int limit) {
+  text.clear();
+  if (!CheckOpen()) return;
+  Slot& slot = Current();
+  const std::uint32_t start = SerialTicks();
+  const std::uint32_t allowed = static_cast<std::uint32_t>(std::max(limit, 0)) * 16;
+  while (text.size() < kMaxLine) {
+    while (slot.count == 0) {
+      // Every look at an unchanged clock lets the front-end run: no busy waiting.
+      if (TicksSince(start) > allowed && limit != 0) {
+        status_ = kTimeOut;
+        return;
+      }
+    }
+    const std::uint8_t byte = TakeByte(slot);
+    if (byte != 13) {
+      text += static_cast<char>(byte);
+      continue;
+    }
+    const std::uint32_t cr_at = SerialTicks();
+    while (slot.count == 0 && TicksSince(cr_at) < kLineFeedWait) continue;
+    if (slot.count > 0 && slot.buffer[static_cast<std::size_t>(slot.tail)] == 10) TakeByte(slot);
+    return;
+  }
+}
+
+// ---- Sending ------------------------------------------------------------------------------
+
+void SerialDriver::SerialSend(std::string_view text) {
+  if (!CheckOpen()) return;
+  const Slot& slot = Current();
+  std::size_t position = resume_ <= text.size() ? resume_ : 1;
+  for (; position <= text.size(); ++position) {
+    const std::uint32_t start = SerialTicks();
+    while (!(machine_.In(slot.base + kLineStatus) & kTransmitEmpty)) {
+      if (TicksSince(start) > kSendTimeOut) {
+        status_ = kTimeOut;
+        resume_ = position;
+        return;
+      }
+    }
+    machine_.Out(slot.base, static_cast<std::uint8_t>(text[position - 1]));
+  }
+  resume_ = 1;
+}
+
+// ---- BIOS data --------------------------------------------------------------------------
+
+std::array<std::uint16_t, 4> SerialDriver::SerialPortAddresses() {
+  std::array<std::uint16_t, 4> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = machine_.PeekWord(kComBase + 2 * i);
+  return a;
+}
+
+std::uint32_t SerialDriver::SerialTicks() {
+  return machine_.PeekDword(kTickCount);
+}
+
+void SerialDriver::SerialDelay(int n) {
+  int changes = std::abs(n);
+  std::uint8_t last = machine_.Peek(kTickCount);
+  while (changes > 0) {
+    const std::uint8_t now = machine_.Peek(kTickCount);  // waits for the front-end meanwhile
+    if (now != last) --changes;
+    last = now;
+  }
+}
+
+}  // namespace phone
