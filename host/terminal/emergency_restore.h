@@ -1,0 +1,17 @@
+#pragma once
+// The terminal put back when the process is ended by a signal or crashes, where no destructor
+// runs: the saved tty modes and a reset sequence, written from the signal handler with
+// async-signal-safe calls only. One terminal per process can be armed.
+#include <termios.h>
+
+#include <string_view>
+
+namespace host {
+
+// Arms the handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals. After restoring,
+// the handler ends the process with the signal's usual status.
+void ArmEmergencyRestore(int in_fd, int out_fd, const termios& saved, std::string_view reset);
+// Puts the previous handlers back.
+void DisarmEmergencyRestore();
+
+}  // namespace host

@@ -1,0 +1,120 @@
+#include "host/terminal/keymap.h"
+
+#include <array>
+#include <utility>
+
+#include "host/cp437/cp437.h"
+
+namespace host {
+namespace {
+
+using pc::KeyCode;
+
+// Scan codes of the printable ASCII characters on a US keyboard, from blank (32) to tilde (126).
+constexpr std::array<std::uint8_t, 95> kPrintableScan{
+    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,
+    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,
+    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,
+};
+
+std::uint8_t ScanOf(char c) {
+  return kPrintableScan[static_cast<unsigned char>(c) - 32];
+}
+
+constexpr std::array<std::pair<std::string_view, KeyCode>, 42> kFunctionKeys{{
+    {"KEY_F(1)", pc::key::F(1)},
+    {"KEY_F(2)", pc::key::F(2)},
+    {"KEY_F(3)", pc::key::F(3)},
+    {"KEY_F(4)", pc::key::F(4)},
+    {"KEY_F(5)", pc::key::F(5)},
+    {"KEY_F(6)", pc::key::F(6)},
+    {"KEY_F(7)", pc::key::F(7)},
+    {"KEY_F(8)", pc::key::F(8)},
+    {"KEY_F(9)", pc::key::F(9)},
+    {"KEY_F(10)", pc::key::F(10)},
+    {"KEY_UP", pc::key::kUp},
+    {"KEY_DOWN", pc::key::kDown},
+    {"KEY_LEFT", pc::key::kLeft},
+    {"KEY_RIGHT", pc::key::kRight},
+    {"KEY_HOME", pc::key::kHome},
+    {"KEY_END", pc::key::kEnd},
+    {"KEY_PPAGE", pc::key::kPgUp},
+    {"KEY_NPAGE", pc::key::kPgDn},
+    {"KEY_IC", pc::key::kIns},
+    {"KEY_DC", pc::key::kDel},
+    {"KEY_BTAB", pc::key::kShiftTab},
+    {"KEY_BACKSPACE", pc::key::kBackspace},
+    {"KEY_ENTER", pc::key::kEnter},
+    // The keypad's corners, as the console terminals name them.
+    {"KEY_A1", pc::key::kHome},
+    {"KEY_A3", pc::key::kPgUp},
+    {"KEY_C1", pc::key::kEnd},
+    {"KEY_C3", pc::key::kPgDn},
+    // Shift with a cursor key gives the plain key, as on the PC.
+    {"KEY_SLEFT", pc::key::kLeft},
+    {"KEY_SRIGHT", pc::key::kRight},
+    {"KEY_SR", pc::key::kUp},
+    {"KEY_SF", pc::key::kDown},
+    {"KEY_SHOME", pc::key::kHome},
+    {"KEY_SEND", pc::key::kEnd},
+    {"KEY_SPREVIOUS", pc::key::kPgUp},
+    {"KEY_SNEXT", pc::key::kPgDn},
+    {"KEY_SDC", pc::key::kDel},
+    {"kLFT5", pc::Extended(pc::scan::kCtrlLeft)},
+    {"kRIT5", pc::Extended(pc::scan::kCtrlRight)},
+    {"kEND5", pc::Extended(pc::scan::kCtrlEnd)},
+    {"kNXT5", pc::Extended(pc::scan::kCtrlPgDn)},
+    {"kHOM5", pc::Extended(pc::scan::kCtrlHome)},
+    {"kPRV5", pc::Extended(pc::scan::kCtrlPgUp)},
+}};
+
+// Ctrl with \ ] ^ _ (codes 28-31) and the scan codes of those keys.
+constexpr std::array<std::uint8_t, 4> kControlPunctuationScan{0x2B, 0x1B, 0x07, 0x0C};
+
+}  // namespace
+
+std::optional<KeyCode> DecodeCharacter(char32_t c) {
+  switch (c) {
+    case 13:
+      return pc::key::kEnter;
+    case 27:
+      return pc::key::kEsc;
+    case 9:
+      return pc::key::kTab;
+    case 8:
+    case 127:  // what most terminals send for the Backspace key
+      return pc::key::kBackspace;
+    default:
+      break;
+  }
+  if (c >= 1 && c <= 26) return KeyCode{static_cast<std::uint8_t>(c), ScanOf('a' + c - 1)};
+  if (c >= 28 && c <= 31)
+    return KeyCode{static_cast<std::uint8_t>(c), kControlPunctuationScan[c - 28]};
+  if (c >= 32 && c <= 126)
+    return KeyCode{static_cast<std::uint8_t>(c), ScanOf(static_cast<char>(c))};
+  if (c < 128) return std::nullopt;  // NUL: Ctrl-2 has no character code on the PC
+  // Typed on a keyboard the PC never had: the code comes without a scan code, as Alt with the
+  // keypad digits gives it.
+  if (auto byte = UnicodeToCp437(c)) return KeyCode{*byte, 0};
+  return std::nullopt;
+}
+
+std::optional<KeyCode> DecodeFunctionKey(std::string_view name) {
+  for (const auto& [n, key] : kFunctionKeys)
+    if (n == name) return key;
+  return std::nullopt;
+}
+
+std::optional<KeyCode> DecodeAlt(char32_t c) {
+  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+  if (c >= 'a' && c <= 'z') return pc::Extended(ScanOf(static_cast<char>(c)));
+  // Alt-1 ... Alt-9, Alt-0: 78h ... 81h.
+  if (c >= '1' && c <= '9') return pc::Extended(static_cast<std::uint8_t>(0x78 + (c - '1')));
+  if (c == '0') return pc::Extended(0x81);
+  return std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#include "host/terminal/machine_settings.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace host {
+namespace {
+
+std::string ProfileNames() {
+  std::string names;
+  for (const pc::Profile& p : pc::Profiles()) {
+    if (!names.empty()) names += ", ";
+    names += p.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+pc::MachineOptions MachineOptionsFrom(const Settings& settings) {
+  pc::MachineOptions options;
+  const std::string adapter = settings.Get("machine", "adapter", "vga");
+  const pc::Profile* profile = pc::FindProfile(adapter);
+  if (profile == nullptr)
+    throw std::invalid_argument("[machine] adapter = " + adapter + ": not an adapter; one of " +
+                                ProfileNames());
+  options.profile = *profile;
+  const std::string mouse = settings.Get("machine", "mouse");
+  if (!mouse.empty()) {
+    // A value GetBool cannot read gives back whichever fallback it was handed.
+    const bool on = settings.GetBool("machine", "mouse", true);
+    if (on != settings.GetBool("machine", "mouse", false))
+      throw std::invalid_argument("[machine] mouse = " + mouse + ": takes on or off");
+    options.mouse_driver = on;
+  }
+  return options;
+}
+
+}  // namespace host

@@ -1,0 +1,90 @@
+#include "host/terminal/module_host.h"
+
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "host/cp437/cp437.h"
+#include "host/settings/settings.h"
+#include "host/terminal/devices.h"
+#include "host/terminal/machine_settings.h"
+#include "host/terminal/terminal.h"
+
+namespace host {
+namespace {
+
+constexpr int kSetupFailed = 2;
+constexpr int kProgramFailed = 1;
+
+std::string ProgramName(int argc, char** argv) {
+  return argc > 0 ? argv[0] : "tavo";
+}
+
+// The text a program leaves on its screen when it ends, as lines without trailing blanks, up to
+// the last one that is not empty. On the PC it stayed in view once the program had ended (a
+// refusal text, the checkbook's last screen); here the terminal's own screen comes back, so it
+// is printed there.
+std::string ScreenLeftBehind(pc::Machine& machine) {
+  const pc::ScreenView v = machine.View();
+  std::string text, pending;
+  for (int r = 0; r < v.rows; ++r) {
+    std::string row;
+    for (int c = 0; c < v.columns; ++c) row += static_cast<char>(v.cells[(r * v.columns + c) * 2]);
+    const std::size_t end = row.find_last_not_of(std::string_view("\0 ", 2));
+    row.resize(end == std::string::npos ? 0 : end + 1);
+    pending += Cp437ToUtf8(row) + "\n";
+    if (!row.empty()) {
+      text += pending;
+      pending.clear();
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string JoinCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+int RunModule(int argc, char** argv, const ModuleProgram& program) {
+  const std::string name = ProgramName(argc, argv);
+  Settings settings;
+  pc::MachineOptions options;
+  try {
+    settings = Settings::Load();
+    options = MachineOptionsFrom(settings);
+  } catch (const std::exception& e) {
+    std::cerr << name << ": " << e.what() << "\n";
+    return kSetupFailed;
+  }
+  std::optional<Terminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::exception& e) {
+    std::cerr << name << ": " << e.what() << "\n";
+    return kSetupFailed;
+  }
+  ModuleOutcome outcome{0, {}};
+  std::string left_behind;
+  try {
+    pc::Machine machine(*terminal, options);
+    [[maybe_unused]] const AttachedDevices devices = AttachDevices(machine, settings);
+    outcome = program(machine, JoinCommandLine(argc, argv));
+    left_behind = ScreenLeftBehind(machine);
+  } catch (const std::exception& e) {
+    outcome = {kProgramFailed, e.what()};
+  }
+  terminal->Restore();
+  std::cout << left_behind << std::flush;
+  if (!outcome.report.empty()) std::cerr << name << ": " << outcome.report << "\n";
+  return outcome.exit_code;
+}
+
+}  // namespace host

@@ -1,0 +1,74 @@
+#pragma once
+// The front-end for users: the machine's screen on a real terminal through ncursesw, and the
+// terminal's keys and mouse reports handed to the machine.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "host/terminal/colours.h"
+#include "host/terminal/sgr_mouse.h"
+#include "pc/frontend.h"
+#include "pc/keys.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace host {
+
+class Terminal : public pc::Frontend {
+ public:
+  static constexpr int kColumns = 80, kRows = 25;
+
+  // Takes over the terminal on in_fd and out_fd; throws std::runtime_error when they are not a
+  // terminal ncurses can drive.
+  explicit Terminal(int in_fd = STDIN_FILENO, int out_fd = STDOUT_FILENO);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Puts the terminal back as it was (modes, mouse reporting, main screen). Safe to repeat.
+  void Restore();
+
+  // ---- pc::Frontend
+  void Idle(pc::Machine& machine) override;
+  void Present(pc::Machine& machine) override { Draw(machine); }
+  std::chrono::milliseconds Now() override;
+  void Bell() override;
+
+ private:
+  struct DrawnCell {
+    std::uint8_t ch = 0;
+    std::uint8_t attribute = 0;
+    friend bool operator==(const DrawnCell&, const DrawnCell&) = default;
+  };
+  void Draw(pc::Machine& machine);
+  void DrawCell(int row, int column, DrawnCell cell, bool mono);
+  void HandleInput(pc::Machine& machine, int kind, unsigned ch);
+  void HandleAlt(pc::Machine& machine);
+  void ReadMouseReport(pc::Machine& machine);
+  void Key(pc::Machine& machine, std::optional<pc::KeyCode> key);
+  void Resized();
+  void Write(std::string_view bytes);
+
+  int in_fd_;
+  int out_fd_;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+  screen* screen_ = nullptr;
+  ColourDepth depth_ = ColourDepth::kNone;
+  int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix
+  MouseButtons buttons_;
+  bool too_small_ = false;
+  // What the terminal shows, to send only what changed.
+  std::vector<DrawnCell> shadow_;
+  int shadow_columns_ = 0, shadow_rows_ = 0;
+  std::uint64_t drawn_generation_ = 0;
+  int cursor_row_ = -1, cursor_column_ = -1;
+  bool cursor_shown_ = false;
+};
+
+}  // namespace host

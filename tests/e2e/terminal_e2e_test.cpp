@@ -1,0 +1,132 @@
+// The terminal front-end end to end: a real binary in a pseudo-terminal under libvterm.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/vterm_session.h"
+
+namespace host::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TerminalE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) /
+            ("tavo-e2e-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "config");
+    fs::create_directories(root_ / "home");
+    fs::create_directories(root_ / "data");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::vector<std::string> Env() const {
+    return {"TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + (root_ / "home").string(),
+            "XDG_CONFIG_HOME=" + (root_ / "config").string(), "PATH=/usr/bin:/bin"};
+  }
+  std::string Data() const { return (root_ / "data").string(); }
+
+  fs::path root_;
+};
+
+TEST_F(TerminalE2e, GlyphsColoursKeysClickAndRestore) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+
+  // Codes 1, 16, 27, 196, 219, 254 as their glyphs, bright yellow (11) on blue (4).
+  const std::vector<std::string> glyphs{"☺", "►", "←", "─", "█", "■"};
+  for (int c = 1; c <= 6; ++c) {
+    const SeenCell cell = s.Cell(1, c);
+    EXPECT_EQ(cell.text, glyphs[c - 1]) << "column " << c;
+    EXPECT_EQ(cell.fg, 11) << "column " << c;
+    EXPECT_EQ(cell.bg, 4) << "column " << c;
+    EXPECT_FALSE(cell.blink);
+  }
+  const SeenCell blinking = s.Cell(1, 7);
+  EXPECT_EQ(blinking.fg, 9);  // bright red
+  EXPECT_EQ(blinking.bg, 0);
+  EXPECT_TRUE(blinking.blink);
+
+  EXPECT_TRUE(s.AltScreen());
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_DRAG);
+
+  s.Key(VTERM_KEY_RIGHT, VTERM_MOD_CTRL);
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,116 ")) << s.RowText(3);
+  s.Char('c', VTERM_MOD_ALT);
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,46 ")) << s.RowText(3);
+  s.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,68 ")) << s.RowText(3);
+  s.Char(U'é');  // code page 437 holds it as 130
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 130,0 ")) << s.RowText(3);
+
+  s.Click(10, 30);
+  EXPECT_TRUE(s.WaitForText(4, 1, "press 30,10 ")) << s.RowText(4);
+  // The pointer sits on the clicked cell: a blank in white on black shows inverted (black on
+  // white, intensity cleared).
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Cell(10, 30).bg == 7; }));
+  EXPECT_EQ(s.Cell(10, 30).fg, 0);
+
+  s.Char('q');
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+}
+
+TEST_F(TerminalE2e, SignalRestoresTheTerminalAndEndsWithItsStatus) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B" && s.EverUsedMouse(); }));
+  s.Signal(SIGTERM);
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+}
+
+TEST_F(TerminalE2e, SmallTerminalShowsTheNoticeAndHoldsInputUntilItFits) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data(), 24, 80);
+  ASSERT_TRUE(s.WaitForText(1, 1, "needs 80 x 25 (now 80 x 24)")) << s.RowText(1);
+  s.Char('x');  // not for the program while it cannot be seen
+  s.Resize(25, 80);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; }));
+  EXPECT_EQ(s.Cell(1, 1).text, "☺");
+  s.Char('y');
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 121,21 ")) << s.RowText(3);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+TEST_F(TerminalE2e, BadSettingEndsWithAMessageAndStatus2) {
+  fs::create_directories(root_ / "config" / "tavorilo");
+  std::ofstream(root_ / "config" / "tavorilo" / "tavo.ini") << "[machine]\nadapter = tga\n";
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(s.Output().find("[machine] adapter = tga"), std::string::npos) << s.Output();
+}
+
+#ifdef TAVO_PHONE_PATH
+TEST_F(TerminalE2e, PhoneBookWithoutTheTokenRefuses) {
+  VtermSession s({TAVO_PHONE_PATH}, Env(), Data());
+  const std::string refusal = "   This application is designed to run only with tavorilo PLUS v6.0";
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  // The program ends at once; what it left on its screen stays on the terminal's main screen.
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(s.RowText(1).substr(0, refusal.size()), refusal) << s.Output();
+}
+#endif
+
+}  // namespace
+}  // namespace host::e2e

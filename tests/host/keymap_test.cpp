@@ -1,0 +1,87 @@
+#include "host/terminal/keymap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace host {
+namespace {
+
+struct CharCase {
+  char32_t typed;
+  int ch;
+  int scan;
+};
+
+class DecodeCharacterTest : public ::testing::TestWithParam<CharCase> {};
+
+TEST_P(DecodeCharacterTest, GivesTheBiosPair) {
+  const CharCase c = GetParam();
+  const auto key = DecodeCharacter(c.typed);
+  ASSERT_TRUE(key.has_value()) << static_cast<unsigned>(c.typed);
+  EXPECT_EQ(key->ch, c.ch) << static_cast<unsigned>(c.typed);
+  EXPECT_EQ(key->scan, c.scan) << static_cast<unsigned>(c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DecodeCharacterTest,
+    ::testing::Values(CharCase{13, 13, 0x1C},    // Enter
+                      CharCase{27, 27, 0x01},    // Esc
+                      CharCase{9, 9, 0x0F},      // Tab
+                      CharCase{127, 8, 0x0E},    // Backspace as most terminals send it
+                      CharCase{8, 8, 0x0E},      // Backspace as Ctrl-H
+                      CharCase{1, 1, 0x1E},      // Ctrl-A
+                      CharCase{2, 2, 0x30},      // Ctrl-B
+                      CharCase{16, 16, 0x19},    // Ctrl-P
+                      CharCase{10, 10, 0x24},    // Ctrl-J, not Enter
+                      CharCase{26, 26, 0x2C},    // Ctrl-Z
+                      CharCase{' ', 32, 0x39},   // blank
+                      CharCase{'a', 'a', 0x1E},  // letters keep their key's scan code
+                      CharCase{'Q', 'Q', 0x10},  //
+                      CharCase{'0', '0', 0x0B},  //
+                      CharCase{'~', '~', 0x29},  //
+                      CharCase{U'é', 130, 0},    // typed non-ASCII through code page 437
+                      CharCase{U'Ä', 142, 0},    //
+                      CharCase{U'½', 171, 0},    //
+                      CharCase{U'─', 196, 0}),   //
+    [](const ::testing::TestParamInfo<CharCase>& info) {
+      return "typed_" + std::to_string(static_cast<unsigned>(info.param.typed));
+    });
+
+TEST(DecodeCharacter, RefusesWhatCodePage437CannotHold) {
+  EXPECT_FALSE(DecodeCharacter(U'ã').has_value());  // xterm's Alt-C without metaSendsEscape
+  EXPECT_FALSE(DecodeCharacter(U'€').has_value());
+  EXPECT_FALSE(DecodeCharacter(0x1F600).has_value());
+  EXPECT_FALSE(DecodeCharacter(0).has_value());
+}
+
+TEST(DecodeFunctionKey, NamesGiveExtendedCodes) {
+  const std::pair<std::string, int> cases[] = {
+      {"KEY_F(1)", 59}, {"KEY_F(10)", 68}, {"KEY_HOME", 71}, {"KEY_UP", 72},     {"KEY_PPAGE", 73},
+      {"KEY_LEFT", 75}, {"KEY_RIGHT", 77}, {"KEY_END", 79},  {"KEY_DOWN", 80},   {"KEY_NPAGE", 81},
+      {"KEY_IC", 82},   {"KEY_DC", 83},    {"kLFT5", 115},   {"kRIT5", 116},     {"kEND5", 117},
+      {"kNXT5", 118},   {"kHOM5", 119},    {"kPRV5", 132},   {"KEY_BTAB", 0x0F},
+  };
+  for (const auto& [name, scan] : cases) {
+    const auto key = DecodeFunctionKey(name);
+    ASSERT_TRUE(key.has_value()) << name;
+    EXPECT_EQ(key->ch, 0) << name;
+    EXPECT_EQ(key->scan, scan) << name;
+  }
+  EXPECT_EQ(DecodeFunctionKey("KEY_BACKSPACE"), (pc::KeyCode{8, 0x0E}));
+  EXPECT_EQ(DecodeFunctionKey("KEY_ENTER"), (pc::KeyCode{13, 0x1C}));
+  EXPECT_FALSE(DecodeFunctionKey("KEY_F(11)").has_value());  // the PC's BIOS call has no F11
+  EXPECT_FALSE(DecodeFunctionKey("KEY_MOUSE").has_value());
+}
+
+TEST(DecodeAlt, LettersAndDigits) {
+  EXPECT_EQ(DecodeAlt('c'), pc::Extended(0x2E));
+  EXPECT_EQ(DecodeAlt('C'), pc::Extended(0x2E));
+  EXPECT_EQ(DecodeAlt('r'), pc::Extended(0x13));
+  EXPECT_EQ(DecodeAlt('1'), pc::Extended(0x78));
+  EXPECT_EQ(DecodeAlt('0'), pc::Extended(0x81));
+  EXPECT_FALSE(DecodeAlt('[').has_value());
+}
+
+}  // namespace
+}  // namespace host
