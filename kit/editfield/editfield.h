@@ -9,7 +9,10 @@ namespace kit {
 
 class Context;
 
+// Arguments as EditLine's, without resume modes: exit_code is only written. row and column are
+// overwritten by a click that ends the edit, so callers set them before every call.
 // cursor_column: in, where the cursor starts (moved onto the field); out, where it ended.
+// The pointer is hidden while the editor draws and left shown at the end.
 void EditField(Context& k, std::string& text, int& length, int& exit_code, int numeric,
                int upper_case, std::uint8_t exit_attribute, std::uint8_t edit_attribute, int& row,
                int& column, int& cursor_column);

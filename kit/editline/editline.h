@@ -9,10 +9,16 @@ namespace kit {
 
 class Context;
 
-// text: in, the field's text (its length is the width); out, what the field shows at the end.
-// length: out, cells up to the last non-blank character.
-// mode: in, 1 resume at the remembered cursor, 2 resume at `column`, else fresh; out, exit code.
+// text: in, the field's text (its length is the width); out, what the field shows at the end,
+// as many characters as the field has cells.
+// length: out, cells up to the last non-blank character (0 when all blank).
+// mode: in, 1 resume at the remembered cursor, 2 resume at `column` on the remembered row, else
+// fresh; out, the exit code: the control code or the typed code on the last cell that ended the
+// edit, or minus the scan code of an extended key the field does not handle. A resume redraws
+// nothing and needs the text of the fresh start; passing each exit code back as the next mode
+// resumes after Ctrl-A and Ctrl-B only.
 // numeric / upper_case: 1 on, 0 off. Rows and columns from 1.
+// An empty text returns at once, leaving length and mode as they were.
 void EditLine(Context& k, std::string& text, int& length, int& mode, int numeric, int upper_case,
               std::uint8_t exit_attribute, std::uint8_t edit_attribute, int row, int column);
 

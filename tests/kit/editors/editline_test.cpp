@@ -127,6 +127,22 @@ INSTANTIATE_TEST_SUITE_P(Columns, EditLineMode2,
                                            Mode2Case{13, 13}, Mode2Case{14, 13},
                                            Mode2Case{70, 13}));
 
+// Misuse: a resume with a text shorter than the field still stays inside the field and hands
+// back every cell of it.
+TEST(EditLine, ResumeWithAShorterTextKeepsToTheField) {
+  EditorRig rig;
+  rig.Put(5, 14, "R", 0x4E);
+  rig.frontend.Key(key::Ctrl('a'));
+  Line line{.text = "ABCD"};
+  line.Run(rig);
+  rig.frontend.Key(key::kAltR).Key(key::kEnter);
+  Line again{.text = "XY", .mode = 1};
+  again.Run(rig);
+  EXPECT_EQ(again.text, "XY  ");
+  EXPECT_EQ(again.length, 2);
+  EXPECT_EQ(rig.Cells(5, 10, 5), "XY  R");
+}
+
 TEST(EditLine, ResumeWithoutRememberedFieldStartsAfresh) {
   for (bool after_empty_field : {false, true}) {
     EditorRig rig;
