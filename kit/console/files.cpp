@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "kit/console/numbers.h"
 #include "kit/context/context.h"
-#include "pc/dos_names.h"
+#include "pc/machine.h"
 
 namespace kit {
 namespace {
@@ -28,6 +29,11 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Through the machine's drive map; none for an unknown drive or a climb above a drive's root.
+std::optional<std::filesystem::path> HostPath(Context& k, std::string_view dos_name) {
+  return k.Machine().Dos().HostPath(dos_name);
 }
 
 }  // namespace
@@ -76,7 +82,9 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
   if (name.empty()) return Fail(err::kBadFileName, "Bad file name");
   OpenFile f;
   f.mode = mode;
-  f.path = pc::ResolveDosName(name);
+  const auto path = HostPath(k_, name);
+  if (!path) return FailErrno(ENOTDIR, name);
+  f.path = *path;
   f.record_length = record_length > 0 ? record_length : 128;
   for (const auto& [other_n, other] : files_)
     if (other.path == f.path && (mode != FileMode::kInput || other.mode != FileMode::kInput))
@@ -360,24 +368,27 @@ bool FileTable::EndOfFile(int n) {
 // ---- names ----------------------------------------------------------------------------------
 
 void FileTable::Delete(std::string_view dos_name) {
-  const std::filesystem::path p = pc::ResolveDosName(dos_name);
+  const auto p = HostPath(k_, dos_name);
+  if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   struct stat st{};
-  if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+  if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     return FailErrno(EISDIR, std::string(dos_name));
-  if (::unlink(p.c_str()) != 0) FailErrno(errno, std::string(dos_name));
+  if (::unlink(p->c_str()) != 0) FailErrno(errno, std::string(dos_name));
 }
 
 void FileTable::Rename(std::string_view from, std::string_view to) {
-  const std::filesystem::path target = pc::ResolveDosName(to);
+  const auto target = HostPath(k_, to);
+  if (!target) return FailErrno(ENOTDIR, std::string(to));
   struct stat st{};
-  if (::lstat(target.c_str(), &st) == 0) return FailErrno(EEXIST, std::string(to));
+  if (::lstat(target->c_str(), &st) == 0) return FailErrno(EEXIST, std::string(to));
   Replace(from, to);
 }
 
 void FileTable::Replace(std::string_view from, std::string_view to) {
-  const std::filesystem::path source = pc::ResolveDosName(from);
-  const std::filesystem::path target = pc::ResolveDosName(to);
-  if (::rename(source.c_str(), target.c_str()) != 0) FailErrno(errno, std::string(from));
+  const auto source = HostPath(k_, from);
+  const auto target = HostPath(k_, to);
+  if (!source || !target) return FailErrno(ENOTDIR, std::string(source ? to : from));
+  if (::rename(source->c_str(), target->c_str()) != 0) FailErrno(errno, std::string(from));
 }
 
 }  // namespace kit

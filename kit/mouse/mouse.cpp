@@ -11,7 +11,7 @@ constexpr int kHerculesProbes = 32768;
 
 std::uint8_t VideoPortByte(Context& k) { return k.Machine().Peek(pc::bda::kVideoPort); }
 
-int DosMajor(Context& k) { return k.Machine().GetProfile().dos_major; }
+int DosMajor(Context& k) { return k.Machine().Dos().Version().major; }
 
 bool TallScreen(Context& k) {
   return k.Machine().Peek(pc::bda::kRowsMinusOne) > 42 && DosMajor(k) >= 10;

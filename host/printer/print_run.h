@@ -1,0 +1,53 @@
+#pragma once
+// What the printer sinks share: the bytes of one print run, and a state probe asked at most once
+// a second however often the program polls.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pc/printer.h"
+
+namespace host {
+
+// A run ends, and becomes one job, once the printer has had nothing for this long.
+constexpr std::chrono::milliseconds kRunIdleEnd{5000};
+
+class PrintRun {
+ public:
+  // A blank followed by a backspace leaves the paper as it was: that pair, which the readiness
+  // test sends, is dropped rather than kept in the job.
+  void Add(std::uint8_t byte, std::chrono::milliseconds now);
+  bool Due(std::chrono::milliseconds now) const {
+    return !bytes_.empty() && now - last_ >= kRunIdleEnd;
+  }
+  bool Empty() const { return bytes_.empty(); }
+  const std::string& Bytes() const { return bytes_; }
+  void Clear() { bytes_.clear(); }
+  void Consume(std::size_t n) { bytes_.erase(0, n); }
+  // A job that could not go out is tried again a full idle time later.
+  void Postpone(std::chrono::milliseconds now) { last_ = now; }
+
+ private:
+  std::string bytes_;
+  std::chrono::milliseconds last_{0};
+};
+
+class StateProbe {
+ public:
+  static constexpr std::chrono::milliseconds kFresh{1000};
+  pc::PrinterState Get(std::chrono::milliseconds now,
+                       const std::function<pc::PrinterState()>& probe);
+
+ private:
+  std::optional<std::chrono::milliseconds> at_;
+  pc::PrinterState state_ = pc::PrinterState::kOffLine;
+};
+
+// A run's CP437 text as UTF-8 for a print queue; control codes (line ends, form feed,
+// backspace) stay the controls they are to a printer.
+std::string PrintRunAsUtf8(std::string_view cp437);
+
+}  // namespace host
