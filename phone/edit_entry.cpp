@@ -1,0 +1,129 @@
+// Changing, inserting and deleting entries, straight on DIALER.DAT and the page buffer.
+#include <array>
+
+#include "kit/console/keyboard.h"
+#include "kit/console/screen.h"
+#include "kit/editline/editline.h"
+#include "kit/mouse/mouse.h"
+#include "phone/program.h"
+
+namespace phone {
+namespace {
+
+struct EditedField {
+  Field field;
+  int column;
+  int upper_case;
+};
+constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, 0},
+                                                           {Field::kAddress, 23, 0},
+                                                           {Field::kCity, 44, 0},
+                                                           {Field::kState, 57, 1},
+                                                           {Field::kZip, 60, 0},
+                                                           {Field::kPhone, 66, 0}}};
+constexpr int kExitEsc = 27, kExitLeft = -75, kExitUp = -72;
+constexpr std::uint8_t kExitAttribute = 112;
+
+}  // namespace
+
+void PhoneBook::ChangeEntry(int row, long record) {
+  WaitForRelease();
+  // Blue on cyan where slot 13 shows cyan, black on white in monochrome.
+  const std::uint8_t edit_attribute = scheme_[13] == 3 ? 49 : 112;
+  kit::MouseHide(k_);
+  PhoneEntry& entry = page_[static_cast<std::size_t>(row - 1)];
+  std::size_t current = 0;
+  for (;;) {
+    const EditedField& f = kEditOrder[current];
+    const std::span<char> bytes = entry.FieldBytes(f.field);
+    std::string text(bytes.begin(), bytes.end());
+    int length = 0;
+    kit::EditLine(k_, text, length, exit_code_, 0, f.upper_case, kExitAttribute, edit_attribute,
+                  row + 6, f.column);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = i < text.size() ? text[i] : ' ';
+    if (f.field == Field::kPhone) entry.phone.Assign(TrimBlanks(entry.phone.View()));
+
+    if (exit_code_ == kExitEsc) break;
+    if (exit_code_ == kExitLeft || exit_code_ == kExitUp) {
+      current = current == 0 ? kEditOrder.size() - 1 : current - 1;
+    } else if (current + 1 == kEditOrder.size()) {
+      break;
+    } else {
+      ++current;
+    }
+  }
+  k_.Files().WriteRecord(directory_file_, record, entry.Serialize());
+  kit::MouseShow(k_);
+}
+
+void PhoneBook::InsertEntry() {
+  Slot(8);
+  ClearMessageLine();
+  kit::Locate(k_, 21, 5);
+  kit::PutLine(k_, "Inserting a new record:");
+  kit::FileTable& files = k_.Files();
+  // In front of the highlighted entry, or at the end from the bottom-of-file row.
+  const long record = list_.top + list_.highlighted - 1;
+  for (long r = list_.count; r >= record; --r)
+    files.WriteRecord(directory_file_, r + 1, files.ReadRecord(directory_file_, r));
+  ++list_.count;
+  PhoneEntry& slot = page_[static_cast<std::size_t>(list_.highlighted - 1)];
+  slot = PhoneEntry{};
+  files.WriteRecord(directory_file_, record, slot.Serialize());
+  LoadPage();
+  DrawRows();
+  ChangeEntry(list_.highlighted, record);
+  LineDown();
+}
+
+void PhoneBook::DeleteEntry() {
+  kit::SetColour(k_, 0, scheme_[12]);
+  Say(3, 27, "(D)elete");
+  Slot(7);
+  DrawBox(4, 5, 6, 55);
+  Plain();
+  Say(5, 7, "Are you sure you want to delete entry (");
+  kit::SetColour(k_, 0, scheme_[13]);
+  kit::PutText(k_, "Yes");
+  Plain();
+  kit::PutText(k_, "/");
+  kit::SetColour(k_, 0, scheme_[13]);
+  kit::PutText(k_, "No");
+  Plain();
+  kit::PutText(k_, ")?");
+
+  kit::MouseShow(k_);
+  bool yes = false;
+  for (bool answered = false; !answered;) {
+    const std::string key = kit::PollKey(k_);
+    if (key == "Y" || key == "y" || key == "N" || key == "n") {
+      yes = key == "Y" || key == "y";
+      answered = true;
+    } else if (key.empty() && kit::MousePresent(k_)) {
+      const kit::MouseReading r = kit::MouseRaw(k_);
+      const int row = r.y_or_row / 8 + 1, column = r.x_or_column / 8 + 1;
+      if (r.buttons == 1 && row == 5 && column >= 46 && column <= 51 && column != 49) {
+        yes = column <= 48;
+        answered = true;
+      }
+    }
+  }
+
+  if (yes) {
+    kit::FileTable& files = k_.Files();
+    // The last record stays behind as a stale copy until the compaction.
+    for (long r = list_.top + list_.highlighted - 1; r <= list_.count - 1; ++r)
+      files.WriteRecord(directory_file_, r, files.ReadRecord(directory_file_, r + 1));
+    --list_.count;
+    LoadPage();
+  }
+  kit::MouseHide(k_);
+  DrawMainScreen();
+  DrawRows();
+  if (kit::MousePresent(k_)) {
+    kit::MouseShow(k_);
+    WaitForRelease();
+  }
+}
+
+}  // namespace phone

@@ -1,0 +1,197 @@
+// The main screen: frame, key help, the list table and its rows.
+#include <array>
+
+#include "kit/console/screen.h"
+#include "kit/mouse/mouse.h"
+#include "phone/program.h"
+
+namespace phone {
+namespace {
+
+// CP437 frame characters.
+constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
+               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA',
+               kTeeLeft = '\xC7', kTeeRight = '\xB6', kSingleHorizontal = '\xC4',
+               kSingleVertical = '\xB3', kDownTee = '\xC2', kCross = '\xC5', kUpTee = '\xCF';
+constexpr char kLightShade = '\xB0', kMediumShade = '\xB1';
+
+struct Column {
+  int first;  // screen column
+  int width;
+  std::string_view head;  // centred as the table head shows it
+};
+// The six table columns, in field order.
+constexpr std::array<Column, kFieldCount> kColumns{{{2, 20, "        Name        "},
+                                                    {23, 20, "       Address      "},
+                                                    {44, 12, "    City    "},
+                                                    {57, 2, "St"},
+                                                    {60, 5, " Zip "},
+                                                    {66, 14, "    Phone     "}}};
+
+std::string Repeat(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+std::string Shown(std::string_view field) {
+  std::string s(field);
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return s;
+}
+
+}  // namespace
+
+void PhoneBook::Say(int row, int column, std::string_view text) {
+  kit::Locate(k_, row, column);
+  kit::PutText(k_, text);
+}
+
+void PhoneBook::DrawBox(int top, int left, int bottom, int right) {
+  const int inner = right - left - 1;
+  Say(top, left, kDoubleTopLeft + Repeat(kDoubleHorizontal, inner) + kDoubleTopRight);
+  for (int row = top + 1; row < bottom; ++row)
+    Say(row, left, kDoubleVertical + Repeat(' ', inner) + kDoubleVertical);
+  Say(bottom, left, kDoubleBottomLeft + Repeat(kDoubleHorizontal, inner) + kDoubleBottomRight);
+}
+
+// One 80-column line of the list table: 'T' the top junction, 'H' the heads, '+' the junction
+// below them, 'B' the bottom. The heads take slot 8, everything else `frame_colour`.
+void PhoneBook::PutTableLine(int row, char kind, int frame_colour) {
+  kit::Locate(k_, row, 1);
+  const auto frame = [&](std::string_view text) {
+    kit::SetColour(k_, frame_colour, 0);
+    kit::PutText(k_, text);
+  };
+  if (kind == 'H') {
+    for (const Column& c : kColumns) {
+      frame(std::string(1, c.first == 2 ? kDoubleVertical : kSingleVertical));
+      const std::size_t lead = c.head.find_first_not_of(' ');
+      const std::size_t end = c.head.find_last_not_of(' ') + 1;
+      frame(c.head.substr(0, lead));
+      Slot(8);
+      kit::PutText(k_, c.head.substr(lead, end - lead));
+      frame(c.head.substr(end));
+    }
+    frame(std::string(1, kDoubleVertical));
+    return;
+  }
+  const char left = kind == 'B' ? kDoubleBottomLeft : kTeeLeft;
+  const char right = kind == 'B' ? kDoubleBottomRight : kTeeRight;
+  const char fill = kind == 'B' ? kDoubleHorizontal : kSingleHorizontal;
+  const char join = kind == 'B' ? kUpTee : kind == 'T' ? kDownTee : kCross;
+  std::string line(1, left);
+  for (const Column& c : kColumns) {
+    if (c.first != 2) line += join;
+    line += Repeat(fill, c.width);
+  }
+  frame(line + right);
+}
+
+void PhoneBook::DrawMainScreen() {
+  kit::SetTextWindow(k_, 1, 25);
+  kit::ClearWindow(k_);
+  Slot(12);
+  DrawBox(2, 1, 4, 80);
+
+  Plain();
+  Say(3, 2, "(ESC)");
+  Say(3, 9, "(I)nsert");
+  Say(3, 18, "(C)hange");
+  Say(3, 27, "(D)elete");
+  Say(3, 36, "(S)ort");
+  Say(3, 43, "(L)ocate");
+  Say(3, 52, "(P)rint");
+  Slot(11);
+  Say(3, 3, "ESC");
+  Say(3, 10, "I");
+  Say(3, 19, "C");
+  Say(3, 28, "D");
+  Say(3, 37, "S");
+  Say(3, 44, "L");
+  Say(3, 53, "P");
+  Say(3, 60, "Up");
+  Say(3, 63, "Dn");
+  Say(3, 66, "PgUp");
+  Say(3, 71, "PgDn");
+
+  const int frame = scheme_[12];
+  PutTableLine(4, 'T', frame);
+  PutTableLine(5, 'H', frame);
+  PutTableLine(6, '+', frame);
+  std::string empty_row(1, kDoubleVertical);
+  for (const Column& c : kColumns) {
+    if (c.first != 2) empty_row += kSingleVertical;
+    empty_row += Repeat(' ', c.width);
+  }
+  empty_row += kDoubleVertical;
+  Slot(12);
+  for (int row = 7; row <= 19; ++row) Say(row, 1, empty_row);
+  PutTableLine(20, 'B', frame);
+
+  Slot(13);
+  Say(22, 1, "Highlight Desired Number and Press [");
+  Slot(8);
+  kit::PutText(k_, "F1");
+  Slot(13);
+  kit::PutText(k_, "] to Dial.  Press [");
+  Slot(8);
+  kit::PutText(k_, "F2");
+  Slot(13);
+  kit::PutText(k_, "] to Set Modem Parms.");
+
+  Slot(10);
+  DrawBox(23, 1, 25, 80);
+  Plain();
+  Say(24, 14, "tavorilo ");
+  Slot(3);
+  kit::PutText(k_, "PLUS ");
+  Slot(11);
+  kit::PutText(k_, "(TM)");
+  Plain();
+  kit::PutText(k_, " v6.0     ");
+  Slot(7);
+  kit::PutText(k_, "      Phone Book/Dialer Module");
+}
+
+void PhoneBook::DrawRow(int row, bool highlight) {
+  const int entries = list_.entries;
+  if (highlight)
+    Inverse();
+  else
+    Plain();
+  if (row <= entries) {
+    const PhoneEntry& e = page_[static_cast<std::size_t>(row - 1)];
+    for (int f = 0; f < kFieldCount; ++f)
+      Say(row + 6, kColumns[static_cast<std::size_t>(f)].first,
+          Shown(e.FieldText(static_cast<Field>(f + 1))));
+    return;
+  }
+  if (row == entries + 1) {
+    Say(row + 6, 23, "  (bottom of file)  ");
+  } else {
+    Slot(12);
+    Say(row + 6, 23, Repeat(kMediumShade, 20));
+  }
+  Slot(12);
+  for (const Column& c : kColumns)
+    if (c.first != 23) Say(row + 6, c.first, Repeat(kLightShade, c.width));
+}
+
+void PhoneBook::DrawRows() {
+  for (int row = 1; row <= kPageRows; ++row) DrawRow(row, row == list_.highlighted);
+}
+
+void PhoneBook::ClearMessageLine() {
+  Say(21, 1, Repeat(' ', 80));
+}
+
+void PhoneBook::PutEntryLine(const PhoneEntry& e) {
+  std::string line(1, kDoubleVertical);
+  for (int f = 0; f < kFieldCount; ++f) {
+    if (f) line += kSingleVertical;
+    line += Shown(e.FieldText(static_cast<Field>(f + 1)));
+  }
+  kit::PutLine(k_, line + kDoubleVertical);
+}
+
+}  // namespace phone

@@ -1,0 +1,108 @@
+// Start-up, the main loop and its error policy: a failing file or device operation closes every
+// file and starts the main loop again from the mouse preparation.
+#include "phone/phone_book.h"
+
+#include <algorithm>
+
+#include "kit/console/keyboard.h"
+#include "kit/console/screen.h"
+#include "kit/mouse/mouse.h"
+#include "phone/modem/modem.h"
+#include "phone/program.h"
+
+namespace phone {
+
+PhoneBook::PhoneBook(pc::Machine& machine, std::string command_line)
+    : k_(machine, std::move(command_line)) {}
+
+kit::RunResult PhoneBook::Run() {
+  return kit::RunProgram(k_, [this] {
+    if (FileExists(kOldDirectoryName)) ConvertOldPhoneBook();
+    if (!kit::LaunchTokenMatches(k_)) {
+      kit::Refuse(k_, kit::kRefusalText, false);
+      return;
+    }
+    kit::ConfigItems items;
+    kit::ReadConfig(k_, items);
+    scheme_.Fill(kit::MonochromeSelected(items));
+    LoadModemSettings(k_, modem_);
+    RunMainLoop();
+    kit::RunExitSequence(k_, kit::Program::kPhoneBook);
+  });
+}
+
+void PhoneBook::RunMainLoop() {
+  for (;;) {
+    try {
+      kit::MouseInit(k_);
+      kit::MouseCursor(k_, -2, -2);
+      k_.SetErrorPolicy(kit::ErrorPolicy::kRestartMainLoop);
+      MainLoop();
+      return;
+    } catch (const kit::ServiceError& e) {
+      CloseAfterFailure();
+      // A failure that comes back before any input would restart forever without a word.
+      if (++failures_without_input_ >= 2 && !ReportRepeatedFailure(e)) return;
+    }
+  }
+}
+
+void PhoneBook::CloseAfterFailure() {
+  // Each close takes its file off the table before it can fail, so this ends.
+  for (;;) {
+    try {
+      k_.Files().CloseAll();
+      return;
+    } catch (const kit::ServiceError&) {
+    }
+  }
+}
+
+bool PhoneBook::ReportRepeatedFailure(const kit::ServiceError& e) {
+  kit::MouseHide(k_);
+  Plain();
+  ClearMessageLine();
+  std::string text = std::string(e.what()) + "  (ESC) leaves, any other key tries again";
+  text.resize(std::min<std::size_t>(text.size(), 80));
+  Slot(4);
+  Say(21, 1, text);
+  return kit::WaitKey(k_) != "\x1B";
+}
+
+void PhoneBook::MainLoop() {
+  list_.quit = 0;
+  do {
+    list_.action = kActionNone;
+    OpenDirectory();
+    LoadPage();
+    kit::SetTextMode(k_);
+    DrawMainScreen();
+    list_.highlighted = list_.entries + 1;
+    DrawRows();
+    BrowseLoop();
+    CompactDirectory();
+    if (list_.action == kActionLocate) {
+      kit::MouseHide(k_);
+      kit::SetColour(k_, 0, scheme_[12]);
+      if (list_.print_flag == 1)
+        Say(3, 52, "(P)rint");
+      else
+        Say(3, 43, "(L)ocate");
+      Slot(12);
+      DrawBox(4, 21, 20, 56);
+      DrawSearchForm();
+      LocateOrPrint();
+    } else if (list_.action == kActionSort) {
+      kit::MouseHide(k_);
+      kit::SetColour(k_, 0, scheme_[12]);
+      Say(3, 36, "(S)ort");
+      SortDirectory();
+    }
+  } while (list_.quit != 1);
+}
+
+kit::RunResult Run(pc::Machine& machine, std::string command_line) {
+  return PhoneBook(machine, std::move(command_line)).Run();
+}
+
+}  // namespace phone

@@ -1,0 +1,136 @@
+#pragma once
+// The phone book's program-wide state and its routines; each concern lives in its own file.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kit/console/screen.h"
+#include "kit/context/context.h"
+#include "kit/dosfile/dosfile.h"
+#include "kit/frame/frame.h"
+#include "phone/matching.h"
+#include "phone/modem_settings.h"
+#include "phone/records.h"
+#include "phone/serial/serial_driver.h"
+
+namespace phone {
+
+inline constexpr std::string_view kDirectoryName = "DIALER.DAT";
+inline constexpr std::string_view kOldDirectoryName = "PHONE.DAT";
+inline constexpr std::string_view kWorkName = "temp.tmp";
+inline constexpr int kPageRows = 13;
+
+// The list window of the main screen (rows from 1; highlighted row entries + 1 is the
+// bottom-of-file row).
+struct ListWindow {
+  int top = 1;      // record shown on list row 1
+  int count = 0;    // live entries; the file may hold stale records beyond them
+  int entries = 0;  // page buffer slots filled
+  int highlighted = 1;
+  int print_flag = 0;
+  int action = 0;  // kActionNone, kActionLocate, kActionSort
+  int quit = 0;
+  int mouse_x = 0, mouse_y = 0;  // as MouseRaw last reported them
+};
+inline constexpr int kActionNone = 0, kActionLocate = 1, kActionSort = 2;
+
+class PhoneBook {
+ public:
+  PhoneBook(pc::Machine& machine, std::string command_line);
+  kit::RunResult Run();
+
+ private:
+  // phone_book.cpp: start-up, main loop and its error policy.
+  void RunMainLoop();
+  void MainLoop();
+  void CloseAfterFailure();
+  bool ReportRepeatedFailure(const kit::ServiceError& e);
+
+  // directory.cpp
+  void OpenDirectory();
+  void LoadPage();
+  void CompactDirectory();
+  long RecordCount(int file, std::size_t record_size);
+  void CreateEmpty(std::string_view dos_name);
+  bool FileExists(std::string_view dos_name) {
+    return kit::FileExists(k_, std::string(dos_name)) == -1;
+  }
+
+  // main_screen.cpp
+  void DrawMainScreen();
+  void DrawBox(int top, int left, int bottom, int right);
+  void DrawRow(int row, bool highlight);
+  void DrawRows();
+  void ClearMessageLine();
+  void PutTableLine(int row, char kind, int frame_colour);
+  void PutEntryLine(const PhoneEntry& e);
+  void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
+  void Plain() { kit::SetColour(k_, 7, 0); }
+  void Inverse() { kit::SetColour(k_, 0, 7); }
+  void Say(int row, int column, std::string_view text);
+
+  // browse.cpp
+  void BrowseLoop();
+  void FlushKeys();
+  void LineUp();
+  void LineDown();
+  void PageUp();
+  void PageDown();
+  std::string WaitForInput();
+  std::string ClickedCommand();
+  void WaitForRelease();
+  void Quit();
+
+  // edit_entry.cpp
+  void ChangeEntry(int row, long record);
+  void InsertEntry();
+  void DeleteEntry();
+
+  // search.cpp
+  void DrawSearchForm();
+  void LocateOrPrint();
+  void InputCriterion(std::string& text, int column, int width, int mode);
+  void SearchList();
+  void DrawSearchHead();
+  void WaitToContinue();
+  void PopupMenu(std::span<const std::string_view> items, std::string_view title, int& choice,
+                 int top, int column);
+
+  // sort.cpp
+  void SortDirectory();
+
+  // print.cpp
+  void PrintEntries();
+  bool WaitForPrinter();  // true when the user gave up with Esc
+  void LabelSetup();
+  void PrintPageHeader(int page);
+  void PrintPageFooter();
+  void PromptBox();
+  struct PromptSpot {
+    int first, last;
+    std::string key;
+  };
+  std::string PromptClick(std::initializer_list<PromptSpot> spots);
+  void PrintEntryLine(const PhoneEntry& e);
+  void PrintLabel(const PhoneEntry& e);
+  void PrintTestLabel();
+
+  // convert.cpp
+  void ConvertOldPhoneBook();
+
+  kit::Context k_;
+  kit::ColourScheme scheme_ = kit::StandardScheme(16);
+  ModemSettings modem_;
+  SerialDriver serial_{k_.Machine()};  // closes its ports when the program ends
+  ListWindow list_;
+  std::array<PhoneEntry, kPageRows> page_{};
+  Criteria criteria_;
+  int directory_file_ = 0;
+  int exit_code_ = 0;  // of every EditLine call, passed in again as the next call's mode
+  int failures_without_input_ = 0;
+};
+
+}  // namespace phone

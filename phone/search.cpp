@@ -1,0 +1,320 @@
+// The search form of (L)ocate and (P)rint, the criteria, the Search List screen and the pop-up
+// menu of the sort.
+#include <array>
+
+#include "kit/console/keyboard.h"
+#include "kit/console/numbers.h"
+#include "kit/console/screen.h"
+#include "kit/console/system.h"
+#include "kit/mouse/mouse.h"
+#include "phone/matching.h"
+#include "phone/program.h"
+
+namespace phone {
+namespace {
+
+constexpr char kPointerRight = '\x10', kPointerLeft = '\x11', kTrack = '\xB0', kInputBlock = '\xB2';
+const std::string kUp{'\0', 72}, kDown{'\0', 80};
+
+struct CriterionField {
+  int row;
+  std::string_view label;
+  int width;
+  int mode;  // of InputCriterion
+};
+constexpr std::array<CriterionField, kFieldCount> kForm{{{6, "     Name:", 20, 0},
+                                                         {8, "  Address:", 20, 0},
+                                                         {10, "     City:", 12, 0},
+                                                         {12, "    State:", 2, 2},
+                                                         {14, "      Zip:", 5, 3},
+                                                         {16, "    Phone:", 13, 0}}};
+constexpr int kContinueRow = 18, kQuitRow = 19, kFirstRow = 6, kLastRow = 19;
+constexpr int kModeUpper = 2, kModeDigits = 3;
+
+bool Accepted(unsigned char c, int mode) {
+  if (c == 8 || c == 13) return true;
+  switch (mode) {
+    case kModeUpper:
+      return c == ' ' || (c >= 'A' && c <= 'z');
+    case kModeDigits:
+      return c >= '0' && c <= '9';
+    default:
+      return c == ' ' || (c >= '!' && c <= 'z');
+  }
+}
+
+std::string Padded(std::string_view text, int width) {
+  std::string s(text);
+  s.resize(static_cast<std::size_t>(width), ' ');
+  return s;
+}
+
+}  // namespace
+
+void PhoneBook::DrawSearchForm() {
+  for (int row = kFirstRow; row <= kLastRow; ++row) {
+    Plain();
+    Say(row, 22, std::string(1, kTrack));
+  }
+  for (const CriterionField& f : kForm) {
+    Plain();
+    Say(f.row, 23, f.label);
+    Inverse();
+    Say(f.row, 33, std::string(static_cast<std::size_t>(f.width), ' '));
+  }
+  Slot(11);
+  Say(kContinueRow, 23, "  Continue:");
+  Plain();
+  kit::PutText(k_, " (View List or Print)");
+  Slot(6);
+  Say(kQuitRow, 23, "  Quit:");
+  Plain();
+  kit::PutText(k_, " (Return to Edit Screen)");
+}
+
+void PhoneBook::LocateOrPrint() {
+  const bool mouse = kit::MousePresent(k_);
+  Inverse();
+  if (!mouse) {
+    Say(kFirstRow, 22, std::string(1, kTrack));
+    Slot(7);
+    kit::PutText(k_, std::string(1, kPointerRight));
+  }
+  for (std::size_t i = 0; i < criteria_.size(); ++i) {
+    criteria_[i] = "?";
+    Inverse();
+    Say(kForm[i].row, 34, "?");
+  }
+  if (mouse) {
+    kit::MouseShow(k_);
+    kit::MouseLimits(k_, kFirstRow, 22, kLastRow, 22);
+  }
+
+  int pointer_row = kFirstRow;
+  for (;;) {
+    Slot(7);
+    Say(pointer_row, 23, " ");
+    const std::string key = kit::PollKey(k_);
+    if (key == kDown || key == kUp) {
+      int next = pointer_row + (key == kDown ? 1 : -1);
+      if (next > kLastRow) next = kFirstRow;
+      if (next < kFirstRow) next = kLastRow;
+      if (mouse) {
+        kit::MouseMoveTo(k_, 8 * 21, 8 * (next - 1));
+      } else {
+        Plain();
+        Say(pointer_row, 22, std::string(1, kTrack));
+        Inverse();
+        Say(next, 22, std::string(1, kTrack));
+        Slot(7);
+        kit::PutText(k_, std::string(1, kPointerRight));
+      }
+      pointer_row = next;
+    }
+    int buttons = 0;
+    if (mouse) {
+      const kit::MouseReading r = kit::MouseRaw(k_);
+      pointer_row = r.y_or_row / 8 + 1;
+      buttons = r.buttons;
+    }
+    Slot(7);
+    Say(pointer_row, 23, std::string(1, kPointerRight));
+    if (key != "\r" && buttons != 1) continue;
+
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+      if (kForm[i].row != pointer_row) continue;
+      criteria_[i].clear();
+      kit::Locate(k_, pointer_row, 33);
+      InputCriterion(criteria_[i], 33, kForm[i].width, kForm[i].mode);
+      if (criteria_[i].empty()) {
+        criteria_[i] = "?";
+        Say(pointer_row, 34, "?");
+      }
+      Plain();
+    }
+    if (pointer_row == kContinueRow) {
+      kit::MouseLimits(k_, 1, 1, 24, 80);
+      kit::MouseHide(k_);
+      if (list_.print_flag == 1)
+        PrintEntries();
+      else
+        SearchList();
+      return;
+    }
+    if (pointer_row == kQuitRow) {
+      if (mouse) {
+        WaitForRelease();
+        kit::MouseLimits(k_, 1, 1, 24, 80);
+      }
+      kit::MouseHide(k_);
+      Plain();
+      return;
+    }
+  }
+}
+
+void PhoneBook::InputCriterion(std::string& text, int column, int width, int mode) {
+  const int row = kit::CursorRow(k_);
+  for (;;) {
+    Say(row, column, Padded(text, width));
+    if (static_cast<int>(text.size()) < width) {
+      Slot(15);
+      kit::PutText(k_, std::string(1, kInputBlock));
+    }
+    Slot(8);
+    std::string key;
+    while (key.size() != 1 || !Accepted(static_cast<unsigned char>(key[0]), mode))
+      key = kit::WaitKey(k_);
+    const char c = key[0];
+    if (c == '\r') {
+      Inverse();
+      Say(row, column, Padded(text, width));
+      return;
+    }
+    if (c == '\b') {
+      if (text.empty())
+        kit::Beep(k_);
+      else
+        text.pop_back();
+      continue;
+    }
+    text += mode == kModeUpper ? UpperAscii(std::string(1, c)) : std::string(1, c);
+    if (static_cast<int>(text.size()) > width) {
+      kit::Beep(k_);
+      text.pop_back();
+    }
+  }
+}
+
+void PhoneBook::DrawSearchHead() {
+  Plain();
+  kit::ClearWindow(k_);
+  DrawBox(1, 1, 4, 80);
+  Slot(7);
+  Say(2, 66, "Search List");
+  kit::PutLine(k_);
+  PutTableLine(3, 'T', 7);
+  PutTableLine(4, 'H', 7);
+  PutTableLine(5, '+', 7);
+  Plain();
+  kit::Locate(k_, 6, 1);
+}
+
+// "Press <ENTER> to Continue" on row 2, then Enter or the left button.
+void PhoneBook::WaitToContinue() {
+  Plain();
+  Say(2, 5, "Press <");
+  kit::SetColour(k_, 0, scheme_[13]);
+  kit::PutText(k_, "ENTER");
+  Plain();
+  kit::PutText(k_, "> to Continue");
+  const bool mouse = kit::MousePresent(k_);
+  if (mouse) {
+    kit::MouseShow(k_);
+    WaitForRelease();
+  }
+  for (;;) {
+    if (kit::PollKey(k_) == "\r") return;
+    if (mouse && kit::MouseRaw(k_).buttons == 1) return;
+  }
+}
+
+void PhoneBook::SearchList() {
+  DrawSearchHead();
+  kit::FileTable& files = k_.Files();
+  constexpr int kFile = 1;
+  files.Open(kFile, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
+  const long count = RecordCount(kFile, PhoneEntry::kSize);
+  int lines = 1;
+  for (long record = 1; record != count + 1; ++record) {
+    const PhoneEntry e = PhoneEntry::Parse(files.ReadNextRecord(kFile));
+    if (Matches(e, criteria_)) {
+      ++lines;
+      Plain();
+      kit::Locate(k_, kit::CursorRow(k_), 1);
+      PutEntryLine(e);
+    }
+    if (lines == 15) {
+      PutTableLine(kit::CursorRow(k_), 'B', 7);
+      WaitToContinue();
+      lines = 1;
+      DrawSearchHead();
+    }
+  }
+  PutTableLine(kit::CursorRow(k_), 'B', 7);
+  Slot(4);
+  Say(2, 5, "End of List     ");
+  WaitToContinue();
+  files.CloseAll();
+  for (std::string& c : criteria_) c.clear();
+  kit::MouseHide(k_);
+  WaitForRelease();
+}
+
+void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title,
+                          int& choice, int top, int column) {
+  const int w = static_cast<int>(items.front().size());
+  const int n = static_cast<int>(items.size());
+  Plain();
+  Slot(7);
+  Say(top - 2,
+      column + w / 2 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
+      title);
+  const std::string rule(static_cast<std::size_t>(w + 1), '\xCD');
+  Slot(12);
+  Say(top - 1, column - 3, "\xC9\xCD\xCD" + rule + "\xCD\xCD\xBB");
+  for (int i = 0; i < n; ++i) {
+    Slot(12);
+    Say(top + i, column - 3, "\xBA");
+    Plain();
+    kit::PutText(k_, std::string(1, kTrack) + "  ");
+    kit::PutText(k_, items[static_cast<std::size_t>(i)]);
+    Slot(12);
+    kit::PutText(k_, "  \xBA");
+  }
+  Say(top + n, column - 3, "\xC8\xCD\xCD" + rule + "\xCD\xCD\xBC");
+
+  const bool mouse = kit::MousePresent(k_);
+  kit::MouseShow(k_);
+  kit::MouseLimits(k_, 5, 25, 11, 25);
+  int current = top;
+  bool escaped = false;
+  for (;;) {
+    const std::string_view item = items[static_cast<std::size_t>(current - top)];
+    Slot(7);
+    Say(current, column, std::string(1, kPointerRight));
+    Inverse();
+    kit::PutText(k_, item);
+    Slot(7);
+    Say(current, column + w + 1, std::string(1, kPointerLeft));
+
+    std::string key;
+    kit::MouseReading click;
+    while (key.empty()) {
+      key = kit::PollKey(k_);
+      if (mouse) {
+        click = kit::MouseRaw(k_);
+        if (key.empty() && click.buttons == 1) key = "\r";
+      }
+    }
+    const unsigned char code = static_cast<unsigned char>(key.back());
+
+    Plain();
+    Say(current, column - 1, "  ");
+    kit::PutText(k_, item);
+    Say(current, column + w + 1, "  ");
+    if (mouse && click.buttons == 1) current = click.y_or_row / 8 + 1;
+    if (code == 27 || code == 13) {
+      escaped = code == 27;
+      break;
+    }
+    if (code == 72) current = current == top ? top + n - 1 : current - 1;
+    if (code == 80) current = current == top + n - 1 ? top : current + 1;
+  }
+  choice = escaped ? 0 : current - top + 1;
+  kit::MouseHide(k_);
+  kit::MouseLimits(k_, 1, 1, 25, 80);
+  WaitForRelease();
+}
+
+}  // namespace phone
