@@ -60,7 +60,12 @@ class ScriptedPeer : public pc::SerialBackend {
     }
     if (s_.on_line) {
       std::string reply = s_.on_line(s_.line_so_far);
-      if (!reply.empty()) s_.pending.emplace_back(s_.reply_delay, std::move(reply));
+      if (reply.empty()) {
+      } else if (s_.reply_delay.count() == 0) {  // at once, for a plain headless front-end
+        s_.uart->Receive({reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()});
+      } else {
+        s_.pending.emplace_back(s_.reply_delay, std::move(reply));
+      }
     }
     s_.line_so_far.clear();
   }

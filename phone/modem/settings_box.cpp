@@ -1,0 +1,143 @@
+#include <array>
+#include <string>
+
+#include "kit/console/numbers.h"
+#include "kit/console/screen.h"
+#include "kit/console/system.h"
+#include "kit/editfield/editfield.h"
+#include "kit/mouse/mouse.h"
+#include "kit/region/region.h"
+#include "phone/modem/modem.h"
+#include "phone/records.h"
+
+namespace phone {
+namespace {
+
+constexpr std::uint8_t kValueAttribute = 112;  // 0 on 7, while editing and after
+constexpr std::uint8_t kShadow = 8;
+constexpr int kValueColumn = 18;
+constexpr int kExitF1 = -59, kExitF2 = -60, kExitEsc = 27, kExitLeft = -75, kExitUp = -72;
+
+struct BoxField {
+  int row;
+  std::string_view label;
+  int numeric;
+  int upper_case;
+  std::size_t width;  // 0: as long as the value
+  std::string_view hint;
+};
+constexpr std::array<BoxField, 5> kFields{{
+    {9, " CommPort:", 1, 0, 0, "    (1 to 4) Only"},
+    {11, "Baud Rate:", 1, 0, 0, "    (300/1200/2400/9600)"},
+    {13, "   Prefix:", 0, 1, 50, ""},
+    {15, "   Suffix:", 0, 1, 50, ""},
+    {17, "    Reset:", 0, 1, 25, ""},
+}};
+constexpr std::size_t kPort = 0, kBaud = 1, kReset = 4;
+
+void Plain(kit::Context& k) {
+  kit::SetColour(k, 7, 0);
+}
+
+void Put(kit::Context& k, int row, int column, std::string_view text) {
+  kit::Locate(k, row, column);
+  kit::PutText(k, text);
+}
+
+void WaitForRelease(kit::Context& k) {
+  if (!kit::MousePresent(k)) return;
+  while (kit::MouseRaw(k).buttons != 0) continue;
+}
+
+void DrawField(kit::Context& k, const BoxField& f, const std::string& value) {
+  Plain(k);
+  Put(k, f.row, 8, f.label);
+  kit::SetColour(k, 0, 7);
+  Put(k, f.row, kValueColumn, value);
+  Plain(k);
+  kit::PutText(k, f.hint);
+}
+
+// Whether the pointer rests on row 7 inside the columns given.
+bool PointerOn(kit::Context& k, int first, int last) {
+  const kit::MouseReading m = kit::MouseRaw(k);
+  const int row = m.y_or_row / 8 + 1, column = m.x_or_column / 8 + 1;
+  return row == 7 && column >= first && column <= last;
+}
+
+}  // namespace
+
+void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem,
+                       const BoxDrawer& draw_box) {
+  WaitForRelease(k);
+  kit::MouseHide(k);
+  kit::SetColour(k, scheme[11], 0);
+  kit::PaintRegion(k, 7, 7, 19, 77, kShadow);
+  draw_box(6, 5, 18, 75);
+  kit::SetColour(k, scheme[7], 0);
+  Put(k, 7, 15, "Edit Modem Parms.        ");
+  Plain(k);
+  kit::PutText(k, "(F1) = Save  (F2) = Abort");
+  kit::SetColour(k, scheme[4], 0);
+  Put(k, 7, 41, "F1");
+  Put(k, 7, 54, "F2");
+  kit::SetColour(k, scheme[11], 0);
+  Put(k, 8, 15, std::string(50, '-'));
+
+  const ModemSettings kept = modem;
+  std::array<std::string*, 5> values{&modem.port, &modem.baud, &modem.prefix, &modem.suffix,
+                                     &modem.reset};
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    if (kFields[i].width) values[i]->resize(kFields[i].width, ' ');  // a fixed-length field
+    DrawField(k, kFields[i], *values[i]);
+  }
+  kit::MouseShow(k);
+
+  bool save = false;
+  std::size_t field = kPort;
+  for (;;) {
+    const BoxField& f = kFields[field];
+    std::string& value = *values[field];
+    int length = 0, exit_code = 0, row = f.row, column = kValueColumn, cursor = 1;
+    kit::EditField(k, value, length, exit_code, f.numeric, f.upper_case, kValueAttribute,
+                   kValueAttribute, row, column, cursor);
+    if (field == kPort || field == kBaud) {
+      const double v = kit::NumberValue(value);
+      const bool bad = field == kPort ? v < 1 || v > 4 : v < 300 || v > 9600;
+      if (bad) {
+        kit::Beep(k);
+        value = field == kPort ? "1" : "1200";
+        DrawField(k, f, value);
+        continue;
+      }
+    }
+    if (PointerOn(k, 40, 43)) {
+      save = true;
+      break;
+    }
+    if (PointerOn(k, 53, 56)) break;
+    if (exit_code == kExitF1) {
+      save = true;
+      break;
+    }
+    if (exit_code == kExitF2 || exit_code == kExitEsc) break;
+    if (exit_code == kExitLeft || exit_code == kExitUp)
+      field = field == kPort ? kReset : field - 1;
+    else
+      field = field == kReset ? kPort : field + 1;
+  }
+
+  if (save) {
+    for (std::string* v : {&modem.prefix, &modem.suffix, &modem.reset}) *v = TrimBlanks(*v);
+    kit::FileTable& files = k.Files();
+    files.Open(4, kModemFileName, kit::FileMode::kOutput);
+    for (const std::string* v : values) files.WriteText(4, *v);
+    files.Close(4);
+  } else {
+    modem = kept;
+  }
+  WaitForRelease(k);
+  kit::MouseHide(k);
+}
+
+}  // namespace phone
