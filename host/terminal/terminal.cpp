@@ -20,7 +20,12 @@
 namespace host {
 namespace {
 
+// How long an idle program waits on the input before it gets control back: short while things
+// happen, longer once nothing has for a while. Input ends the wait at once either way; only a
+// program watching the clock sees the difference, and a tick is 55 ms.
 constexpr int kIdleWaitMs = 10;
+constexpr int kQuietWaitMs = 40;
+constexpr std::chrono::seconds kQuietAfter{1};
 constexpr int kEscDelayMs = 25;
 constexpr int kReportWaitMs = 50;
 constexpr std::size_t kReportLimit = 24;
@@ -209,6 +214,7 @@ void Terminal::Draw(pc::Machine& machine) {
   if (cursor_shown_) move(cursor_row_, cursor_column_);
   wnoutrefresh(stdscr);
   doupdate();
+  last_activity_ = Now();
 }
 
 // ---- input --------------------------------------------------------------------------------
@@ -218,9 +224,10 @@ void Terminal::Idle(pc::Machine& machine) {
   wint_t ch = 0;
   // Waiting inside ncurses (poll on the input) rather than spinning keeps an idle program at
   // no CPU to speak of.
-  timeout(kIdleWaitMs);
+  timeout(Now() - last_activity_ > kQuietAfter ? kQuietWaitMs : kIdleWaitMs);
   int kind = get_wch(&ch);
   timeout(0);
+  if (kind != ERR) last_activity_ = Now();
   while (kind != ERR) {
     HandleInput(machine, kind, ch);
     kind = get_wch(&ch);
@@ -228,8 +235,9 @@ void Terminal::Idle(pc::Machine& machine) {
 }
 
 void Terminal::Key(pc::Machine& machine, std::optional<pc::KeyCode> key) {
-  if (too_small_) return;  // the user cannot see what a key would do
-  if (key) {
+  // While the notice shows, the user cannot see what a key would do: refused like a key that
+  // has no code.
+  if (key && !too_small_) {
     machine.HostKey(*key);
   } else {
     Bell();

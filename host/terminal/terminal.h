@@ -69,6 +69,7 @@ class Terminal : public pc::Frontend {
   std::uint64_t drawn_generation_ = 0;
   int cursor_row_ = -1, cursor_column_ = -1;
   bool cursor_shown_ = false;
+  std::chrono::milliseconds last_activity_{0};  // last input or change drawn
 };
 
 }  // namespace host

@@ -64,6 +64,10 @@ TEST_F(TerminalE2e, GlyphsColoursKeysClickAndRestore) {
   EXPECT_TRUE(s.WaitForText(3, 1, "key 0,46 ")) << s.RowText(3);
   s.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
   EXPECT_TRUE(s.WaitForText(3, 1, "key 0,68 ")) << s.RowText(3);
+  s.Key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,15 ")) << s.RowText(3);
+  s.Key(VTERM_KEY_ESCAPE);  // alone: Esc once the escape delay has passed
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 27,1 ")) << s.RowText(3);
   s.Char(U'é');  // code page 437 holds it as 130
   EXPECT_TRUE(s.WaitForText(3, 1, "key 130,0 ")) << s.RowText(3);
 
@@ -82,6 +86,23 @@ TEST_F(TerminalE2e, GlyphsColoursKeysClickAndRestore) {
   EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
 }
 
+TEST_F(TerminalE2e, EightColourTerminalShowsBrightForegroundsAsBold) {
+  std::vector<std::string> env = Env();
+  env[0] = "TERM=xterm";
+  VtermSession s({TAVO_PROBE_PATH}, env, Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  const SeenCell yellow = s.Cell(1, 1);
+  EXPECT_EQ(yellow.fg, 3);
+  EXPECT_EQ(yellow.bg, 4);
+  EXPECT_TRUE(yellow.bold);
+  const SeenCell red = s.Cell(1, 7);
+  EXPECT_EQ(red.fg, 1);
+  EXPECT_TRUE(red.bold);
+  EXPECT_TRUE(red.blink);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 TEST_F(TerminalE2e, SignalRestoresTheTerminalAndEndsWithItsStatus) {
   VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
   ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B" && s.EverUsedMouse(); }));
@@ -96,10 +117,12 @@ TEST_F(TerminalE2e, SignalRestoresTheTerminalAndEndsWithItsStatus) {
 TEST_F(TerminalE2e, SmallTerminalShowsTheNoticeAndHoldsInputUntilItFits) {
   VtermSession s({TAVO_PROBE_PATH}, Env(), Data(), 24, 80);
   ASSERT_TRUE(s.WaitForText(1, 1, "needs 80 x 25 (now 80 x 24)")) << s.RowText(1);
-  s.Char('x');  // not for the program while it cannot be seen
+  s.Char('x');  // refused while the program cannot be seen
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Bells() == 1; }));
   s.Resize(25, 80);
   ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; }));
   EXPECT_EQ(s.Cell(1, 1).text, "☺");
+  EXPECT_EQ(s.RowText(3), std::string(80, ' '));
   s.Char('y');
   EXPECT_TRUE(s.WaitForText(3, 1, "key 121,21 ")) << s.RowText(3);
   s.Char('q');

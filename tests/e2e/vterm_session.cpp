@@ -52,6 +52,7 @@ VtermSession::VtermSession(const std::vector<std::string>& argv,
   vterm_output_set_callback(vt_, OnOutput, this);
   screen_ = vterm_obtain_screen(vt_);
   callbacks_.settermprop = OnTermProp;
+  callbacks_.bell = OnBell;
   vterm_screen_set_callbacks(screen_, &callbacks_, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
@@ -81,6 +82,11 @@ VtermSession::~VtermSession() {
   }
   if (master_ >= 0) close(master_);
   vterm_free(vt_);
+}
+
+int VtermSession::OnBell(void* self) {
+  ++static_cast<VtermSession*>(self)->bells_;
+  return 1;
 }
 
 int VtermSession::OnTermProp(VTermProp prop, VTermValue* value, void* self) {

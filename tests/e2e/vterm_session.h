@@ -50,10 +50,12 @@ class VtermSession {
   bool AltScreen() const { return alt_screen_; }
   int MouseMode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*
   bool EverUsedMouse() const { return ever_mouse_; }
+  int Bells() const { return bells_; }
   const std::string& Output() const { return output_; }
 
  private:
   void Pump(int wait_ms);
+  static int OnBell(void* self);
   static int OnTermProp(VTermProp prop, VTermValue* value, void* self);
   static void OnOutput(const char* bytes, size_t len, void* self);
 
@@ -67,6 +69,7 @@ class VtermSession {
   bool alt_screen_ = false;
   int mouse_mode_ = 0;
   bool ever_mouse_ = false;
+  int bells_ = 0;
   std::string output_;
 };
 

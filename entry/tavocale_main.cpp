@@ -1,0 +1,6 @@
+#include "calendar/calendar.h"
+#include "entry/kit_module.h"
+
+int main(int argc, char** argv) {
+  return host::RunKitModule(argc, argv, calendar::Run);
+}

@@ -1,0 +1,6 @@
+#include "entry/kit_module.h"
+#include "pageedit/page_editor.h"
+
+int main(int argc, char** argv) {
+  return host::RunKitModule(argc, argv, pageedit::Run);
+}

@@ -1,0 +1,6 @@
+#include "entry/kit_module.h"
+#include "phone/phone_book.h"
+
+int main(int argc, char** argv) {
+  return host::RunKitModule(argc, argv, phone::Run);
+}
