@@ -1,7 +1,9 @@
 // A small program run through the terminal front-end by the end-to-end test: known glyphs in
-// known colours on row 1, then each key it reads on row 3 and each left press on row 4, until q.
+// known colours on row 1, then each key it reads on row 3 and each left press on row 4, until q;
+// started with "fail", it throws.
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "host/terminal/module_host.h"
@@ -19,6 +21,7 @@ void Show(kit::Context& k, int row, const std::string& text) {
 }
 
 host::ModuleOutcome Probe(pc::Machine& machine, std::string command_line) {
+  if (command_line == "fail") throw std::runtime_error("the probe failed on purpose");
   kit::Context k(machine, std::move(command_line));
   kit::ClearWindow(k);
   // Bright yellow on blue (1Eh), then a blinking bright red on black (8Ch).

@@ -64,6 +64,8 @@ TEST_F(TerminalE2e, GlyphsColoursKeysClickAndRestore) {
   EXPECT_TRUE(s.WaitForText(3, 1, "key 0,46 ")) << s.RowText(3);
   s.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
   EXPECT_TRUE(s.WaitForText(3, 1, "key 0,68 ")) << s.RowText(3);
+  s.Char('c', VTERM_MOD_CTRL);  // a key, not an interrupt: the terminal is in raw mode
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 3,46 ")) << s.RowText(3);
   s.Key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
   EXPECT_TRUE(s.WaitForText(3, 1, "key 0,15 ")) << s.RowText(3);
   s.Key(VTERM_KEY_ESCAPE);  // alone: Esc once the escape delay has passed
@@ -127,6 +129,21 @@ TEST_F(TerminalE2e, SmallTerminalShowsTheNoticeAndHoldsInputUntilItFits) {
   EXPECT_TRUE(s.WaitForText(3, 1, "key 121,21 ")) << s.RowText(3);
   s.Char('q');
   EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+TEST_F(TerminalE2e, FailingProgramRestoresTheTerminalThenReports) {
+  VtermSession s({TAVO_PROBE_PATH, "fail"}, Env(), Data());
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(s.EverUsedMouse());
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+  // The report comes after the main screen is back, where the user can read it.
+  const std::size_t left = s.Output().rfind("\x1b[?1049l");
+  const std::size_t report = s.Output().find("the probe failed on purpose");
+  ASSERT_NE(report, std::string::npos) << s.Output();
+  EXPECT_GT(report, left);
 }
 
 TEST_F(TerminalE2e, BadSettingEndsWithAMessageAndStatus2) {
