@@ -200,10 +200,10 @@ void PhoneBook::DrawSearchHead() {
   kit::Locate(k_, 6, 1);
 }
 
-// "Press <ENTER> to Continue" on row 2, then Enter or the left button.
+// "Press <ENTER> to Continue" at the cursor, then Enter or the left button.
 void PhoneBook::WaitToContinue() {
   Plain();
-  Say(2, 5, "Press <");
+  kit::PutText(k_, "Press <");
   kit::SetColour(k_, 0, scheme_[13]);
   kit::PutText(k_, "ENTER");
   Plain();
@@ -236,6 +236,7 @@ void PhoneBook::SearchList() {
     }
     if (lines == 15) {
       PutTableLine(kit::CursorRow(k_), 'B', 7);
+      kit::Locate(k_, 2, 5);
       WaitToContinue();
       lines = 1;
       DrawSearchHead();
