@@ -121,11 +121,13 @@ class PtyTerminal {
   std::optional<pc::Machine> machine_;
 };
 
+// A screen where every cell differs from the last frame's, in glyphs of one to three UTF-8
+// bytes, the colour changing every eight cells: nothing for the terminal library to reuse.
 void Fill(pc::Machine& m, int variant) {
   const pc::Address base = m.Video().ActivePageBase();
   for (int i = 0; i < kRows * kColumns; ++i) {
-    m.Poke(base + 2 * i, static_cast<std::uint8_t>(33 + (i + variant) % 200));
-    m.Poke(base + 2 * i + 1, static_cast<std::uint8_t>((i / kColumns + variant) % 128));
+    m.Poke(base + 2 * i, static_cast<std::uint8_t>(33 + (i * 7 + variant * 13) % 200));
+    m.Poke(base + 2 * i + 1, static_cast<std::uint8_t>((i / 8 + variant * 5) % 128));
   }
 }
 
