@@ -1,0 +1,91 @@
+#include "host/printer/cups_sink.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "host/printer/attach.h"
+#include "host/settings/settings.h"
+#include "kit/console/printer.h"
+#include "kit/dosfile/dosfile.h"
+#include "tests/host/printer/private_cups.h"
+#include "tests/support/machine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tavo_test::PrivateCups;
+using tavo_test::TestMachine;
+
+struct Cups : ::testing::Test {
+  void SetUp() override {
+    if (!PrivateCups::Installed()) GTEST_SKIP() << "cupsd is not installed (package cups-daemon)";
+    cups.emplace();
+    cupsSetServer(cups->Server().c_str());
+    cups->AddQueue("tavo");
+  }
+  // A machine whose LPT1 is the queue the settings name (none: the default destination).
+  std::unique_ptr<TestMachine> MachineFor(const std::string& queue) {
+    auto t = std::make_unique<TestMachine>();
+    host::Settings s;
+    if (!queue.empty()) s.Set("printer", "queue", queue);
+    host::AttachPrinter(t->machine, s);
+    return t;
+  }
+  std::optional<PrivateCups> cups;
+};
+
+TEST_F(Cups, ARunBecomesOneUtf8JobOnTheDefaultDestination) {
+  cups->Client("lpadmin -d tavo");
+  auto t = MachineFor("");
+  ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
+  kit::PrintLine(t->k, "Name \xC4\xC4 caf\x82");
+  kit::PrintLine(t->k, std::string(81, 'x'));
+  t->frontend.Advance(6s);  // idle long enough: the run goes out as it stands
+  t->machine.Yield();
+  kit::PrintLine(t->k, "second");
+  t.reset();  // the program's end sends the run still open
+
+  const auto jobs = cups->JobFiles(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0], "Name \u2500\u2500 caf\u00e9\r\n" + std::string(80, 'x') + "\r\nx\r\n");
+  EXPECT_EQ(jobs[1], "second\r\n");
+}
+
+TEST_F(Cups, StoppedRejectingAndMissingQueuesAreNotReady) {
+  cups->AddQueue("stopped");
+  cups->Client("cupsdisable stopped");
+  cups->AddQueue("rejecting");
+  cups->Client("cupsreject rejecting");
+  const struct {
+    const char* queue;
+    int ready;
+  } cases[] = {{"tavo", -1}, {"stopped", 0}, {"rejecting", 0}, {"nosuch", 0}, {"", 0}};
+  for (const auto& c : cases) {  // no default destination was set
+    auto t = MachineFor(c.queue);
+    EXPECT_EQ(kit::PrinterReady(t->k, 1), c.ready) << c.queue;
+  }
+  // Readiness follows the queue as it changes.
+  auto t = MachineFor("stopped");
+  EXPECT_EQ(kit::PrinterReady(t->k, 1), 0);
+  cups->Client("cupsenable stopped");
+  t->frontend.Advance(2s);
+  EXPECT_EQ(kit::PrinterReady(t->k, 1), -1);
+}
+
+TEST_F(Cups, NoServerIsNotReady) {
+  cupsSetServer(("127.0.0.1:" + std::to_string(tavo_test::FreePort())).c_str());
+  auto t = MachineFor("tavo");
+  EXPECT_EQ(kit::PrinterReady(t->k, 1), 0);
+  t->k.SetErrorPolicy(kit::ErrorPolicy::kEndWithReport);
+  try {
+    kit::PrintLine(t->k, "lost?");
+    FAIL() << "printing to no server must fail";
+  } catch (const kit::ServiceError& e) {
+    EXPECT_EQ(e.code, kit::err::kDeviceTimeout);
+  }
+}
+
+}  // namespace
