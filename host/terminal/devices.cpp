@@ -1,13 +1,20 @@
 #include "host/terminal/devices.h"
 
+#include "host/commands/command_runner.h"
+#include "host/drives/drives.h"
+#include "host/printer/attach.h"
 #include "host/serial/attach_serial.h"
 
 namespace host {
 
-// The serial ports go on the host devices the settings name (the machine owns them); the printer
-// is not connected yet, and drive C: is the host's file system as the machine sets it up.
+// The serial ports go on the host devices the settings name, LPT1 on the print queue or file
+// they name, the drive letters on their directories, and programs run through posix_spawn (the
+// machine owns them all).
 AttachedDevices AttachDevices(pc::Machine& machine, const Settings& settings) {
   AttachSerial(machine, settings);
+  AttachDrives(machine, settings);
+  AttachPrinter(machine, settings);
+  AttachCommands(machine);
   return {};
 }
 
