@@ -1,5 +1,6 @@
 // DIALER.DAT: opening (and seeding), the page of entries the list shows, and compaction.
 #include <algorithm>
+#include <functional>
 
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
@@ -47,6 +48,25 @@ void PhoneBook::LoadPage() {
         PhoneEntry::Parse(k_.Files().ReadRecord(directory_file_, record));
   }
   list_.entries = filled;
+}
+
+bool PhoneBook::ScanDirectory(int file, const std::function<bool(const PhoneEntry&)>& visit) {
+  kit::FileTable& files = k_.Files();
+  files.Open(file, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
+  const long count = RecordCount(file, PhoneEntry::kSize);
+  files.Close(file);
+  files.Open(file, kDirectoryName, kit::FileMode::kRandom,
+             static_cast<int>(kCopyBlock * static_cast<long>(PhoneEntry::kSize)));
+  for (long first = 1; first <= count; first += kCopyBlock) {
+    const std::string block = files.ReadNextRecord(file);
+    const long last = std::min(count, first + kCopyBlock - 1);
+    for (long r = first; r <= last; ++r) {
+      const auto at = static_cast<std::size_t>(r - first) * PhoneEntry::kSize;
+      if (!visit(PhoneEntry::Parse(std::string_view(block).substr(at, PhoneEntry::kSize))))
+        return false;
+    }
+  }
+  return true;
 }
 
 void PhoneBook::CompactDirectory() {

@@ -2,6 +2,7 @@
 // The phone book's program-wide state and its routines; each concern lives in its own file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -53,6 +54,9 @@ class PhoneBook {
   void OpenDirectory();
   void LoadPage();
   void CompactDirectory();
+  // Every record of DIALER.DAT in order, read a block at a time under `file`; false when
+  // `visit` asked to stop. The file stays open.
+  bool ScanDirectory(int file, const std::function<bool(const PhoneEntry&)>& visit);
   long RecordCount(int file, std::size_t record_size);
   void CreateEmpty(std::string_view dos_name);
   bool FileExists(std::string_view dos_name) {

@@ -221,13 +221,8 @@ void PhoneBook::WaitToContinue() {
 
 void PhoneBook::SearchList() {
   DrawSearchHead();
-  kit::FileTable& files = k_.Files();
-  constexpr int kFile = 1;
-  files.Open(kFile, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
-  const long count = RecordCount(kFile, PhoneEntry::kSize);
   int lines = 1;
-  for (long record = 1; record != count + 1; ++record) {
-    const PhoneEntry e = PhoneEntry::Parse(files.ReadNextRecord(kFile));
+  ScanDirectory(1, [&](const PhoneEntry& e) {
     if (Matches(e, criteria_)) {
       ++lines;
       Plain();
@@ -241,12 +236,13 @@ void PhoneBook::SearchList() {
       lines = 1;
       DrawSearchHead();
     }
-  }
+    return true;
+  });
   PutTableLine(kit::CursorRow(k_), 'B', 7);
   Slot(4);
   Say(2, 5, "End of List     ");
   WaitToContinue();
-  files.CloseAll();
+  k_.Files().CloseAll();
   for (std::string& c : criteria_) c.clear();
   kit::MouseHide(k_);
   WaitForRelease();

@@ -1,0 +1,123 @@
+// The phone book on large generated directories: whole runs on the headless machine, from the
+// start to the command's end and Esc.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/headless/headless.h"
+#include "pc/machine.h"
+#include "phone/phone_book.h"
+
+namespace {
+
+std::string Field(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+// Entries in reverse name order, so a sort has work to do.
+std::string Directory(int count) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(count) * 73);
+  for (int i = count; i >= 1; --i) {
+    const std::string n = std::to_string(1000000 + i).substr(1);
+    bytes += Field("Person " + n, 20) + Field(n + " Main St", 20) + Field("Town", 12) + "ST" +
+             Field("10001", 5) + Field("555-" + n, 14);
+  }
+  return bytes;
+}
+
+class Workspace {
+ public:
+  Workspace() : old_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    std::filesystem::current_path(path_);
+    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+  }
+  ~Workspace() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(path_);
+  }
+  static void Write(const char* name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::filesystem::path old_, path_;
+};
+
+constexpr std::chrono::milliseconds kSettle{200};
+
+template <typename Script>
+void RunScenario(benchmark::State& state, int entries, Script script) {
+  Workspace w;
+  const std::string directory = Directory(entries);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Workspace::Write("DIALER.DAT", directory);
+    host::Headless frontend;
+    pc::MachineOptions options;
+    options.mouse_driver = false;
+    pc::Machine machine(frontend, options);
+    script(frontend);
+    frontend.Key(pc::key::kEsc);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(phone::Run(machine, TAVO_LAUNCH_TOKEN));
+  }
+}
+
+void Keys(host::Headless& f, std::initializer_list<pc::KeyCode> keys) {
+  for (pc::KeyCode k : keys) f.Key(k).Wait(kSettle);
+}
+
+void BM_StartToFirstScreen(benchmark::State& state) {
+  RunScenario(state, 100000, [](host::Headless&) {});
+}
+
+void BM_PageUpPageDown(benchmark::State& state) {
+  RunScenario(state, 100000, [](host::Headless& f) {
+    for (int i = 0; i < 10; ++i) Keys(f, {pc::key::kPgUp});
+    for (int i = 0; i < 10; ++i) Keys(f, {pc::key::kPgDn});
+  });
+}
+
+// A name criterion that one entry matches: the list reads all 100,000.
+void BM_SearchListOverAll(benchmark::State& state) {
+  RunScenario(state, 100000, [](host::Headless& f) {
+    f.Type("L").Wait(kSettle);
+    Keys(f, {pc::key::kEnter});
+    f.Type("Person 054321");
+    Keys(f, {pc::key::kEnter});
+    for (int i = 0; i < 12; ++i) Keys(f, {pc::key::kDown});
+    Keys(f, {pc::key::kEnter, pc::key::kEnter});
+  });
+}
+
+void BM_CompactionAfterOneDeletion(benchmark::State& state) {
+  RunScenario(state, 100000, [](host::Headless& f) {
+    Keys(f, {pc::key::kUp});
+    f.Type("D").Wait(kSettle).Type("Y").Wait(kSettle);
+  });
+}
+
+void BM_SortTenThousand(benchmark::State& state) {
+  RunScenario(state, 10000, [](host::Headless& f) {
+    f.Type("S").Wait(kSettle);
+    Keys(f, {pc::key::kEnter});
+  });
+}
+
+BENCHMARK(BM_StartToFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageUpPageDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchListOverAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompactionAfterOneDeletion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTenThousand)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
