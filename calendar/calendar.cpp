@@ -28,9 +28,7 @@ class Calendar {
         kit::Refuse(k_, kit::kRefusalText, false);
         return;
       }
-      kit::ConfigItems items;
-      kit::ReadConfig(k_, items);
-      scheme_.Fill(kit::MonochromeSelected(items));
+      kit::FillSchemeFromConfig(k_, scheme_);
       kit::MouseInit(k_);
       kit::MouseCursor(k_, -2, -2);
       kit::RunExitSequence(k_, kit::Program::kCalendar);

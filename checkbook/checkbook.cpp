@@ -18,10 +18,7 @@ class Checkbook {
       kit::MouseInit(k_);
       kit::MouseCursor(k_, -2, -2);
       // Monochrome unless CONFIG.IFO says otherwise, so a missing or short file leaves B&W.
-      kit::ConfigItems items;
-      items[2] = "B&W";
-      kit::ReadConfig(k_, items);
-      scheme_.Fill(kit::MonochromeSelected(items));
+      kit::FillSchemeFromConfig(k_, scheme_, {"", "", "B&W", ""});
       kit::RunExitSequence(k_, kit::Program::kCheckbook);
     });
   }

@@ -29,11 +29,7 @@ class PageEditor {
  private:
   // Read again before every return to the option menu, so a change the shell made meanwhile
   // takes effect.
-  void LoadColours() {
-    kit::ConfigItems items;
-    kit::ReadConfig(k_, items);
-    scheme_.Fill(kit::MonochromeSelected(items));
-  }
+  void LoadColours() { kit::FillSchemeFromConfig(k_, scheme_); }
 
   kit::Context k_;
   kit::ColourScheme scheme_ = kit::StandardScheme(15);

@@ -22,9 +22,7 @@ kit::RunResult PhoneBook::Run() {
       kit::Refuse(k_, kit::kRefusalText, false);
       return;
     }
-    kit::ConfigItems items;
-    kit::ReadConfig(k_, items);
-    scheme_.Fill(kit::MonochromeSelected(items));
+    kit::FillSchemeFromConfig(k_, scheme_);
     LoadModemSettings(k_, modem_);
     RunMainLoop();
     kit::RunExitSequence(k_, kit::Program::kPhoneBook);

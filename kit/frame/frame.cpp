@@ -36,6 +36,11 @@ void ReadConfig(Context& k, ConfigItems& items) {
 
 bool MonochromeSelected(const ConfigItems& items) { return items[2] == "B&W"; }
 
+void FillSchemeFromConfig(Context& k, ColourScheme& scheme, ConfigItems items) {
+  ReadConfig(k, items);
+  scheme.Fill(MonochromeSelected(items));
+}
+
 ColourScheme::ColourScheme(std::vector<ColourSlot> slots)
     : slots_(std::move(slots)), values_(slots_.size(), 0) {
   Fill(false);

@@ -33,6 +33,11 @@ struct ColourSlot {
   int mono;
 };
 
+class ColourScheme;
+// Reads CONFIG.IFO over `items` (the caller's defaults) and fills the scheme from its
+// display-mode item.
+void FillSchemeFromConfig(Context& k, ColourScheme& scheme, ConfigItems items = {});
+
 // Colour slots numbered from 1, each holding its colour or its monochrome value once filled.
 class ColourScheme {
  public:
