@@ -190,7 +190,7 @@ void PhoneBook::BrowseLoop() {
     std::string input = WaitForInput();
     if (input == "P" || input == "p") {
       list_.print_flag = 1;
-      input = "L";
+      input.assign(1, 'L');
     }
     if (input.size() == 1) input[0] = static_cast<char>(std::toupper(input[0]));
     const bool bottom = list_.highlighted == list_.entries + 1;

@@ -10,12 +10,11 @@ namespace host {
 // The serial ports go on the host devices the settings name, LPT1 on the print queue or file
 // they name, the drive letters on their directories, and programs run through posix_spawn (the
 // machine owns them all).
-AttachedDevices AttachDevices(pc::Machine& machine, const Settings& settings) {
+void AttachDevices(pc::Machine& machine, const Settings& settings, TerminalHooks terminal) {
   AttachSerial(machine, settings);
   AttachDrives(machine, settings);
   AttachPrinter(machine, settings);
-  AttachCommands(machine);
-  return {};
+  AttachCommands(machine, std::move(terminal));
 }
 
 }  // namespace host

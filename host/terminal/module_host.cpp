@@ -75,7 +75,8 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   std::string left_behind;
   try {
     pc::Machine machine(*terminal, options);
-    [[maybe_unused]] const AttachedDevices devices = AttachDevices(machine, settings);
+    AttachDevices(machine, settings,
+                  {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
     outcome = program(machine, JoinCommandLine(argc, argv));
     left_behind = ScreenLeftBehind(machine);
   } catch (const std::exception& e) {

@@ -118,6 +118,20 @@ void Terminal::Restore() {
   std::fclose(out_);
 }
 
+void Terminal::Suspend() {
+  if (screen_ == nullptr) return;
+  Write(kModesOff);
+  def_prog_mode();
+  endwin();
+}
+
+void Terminal::Resume() {
+  if (screen_ == nullptr) return;
+  reset_prog_mode();
+  Write(kModesOn);
+  Resized();
+}
+
 std::chrono::milliseconds Terminal::Now() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now().time_since_epoch());

@@ -32,6 +32,9 @@ class Terminal : public pc::Frontend {
 
   // Puts the terminal back as it was (modes, mouse reporting, main screen). Safe to repeat.
   void Restore();
+  // Leaves the terminal to another program for a while, and takes it back with a full redraw.
+  void Suspend();
+  void Resume();
 
   // ---- pc::Frontend
   void Idle(pc::Machine& machine) override;
