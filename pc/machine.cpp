@@ -127,7 +127,7 @@ void Machine::DetachPorts(PortDevice& device) {
 // ---- Interrupts --------------------------------------------------------------------------
 
 Machine::Vector Machine::GetVector(int n) const {
-  std::lock_guard lock(const_cast<std::recursive_mutex&>(interrupt_lock_));
+  std::lock_guard lock(interrupt_lock_);
   auto it = vectors_.find(n);
   return it == vectors_.end() ? Vector{} : it->second;
 }

@@ -162,7 +162,7 @@ class Machine {
   std::vector<std::uint8_t> memory_;
   std::map<int, Vector> vectors_;
   std::map<std::uint16_t, PortDevice*> ports_;
-  std::recursive_mutex interrupt_lock_;
+  mutable std::recursive_mutex interrupt_lock_;  // GetVector reads under it too
   VideoBios video_;
   KeyboardBios keyboard_;
   MouseDriver mouse_;
