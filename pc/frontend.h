@@ -16,6 +16,10 @@ class Frontend {
   // "input from the host" section.
   virtual void Idle(Machine& machine) = 0;
 
+  // The program asked for input while it is busy with work of its own (a print run checking for
+  // Esc between entries): collect what arrived without waiting. By default the same as Idle.
+  virtual void Poll(Machine& machine) { Idle(machine); }
+
   // Show the screen now, without waiting (progress texts of long work).
   virtual void Present(Machine& machine) = 0;
 

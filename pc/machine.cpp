@@ -210,7 +210,9 @@ void Machine::Yield() {
   const std::size_t pending = host_events_.size();
   if (pending) ApplyHostEvents();
   if (host_events_.size() == pending) {  // nothing could be handed on: wait for the world
-    frontend_.Idle(*this);
+    if (busy_) frontend_.Poll(*this);
+    else frontend_.Idle(*this);
+    busy_ = false;
     last_present_ = frontend_.Now();
     ApplyHostEvents();
   }

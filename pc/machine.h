@@ -143,8 +143,10 @@ class Machine {
   std::uint64_t ScreenGeneration() const { return generation_; }
   void Touch() { ++generation_; }
 
-  // The program found nothing new: let the front-end present and collect input.
+  // The program found nothing new: let the front-end present and collect input. After work
+  // noted with NoteBusy the front-end only collects input, without waiting.
   void Yield();
+  void NoteBusy() { busy_ = true; }
   // The program is busy drawing; present now and then without waiting.
   void PresentSoon();
 
@@ -179,6 +181,7 @@ class Machine {
   int mouse_buttons_sent_ = 0;
   std::optional<Date> date_override_;
   int interrupts_disabled_ = 0;
+  bool busy_ = false;
   // Last, so the UARTs' backends (and their reader threads) go before anything they reach.
   std::unique_ptr<Pic> pic_;
   std::array<std::unique_ptr<Uart>, 4> uarts_;

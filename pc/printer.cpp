@@ -42,6 +42,7 @@ std::uint8_t PrinterBios::PrintCharacter(int printer, std::uint8_t c) {
   if (state == PrinterState::kOffLine) return StatusOf(state) | kTimeOut;
   if (state != PrinterState::kReady) return StatusOf(state);
   if (!sink_->Put(c, now)) return StatusOf(PrinterState::kFault);
+  machine_.NoteBusy();  // a print run polling the keyboard between lines need not wait
   return kNotBusy | kAcknowledge | kSelected;  // the byte was taken
 }
 

@@ -235,10 +235,19 @@ void Terminal::Draw(pc::Machine& machine) {
 
 void Terminal::Idle(pc::Machine& machine) {
   Draw(machine);
-  wint_t ch = 0;
   // Waiting inside ncurses (poll on the input) rather than spinning keeps an idle program at
   // no CPU to speak of.
-  timeout(Now() - last_activity_ > kQuietAfter ? kQuietWaitMs : kIdleWaitMs);
+  ReadInput(machine, Now() - last_activity_ > kQuietAfter ? kQuietWaitMs : kIdleWaitMs);
+}
+
+void Terminal::Poll(pc::Machine& machine) {
+  Draw(machine);
+  ReadInput(machine, 0);
+}
+
+void Terminal::ReadInput(pc::Machine& machine, int wait_ms) {
+  wint_t ch = 0;
+  timeout(wait_ms);
   int kind = get_wch(&ch);
   timeout(0);
   if (kind != ERR) last_activity_ = Now();

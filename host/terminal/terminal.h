@@ -38,6 +38,7 @@ class Terminal : public pc::Frontend {
 
   // ---- pc::Frontend
   void Idle(pc::Machine& machine) override;
+  void Poll(pc::Machine& machine) override;
   void Present(pc::Machine& machine) override { Draw(machine); }
   std::chrono::milliseconds Now() override;
   void Bell() override;
@@ -50,6 +51,7 @@ class Terminal : public pc::Frontend {
   };
   void Draw(pc::Machine& machine);
   void DrawCell(int row, int column, DrawnCell cell, bool mono);
+  void ReadInput(pc::Machine& machine, int wait_ms);
   void HandleInput(pc::Machine& machine, int kind, unsigned ch);
   void HandleAlt(pc::Machine& machine);
   void ReadMouseReport(pc::Machine& machine);

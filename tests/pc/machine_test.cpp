@@ -105,3 +105,31 @@ TEST(Vectors, MouseDriverVectorTellsWhetherOneIsResident) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts how the machine asks for input.
+struct CountingFrontend : host::Headless {
+  void Idle(pc::Machine& m) override {
+    ++idles;
+    host::Headless::Idle(m);
+  }
+  void Poll(pc::Machine& m) override {
+    ++polls;
+    host::Headless::Idle(m);
+  }
+  int idles = 0, polls = 0;
+};
+
+TEST(Waiting, WorkSinceTheLastLookMeansNoWait) {
+  CountingFrontend fe;
+  pc::Machine m(fe);
+  m.Keyboard().Peek();
+  m.NoteBusy();
+  m.Keyboard().Peek();
+  m.Keyboard().Peek();
+  EXPECT_EQ(fe.idles, 2);
+  EXPECT_EQ(fe.polls, 1);
+}
+
+}  // namespace
