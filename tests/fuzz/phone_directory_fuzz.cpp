@@ -1,0 +1,71 @@
+// The phone book over an arbitrary DIALER.DAT (or PHONE.DAT to convert): start, move around,
+// sort, search and leave. Whatever the bytes, the program must neither crash nor hang.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless.h"
+#include "phone/phone_book.h"
+
+namespace {
+
+struct Scratch {
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-fuzz-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    std::filesystem::current_path(dir);
+  }
+  ~Scratch() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+void Write(const char* name, std::string_view bytes) {
+  std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Entry(const char* name, const char* phone) {
+  std::string r(73, ' ');
+  r.replace(0, std::string_view(name).size(), name);
+  r.replace(59, std::string_view(phone).size(), phone);
+  return r;
+}
+
+}  // namespace
+
+std::vector<std::string> FuzzSeeds() {
+  const std::string two = Entry("Zed", "555-0100") + Entry("adam", "  555 0199");
+  return {"\x00" + two, "\x01" + two.substr(0, 72) + two.substr(73, 72),
+          "\x02" + std::string(73, '\0') + two, "\x03" + two.substr(0, 100)};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Scratch scratch;
+  for (const char* name : {"DIALER.DAT", "PHONE.DAT", "PHONE.OLD", "temp.tmp"})
+    std::filesystem::remove(name);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const int scenario = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
+  const std::string_view file = input.empty() ? input : input.substr(1);
+  Write("CONFIG.IFO", "M\r\n1\r\nCOLOR\r\n0\r\n");
+  Write(scenario & 1 ? "PHONE.DAT" : "DIALER.DAT", file);
+
+  host::Headless user;
+  const auto settle = std::chrono::milliseconds(200);
+  for (pc::KeyCode key : {pc::key::kPgUp, pc::key::kDown, pc::key::kPgDn, pc::key::kUp})
+    user.Key(key).Wait(settle);
+  if (scenario & 2) user.Type("S").Wait(settle).Key(pc::key::kEnter).Wait(settle);
+  if (scenario & 4) user.Type("L").Wait(settle).Key(pc::key::kUp).Wait(settle);
+  user.Key(pc::key::kEnter).Wait(settle).Key(pc::key::kEsc).Wait(settle);
+  user.Key(pc::key::kEsc).Wait(settle).Key(pc::key::kEsc);
+  pc::Machine machine(user);
+  try {
+    phone::Run(machine, TAVO_LAUNCH_TOKEN);
+  } catch (const host::ScriptExhausted&) {
+    // Still waiting on a screen the script did not leave: fine, it neither crashed nor spun.
+  }
+  return 0;
+}
