@@ -211,8 +211,9 @@ std::vector<std::string> FileTable::ReadItems(int n, int count) {
       }
       if (PeekByte(*f) == '"') ++f->buffer_pos;
     }
-    // Up to the comma or the line's end; text after a closing quote is skipped.
-    for (int c; (c = PeekByte(*f)) >= 0 && c != ',' && c != kCr;) {
+    // Up to the comma or the line's end; text after a closing quote is skipped. A line feed on
+    // its own ends a line too, as in a file edited on the host.
+    for (int c; (c = PeekByte(*f)) >= 0 && c != ',' && c != kCr && c != kLf;) {
       if (!quoted) item += static_cast<char>(c);
       ++f->buffer_pos;
     }

@@ -25,7 +25,9 @@ long double ScaledHalfEven(double value, int decimals) {
 long RoundHalfEven(double value) { return static_cast<long>(ScaledHalfEven(value, 0)); }
 
 std::string NumberText(double value) {
-  const float single = static_cast<float>(value);
+  float single = static_cast<float>(value);
+  // A negative zero (a negated zero, or a value too small for a single) prints " 0", not " -0".
+  if (single == 0) single = 0;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(single));
   std::string s = buf;

@@ -37,6 +37,13 @@ TEST_F(Files, ReadItemSplitsAtCommasAndLineEnds) {
   EXPECT_THROW(f.ReadItem(n), kit::ServiceError);
 }
 
+TEST_F(Files, ReadItemEndsAtALineFeedOnItsOwn) {
+  WriteFile("IN.TXT", "menu\nx,y\nB&W\r\nlast\n");
+  f.Open(1, "IN.TXT", kit::FileMode::kInput);
+  EXPECT_EQ(f.ReadItems(1, 5), (std::vector<std::string>{"menu", "x", "y", "B&W", "last"}));
+  EXPECT_TRUE(f.EndOfFile(1));
+}
+
 TEST_F(Files, ReadWholeLineKeepsCommasAndBlanks) {
   WriteFile("IN.TXT", "  a, b  \r\nnext\r\n");
   f.Open(1, "IN.TXT", kit::FileMode::kInput);

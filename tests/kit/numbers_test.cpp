@@ -8,7 +8,7 @@ TEST(Numbers, NumberTextAsBasicPrintsIt) {
   const std::pair<double, const char*> cases[] = {
       {0, " 0"},     {5, " 5"},      {-5, "-5"},         {1.5, " 1.5"},        {0.25, " .25"},
       {-0.25, "-.25"}, {1200, " 1200"}, {1234567, " 1234567"}, {12345678, " 1.234568E+07"},
-      {0.1, " .1"}};
+      {0.1, " .1"},  {-0.0, " 0"}, {-1e-50, " 0"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(kit::NumberText(value), text) << value;
 }
 
