@@ -45,7 +45,6 @@ std::optional<SerialMode> ParseSerialMode(std::string_view text) {
   mode.parity = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[1].front())));
   mode.data_bits = Digit(fields[2].front());
   mode.stop_bits = Digit(fields[3].front());
-  if (fields.size() > 4) mode.handshake = std::string(fields.back());
   return mode;
 }
 

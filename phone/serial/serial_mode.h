@@ -1,7 +1,7 @@
 #pragma once
-// The driver's mode text: "COM1:1200,N,8,1,128,NON".
+// The driver's mode text: "COM1:1200,N,8,1,128,NON". Fields after the stop bits (buffer size
+// and handshake) are read past: the driver always keeps 128 bytes and uses no handshake.
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace phone {
@@ -12,7 +12,6 @@ struct SerialMode {
   char parity = 'N';  // first letter, upper case
   int data_bits = 0;  // first character as a digit
   int stop_bits = 0;
-  std::string handshake;  // the last of the further fields; empty when there are none
 };
 
 // Empty when a field of the first five is missing or empty.
