@@ -17,8 +17,7 @@ struct SelectedDate {
 
 class Calendar {
  public:
-  Calendar(pc::Machine& machine, std::string command_line)
-      : k_(machine, std::move(command_line)) {}
+  Calendar(pc::Machine& machine, std::string command_line) : k_(machine, std::move(command_line)) {}
 
   kit::RunResult Run() {
     return kit::RunProgram(k_, [this] {

@@ -10,7 +10,17 @@ namespace checkbook {
 kit::RunResult Run(pc::Machine& machine, std::string command_line);
 
 // The register's own colour scheme, slots in this order.
-enum Slot { kFrame = 1, kLabel, kKey, kTitle, kPrompt, kBankLabel, kTrademark, kFiller, kMenuLetter };
+enum Slot {
+  kFrame = 1,
+  kLabel,
+  kKey,
+  kTitle,
+  kPrompt,
+  kBankLabel,
+  kTrademark,
+  kFiller,
+  kMenuLetter
+};
 kit::ColourScheme CheckbookScheme();
 
 }  // namespace checkbook

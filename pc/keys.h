@@ -24,7 +24,9 @@ constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlP
                        kCtrlHome = 119, kCtrlPgUp = 132;
 }  // namespace scan
 
-constexpr KeyCode Extended(std::uint8_t scan_code) { return {0, scan_code}; }
+constexpr KeyCode Extended(std::uint8_t scan_code) {
+  return {0, scan_code};
+}
 
 }  // namespace pc
 
@@ -38,7 +40,9 @@ constexpr KeyCode kUp = Extended(scan::kUp), kDown = Extended(scan::kDown),
                   kHome = Extended(scan::kHome), kEnd = Extended(scan::kEnd),
                   kPgUp = Extended(scan::kPgUp), kPgDn = Extended(scan::kPgDn),
                   kIns = Extended(scan::kIns), kDel = Extended(scan::kDel);
-constexpr KeyCode F(int n) { return Extended(static_cast<std::uint8_t>(scan::kF1 + n - 1)); }
+constexpr KeyCode F(int n) {
+  return Extended(static_cast<std::uint8_t>(scan::kF1 + n - 1));
+}
 // Ctrl with a letter gives its control code (Ctrl-A is 1).
 constexpr KeyCode Ctrl(char letter) {
   return {static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1), 0};

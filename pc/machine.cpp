@@ -59,7 +59,9 @@ Machine::~Machine() {
   for (auto& u : uarts_) u.reset();  // stops reader threads while the lock still exists
 }
 
-Uart& Machine::SerialPort(int com) { return *uarts_.at(static_cast<std::size_t>(com - 1)); }
+Uart& Machine::SerialPort(int com) {
+  return *uarts_.at(static_cast<std::size_t>(com - 1));
+}
 
 // ---- Memory ------------------------------------------------------------------------------
 
@@ -69,7 +71,9 @@ std::uint8_t Machine::Peek(Address a) {
   return memory_[a];
 }
 
-std::uint16_t Machine::PeekWord(Address a) { return Peek(a) | (Peek(a + 1) << 8); }
+std::uint16_t Machine::PeekWord(Address a) {
+  return Peek(a) | (Peek(a + 1) << 8);
+}
 
 std::uint32_t Machine::PeekDword(Address a) {
   return PeekWord(a) | (std::uint32_t{PeekWord(a + 2)} << 16);
@@ -176,7 +180,9 @@ Date Machine::SystemDate() const {
 
 // ---- Host input --------------------------------------------------------------------------
 
-void Machine::HostKey(KeyCode key) { host_events_.push_back({true, key, 0, 0, 0}); }
+void Machine::HostKey(KeyCode key) {
+  host_events_.push_back({true, key, 0, 0, 0});
+}
 
 void Machine::HostMouse(int column, int row, int buttons) {
   host_events_.push_back({false, {}, column, row, buttons & 7});
@@ -210,8 +216,10 @@ void Machine::Yield() {
   const std::size_t pending = host_events_.size();
   if (pending) ApplyHostEvents();
   if (host_events_.size() == pending) {  // nothing could be handed on: wait for the world
-    if (busy_) frontend_.Poll(*this);
-    else frontend_.Idle(*this);
+    if (busy_)
+      frontend_.Poll(*this);
+    else
+      frontend_.Idle(*this);
     busy_ = false;
     last_present_ = frontend_.Now();
     ApplyHostEvents();

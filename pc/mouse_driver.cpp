@@ -8,7 +8,9 @@ namespace pc {
 
 MouseDriver::MouseDriver(Machine& machine) : machine_(machine) {}
 
-int MouseDriver::CellWidth() const { return machine_.Video().GetMode().columns == 80 ? 8 : 16; }
+int MouseDriver::CellWidth() const {
+  return machine_.Video().GetMode().columns == 80 ? 8 : 16;
+}
 
 int MouseDriver::CellHeight() const {
   // Under a DOS 10 or later box with a tall EGA/VGA screen the driver counts 7 pixels a row.

@@ -28,9 +28,9 @@ class MouseDriver {
   int Reset();  // 0: -1 when installed (pointer hidden, centred, limits and masks to defaults)
   void Show();  // 1
   void Hide();  // 2
-  MouseStatus Status();                          // 3
-  void SetPosition(int x, int y);                // 4
-  MousePresses PressInfo(int button);            // 5: 0 left, 1 right, 2 middle
+  MouseStatus Status();                            // 3
+  void SetPosition(int x, int y);                  // 4
+  MousePresses PressInfo(int button);              // 5: 0 left, 1 right, 2 middle
   void SetHorizontalLimits(int min_x, int max_x);  // 7
   void SetVerticalLimits(int min_y, int max_y);    // 8
   void SetTextPointer(int type, std::uint16_t screen_mask, std::uint16_t cursor_mask);  // 10

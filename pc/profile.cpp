@@ -28,8 +28,12 @@ constexpr std::array<Profile, 12> kProfiles{{
 
 }  // namespace
 
-std::span<const Profile> Profiles() { return kProfiles; }
-const Profile& DefaultProfile() { return kProfiles[0]; }
+std::span<const Profile> Profiles() {
+  return kProfiles;
+}
+const Profile& DefaultProfile() {
+  return kProfiles[0];
+}
 
 const Profile* FindProfile(std::string_view name) {
   for (const Profile& p : kProfiles)

@@ -8,11 +8,11 @@
 
 namespace pc {
 
-struct EgaInfo {              // int 10h, AH=12h, BL=10h reply
-  std::uint8_t mode;          // BH: 0 colour, 1 monochrome
-  std::uint8_t memory;        // BL
-  std::uint8_t feature;       // CH
-  std::uint8_t switches;      // CL
+struct EgaInfo {          // int 10h, AH=12h, BL=10h reply
+  std::uint8_t mode;      // BH: 0 colour, 1 monochrome
+  std::uint8_t memory;    // BL
+  std::uint8_t feature;   // CH
+  std::uint8_t switches;  // CL
 };
 
 struct Profile {

@@ -12,7 +12,8 @@ std::uint16_t VideoBios::ScreenSegment() const {
 }
 
 Address VideoBios::PageBase(int page) const {
-  return Linear(ScreenSegment(), 0) + static_cast<Address>(page) * machine_.PeekWord(bda::kPageSize);
+  return Linear(ScreenSegment(), 0) +
+         static_cast<Address>(page) * machine_.PeekWord(bda::kPageSize);
 }
 
 Address VideoBios::ActivePageBase() const {
@@ -30,8 +31,10 @@ int VideoBios::Rows() const {
 }
 
 void VideoBios::SetMode(std::uint8_t mode) {
-  if (profile_.mono_controller) mode = 7;
-  else if (mode == 7) mode = 3;
+  if (profile_.mono_controller)
+    mode = 7;
+  else if (mode == 7)
+    mode = 3;
   const int columns = (mode <= 1) ? 40 : 80;
   const bool ega_or_later = profile_.ega || profile_.display_code;
   const int rows = ega_or_later ? profile_.rows : 25;
@@ -89,7 +92,9 @@ VideoModeInfo VideoBios::GetMode() const {
           machine_.Peek(bda::kActivePage)};
 }
 
-std::optional<EgaInfo> VideoBios::EgaInformation() const { return profile_.ega; }
+std::optional<EgaInfo> VideoBios::EgaInformation() const {
+  return profile_.ega;
+}
 
 std::optional<std::uint8_t> VideoBios::DisplayCombination() const {
   return profile_.display_code;

@@ -65,7 +65,12 @@ bool UucpLock::Acquire(const std::filesystem::path& lock_dir, const std::filesys
   const std::filesystem::path temp =
       lock_dir / ("LTMP." + std::to_string(static_cast<long>(::getpid())));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == ENOENT || errno == EACCES || errno == EROFS || errno == EPERM;
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    // A lock we may not write beside can still be another program's: that one is honoured.
+    if (errno == EACCES || errno == EROFS || errno == EPERM) return !Running(LockOwner(lock));
+    return false;
+  }
   const bool written = ::write(fd, content, 11) == 11;
   ::close(fd);
   bool taken = false;

@@ -19,8 +19,9 @@ class UucpLock {
   static std::string LockName(const std::filesystem::path& device);
 
   // Takes the lock; a lock of a process that no longer runs is removed first. False when a
-  // running process holds it. When the directory is missing or not writable there is nobody to
-  // agree with: true, holding nothing.
+  // running process holds it. When the directory is missing there is nobody to agree with, and
+  // when it is not writable only a lock of a running process found there refuses: true, holding
+  // nothing.
   bool Acquire(const std::filesystem::path& lock_dir, const std::filesystem::path& device);
   void Release();
   const std::filesystem::path& Path() const { return path_; }

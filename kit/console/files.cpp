@@ -51,21 +51,36 @@ FileTable::~FileTable() {
   }
 }
 
-void FileTable::Fail(int code, const std::string& what) { k_.Fail(ServiceError(code, what)); }
+void FileTable::Fail(int code, const std::string& what) {
+  k_.Fail(ServiceError(code, what));
+}
 
 void FileTable::FailErrno(int error, const std::string& name) {
   switch (error) {
-    case ENOENT: Fail(err::kFileNotFound, "File not found: " + name); break;
-    case ENOTDIR: Fail(err::kPathNotFound, "Path not found: " + name); break;
+    case ENOENT:
+      Fail(err::kFileNotFound, "File not found: " + name);
+      break;
+    case ENOTDIR:
+      Fail(err::kPathNotFound, "Path not found: " + name);
+      break;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: Fail(err::kPathFileAccess, "Path/File access error: " + name); break;
+    case EISDIR:
+      Fail(err::kPathFileAccess, "Path/File access error: " + name);
+      break;
     case ENOSPC:
-    case EDQUOT: Fail(err::kDiskFull, "Disk full: " + name); break;
-    case EEXIST: Fail(err::kFileExists, "File already exists: " + name); break;
-    case ENAMETOOLONG: Fail(err::kBadFileName, "Bad file name: " + name); break;
-    default: Fail(err::kDeviceIo, "Device I/O error: " + name + ": " + std::strerror(error));
+    case EDQUOT:
+      Fail(err::kDiskFull, "Disk full: " + name);
+      break;
+    case EEXIST:
+      Fail(err::kFileExists, "File already exists: " + name);
+      break;
+    case ENAMETOOLONG:
+      Fail(err::kBadFileName, "Bad file name: " + name);
+      break;
+    default:
+      Fail(err::kDeviceIo, "Device I/O error: " + name + ": " + std::strerror(error));
   }
 }
 
@@ -110,7 +125,7 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
     }
   }
   if (f.fd < 0) return FailErrno(errno, name);
-  struct stat st{};
+  struct stat st {};
   if (mode == FileMode::kInput && ::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(f.fd);
     return FailErrno(EISDIR, name);
@@ -139,8 +154,10 @@ void FileTable::Close(int n) {
   if (it == files_.end()) return;
   OpenFile f = std::move(it->second);
   files_.erase(it);
-  if (f.mode == FileMode::kOutput) Commit(f);
-  else ::close(f.fd);
+  if (f.mode == FileMode::kOutput)
+    Commit(f);
+  else
+    ::close(f.fd);
 }
 
 void FileTable::CloseAll() {
@@ -344,7 +361,7 @@ long FileTable::Length(int n) {
     Fail(err::kBadFileNumber, "Bad file number");
     return 0;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(it->second.fd, &st) != 0) return 0;
   return static_cast<long>(st.st_size);
 }
@@ -361,8 +378,10 @@ bool FileTable::EndOfFile(int n) {
       const int c = PeekByte(f);
       return c < 0 || c == 26;  // Ctrl-Z ends a DOS text file
     }
-    case FileMode::kRandom: return f.past_end;
-    default: return true;
+    case FileMode::kRandom:
+      return f.past_end;
+    default:
+      return true;
   }
 }
 
@@ -371,7 +390,7 @@ bool FileTable::EndOfFile(int n) {
 void FileTable::Delete(std::string_view dos_name) {
   const auto p = HostPath(k_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
-  struct stat st{};
+  struct stat st {};
   if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     return FailErrno(EISDIR, std::string(dos_name));
   if (::unlink(p->c_str()) != 0) FailErrno(errno, std::string(dos_name));
@@ -380,7 +399,7 @@ void FileTable::Delete(std::string_view dos_name) {
 void FileTable::Rename(std::string_view from, std::string_view to) {
   const auto target = HostPath(k_, to);
   if (!target) return FailErrno(ENOTDIR, std::string(to));
-  struct stat st{};
+  struct stat st {};
   if (::lstat(target->c_str(), &st) == 0) return FailErrno(EEXIST, std::string(to));
   Replace(from, to);
 }

@@ -70,7 +70,7 @@ class FileTable {
     int column = 0;  // of the line being written
     std::string buffer;
     std::size_t buffer_pos = 0;
-    bool at_end = false;  // input exhausted
+    bool at_end = false;        // input exhausted
     bool write_failed = false;  // an output file that failed a write never replaces the old one
   };
   OpenFile* Find(int n, bool want_random);

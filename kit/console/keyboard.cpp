@@ -22,7 +22,9 @@ std::string PollKey(Context& k) {
   return AsKeyText(kb.Read());
 }
 
-std::string WaitKey(Context& k) { return AsKeyText(k.Machine().Keyboard().Read()); }
+std::string WaitKey(Context& k) {
+  return AsKeyText(k.Machine().Keyboard().Read());
+}
 
 std::string ReadLine(Context& k, std::string_view prompt) {
   PutText(k, prompt);
@@ -45,6 +47,8 @@ std::string ReadLine(Context& k, std::string_view prompt) {
   return line;
 }
 
-double ReadNumber(Context& k, std::string_view prompt) { return NumberValue(ReadLine(k, prompt)); }
+double ReadNumber(Context& k, std::string_view prompt) {
+  return NumberValue(ReadLine(k, prompt));
+}
 
 }  // namespace kit

@@ -22,7 +22,9 @@ long double ScaledHalfEven(double value, int decimals) {
 
 }  // namespace
 
-long RoundHalfEven(double value) { return static_cast<long>(ScaledHalfEven(value, 0)); }
+long RoundHalfEven(double value) {
+  return static_cast<long>(ScaledHalfEven(value, 0));
+}
 
 std::string NumberText(double value) {
   float single = static_cast<float>(value);

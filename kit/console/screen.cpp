@@ -8,16 +8,24 @@ namespace {
 
 constexpr int kZoneWidth = 14;
 
-pc::VideoBios& Video(Context& k) { return k.Machine().Video(); }
-int ActivePage(Context& k) { return Video(k).GetMode().active_page; }
-int Columns(Context& k) { return Video(k).GetMode().columns; }
+pc::VideoBios& Video(Context& k) {
+  return k.Machine().Video();
+}
+int ActivePage(Context& k) {
+  return Video(k).GetMode().active_page;
+}
+int Columns(Context& k) {
+  return Video(k).GetMode().columns;
+}
 
 pc::Address CellAddress(Context& k, int row, int column) {
   return Video(k).ActivePageBase() +
          static_cast<pc::Address>(((row - 1) * Columns(k) + (column - 1)) * 2);
 }
 
-pc::CursorPosition Cursor(Context& k) { return Video(k).GetCursorPosition(ActivePage(k)); }
+pc::CursorPosition Cursor(Context& k) {
+  return Video(k).GetCursorPosition(ActivePage(k));
+}
 
 void SetCursor(Context& k, int row, int column) {
   Video(k).SetCursorPosition(ActivePage(k), {row - 1, column - 1});
@@ -46,8 +54,10 @@ void PutChar(Context& k, std::uint8_t c) {
   const pc::CursorPosition pos = Cursor(k);
   k.Machine().PokeWord(CellAddress(k, pos.row + 1, pos.column + 1),
                        static_cast<std::uint16_t>(CurrentAttribute(k) << 8 | c));
-  if (pos.column + 1 >= Columns(k)) k.console.wrap_pending = true;
-  else SetCursor(k, pos.row + 1, pos.column + 2);
+  if (pos.column + 1 >= Columns(k))
+    k.console.wrap_pending = true;
+  else
+    SetCursor(k, pos.row + 1, pos.column + 2);
 }
 
 }  // namespace
@@ -103,7 +113,9 @@ void SetTextWindow(Context& k, int top, int bottom) {
   k.console.wrap_pending = false;
 }
 
-void SetTextWindow(Context& k) { SetTextWindow(k, 1, 25); }
+void SetTextWindow(Context& k) {
+  SetTextWindow(k, 1, 25);
+}
 
 void PutText(Context& k, std::string_view text) {
   for (unsigned char c : text) PutChar(k, c);
@@ -130,10 +142,16 @@ void PutFormatted(Context& k, double value, std::string_view picture) {
   PutText(k, FormatPicture(value, picture));
 }
 
-int ReadCell(Context& k, int row, int column) { return k.Machine().Peek(CellAddress(k, row, column)); }
+int ReadCell(Context& k, int row, int column) {
+  return k.Machine().Peek(CellAddress(k, row, column));
+}
 
-int CursorRow(Context& k) { return Cursor(k).row + 1; }
+int CursorRow(Context& k) {
+  return Cursor(k).row + 1;
+}
 
-int CursorColumn(Context& k) { return Cursor(k).column + 1; }
+int CursorColumn(Context& k) {
+  return Cursor(k).column + 1;
+}
 
 }  // namespace kit

@@ -13,7 +13,9 @@ constexpr long kWholeNoteMs = 2000;
 constexpr long kTextSpace = 60000;
 }  // namespace
 
-void Beep(Context& k) { k.Machine().Bell(); }
+void Beep(Context& k) {
+  k.Machine().Bell();
+}
 
 void PlayNotes(Context& k, std::string_view notes) {
   pc::Machine& m = k.Machine();
@@ -46,6 +48,8 @@ std::string TodayText(Context& k) {
   return buf;
 }
 
-long FreeMemory(Context&) { return kTextSpace; }
+long FreeMemory(Context&) {
+  return kTextSpace;
+}
 
 }  // namespace kit

@@ -11,7 +11,9 @@
 
 namespace kit {
 
-bool LaunchTokenMatches(const Context& k) { return k.CommandLine() == TAVO_LAUNCH_TOKEN; }
+bool LaunchTokenMatches(const Context& k) {
+  return k.CommandLine() == TAVO_LAUNCH_TOKEN;
+}
 
 void Refuse(Context& k, std::string_view text, bool wait_for_key) {
   ClearWindow(k);
@@ -34,7 +36,9 @@ void ReadConfig(Context& k, ConfigItems& items) {
   files.Close(n);
 }
 
-bool MonochromeSelected(const ConfigItems& items) { return items[2] == "B&W"; }
+bool MonochromeSelected(const ConfigItems& items) {
+  return items[2] == "B&W";
+}
 
 void FillSchemeFromConfig(Context& k, ColourScheme& scheme, ConfigItems items) {
   ReadConfig(k, items);
@@ -47,13 +51,14 @@ ColourScheme::ColourScheme(std::vector<ColourSlot> slots)
 }
 
 void ColourScheme::Fill(bool mono) {
-  for (std::size_t i = 0; i < slots_.size(); ++i) values_[i] = mono ? slots_[i].mono : slots_[i].colour;
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    values_[i] = mono ? slots_[i].mono : slots_[i].colour;
 }
 
 ColourScheme StandardScheme(int slots) {
-  static constexpr ColourSlot kStandard[16] = {
-      {31, 7}, {30, 7}, {15, 7}, {14, 7}, {13, 7}, {4, 7},  {12, 7}, {11, 7},
-      {10, 7}, {9, 7},  {6, 7},  {1, 7},  {3, 7},  {5, 7},  {31, 23}, {14, 0}};
+  static constexpr ColourSlot kStandard[16] = {{31, 7}, {30, 7}, {15, 7},  {14, 7}, {13, 7}, {4, 7},
+                                               {12, 7}, {11, 7}, {10, 7},  {9, 7},  {6, 7},  {1, 7},
+                                               {3, 7},  {5, 7},  {31, 23}, {14, 0}};
   return ColourScheme(std::vector<ColourSlot>(kStandard, kStandard + slots));
 }
 

@@ -9,19 +9,27 @@ namespace {
 constexpr std::uint8_t kMonoPortByte = 0xB4;
 constexpr int kHerculesProbes = 32768;
 
-std::uint8_t VideoPortByte(Context& k) { return k.Machine().Peek(pc::bda::kVideoPort); }
+std::uint8_t VideoPortByte(Context& k) {
+  return k.Machine().Peek(pc::bda::kVideoPort);
+}
 
-int DosMajor(Context& k) { return k.Machine().Dos().Version().major; }
+int DosMajor(Context& k) {
+  return k.Machine().Dos().Version().major;
+}
 
 bool TallScreen(Context& k) {
   return k.Machine().Peek(pc::bda::kRowsMinusOne) > 42 && DosMajor(k) >= 10;
 }
 
-int ColumnWidth(Context& k) { return k.Machine().Video().GetMode().columns == 80 ? 8 : 16; }
+int ColumnWidth(Context& k) {
+  return k.Machine().Video().GetMode().columns == 80 ? 8 : 16;
+}
 
 }  // namespace
 
-bool MousePresent(const Context& k) { return k.mouse_present != 0; }
+bool MousePresent(const Context& k) {
+  return k.mouse_present != 0;
+}
 
 int MouseInit(Context& k) {
   pc::Machine& m = k.Machine();

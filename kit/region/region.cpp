@@ -32,8 +32,10 @@ void Restore(Context& k, std::uint32_t page, int top, int left, int bottom, int 
              std::span<const std::uint16_t> buffer) {
   std::size_t i = 0;
   ForEachCell(k, page, top, left, bottom, right, [&](std::uint32_t& offset) {
-    if (i < buffer.size()) ScreenWriteWord(k, offset, buffer[i++]);
-    else offset += 2;
+    if (i < buffer.size())
+      ScreenWriteWord(k, offset, buffer[i++]);
+    else
+      offset += 2;
   });
 }
 
@@ -95,8 +97,10 @@ void PutTextAttr(Context& k, std::string_view text, std::uint8_t attribute, int 
   std::uint32_t offset = CellOffset(k, PageOffset(k, p), cursor.row + 1, cursor.column + 1);
   for (unsigned char c : text) {
     ScreenWriteByte(k, offset, c);
-    if (attribute == kKeepAttribute) offset += 1;
-    else ScreenWriteByte(k, offset, attribute);
+    if (attribute == kKeepAttribute)
+      offset += 1;
+    else
+      ScreenWriteByte(k, offset, attribute);
   }
 }
 

@@ -79,7 +79,9 @@ std::uint32_t PageOffset(Context& k, int page) {
   return static_cast<std::uint32_t>(page) * k.Machine().PeekWord(pc::bda::kPageSize);
 }
 
-int BytesPerRow(Context& k) { return k.Machine().Video().GetMode().columns * 2; }
+int BytesPerRow(Context& k) {
+  return k.Machine().Video().GetMode().columns * 2;
+}
 
 std::uint32_t CellOffset(Context& k, std::uint32_t page_offset, int row, int column) {
   return page_offset + static_cast<std::uint32_t>((row - 1) * BytesPerRow(k) + (column - 1) * 2);

@@ -25,7 +25,8 @@ struct Scratch {
 };
 
 void Write(const char* name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Entry(const char* name, const char* phone) {

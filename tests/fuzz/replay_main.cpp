@@ -24,9 +24,14 @@ int main(int argc, char** argv) {
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = input.empty() ? 0 : random() % (input.size() + 1);
       switch (random() % 3) {
-        case 0: input.insert(at, 1, static_cast<char>(random() % 256)); break;
-        case 1: if (at < input.size()) input.erase(at, 1); break;
-        default: if (at < input.size()) input[at] = static_cast<char>(random() % 256);
+        case 0:
+          input.insert(at, 1, static_cast<char>(random() % 256));
+          break;
+        case 1:
+          if (at < input.size()) input.erase(at, 1);
+          break;
+        default:
+          if (at < input.size()) input[at] = static_cast<char>(random() % 256);
       }
     }
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());

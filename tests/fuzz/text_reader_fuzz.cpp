@@ -33,8 +33,8 @@ std::vector<std::string> FuzzSeeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Scratch scratch;
-  std::ofstream("IN.TXT", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                    static_cast<std::streamsize>(size));
+  std::ofstream("IN.TXT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   host::Headless frontend;
   pc::Machine machine(frontend);
   for (int mode = 0; mode < 2; ++mode) {
@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.Open(1, "IN.TXT", kit::FileMode::kInput);
     std::size_t steps = 0;
     while (!files.EndOfFile(1)) {
-      if (mode == 0) files.ReadItem(1);
-      else files.ReadWholeLine(1);
+      if (mode == 0)
+        files.ReadItem(1);
+      else
+        files.ReadWholeLine(1);
       if (++steps > size + 1) std::abort();  // every read must consume something
     }
     files.Close(1);

@@ -59,8 +59,7 @@ TEST_F(Files, WritersProduceTheClassicForms) {
   f.WriteText(1, "c");
   f.WriteQuoted(1, {std::string("x y"), 5.0, -1.5, std::string("")});
   f.Close(1);
-  EXPECT_EQ(ReadFile("OUT.TXT"),
-            "plain\r\nab            c\r\n\"x y\",5,-1.5,\"\"\r\n");
+  EXPECT_EQ(ReadFile("OUT.TXT"), "plain\r\nab            c\r\n\"x y\",5,-1.5,\"\"\r\n");
 }
 
 TEST_F(Files, OutputReplacesTheOldFileOnlyWhenClosed) {
@@ -116,7 +115,8 @@ TEST_F(Files, FailuresCarryTheirNumbers) {
     }
     return 0;
   };
-  EXPECT_EQ(code([&] { f.Open(1, "MISSING.TXT", kit::FileMode::kInput); }), kit::err::kFileNotFound);
+  EXPECT_EQ(code([&] { f.Open(1, "MISSING.TXT", kit::FileMode::kInput); }),
+            kit::err::kFileNotFound);
   EXPECT_EQ(code([&] { f.ReadItem(7); }), kit::err::kBadFileNumber);
   std::filesystem::create_directory("ADIR");
   EXPECT_EQ(code([&] { f.Open(1, "ADIR", kit::FileMode::kInput); }), kit::err::kPathFileAccess);
@@ -132,7 +132,7 @@ TEST_F(Files, FailuresCarryTheirNumbers) {
 TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
   WriteFile("KEEP.TXT", "old\r\n");
   // A file size limit makes the write fail for any user, root included.
-  struct rlimit old_limit{};
+  struct rlimit old_limit {};
   ::getrlimit(RLIMIT_FSIZE, &old_limit);
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = old_limit;

@@ -101,7 +101,8 @@ TEST(Mouse, SevenPixelRowsOnlyOnTallScreensUnderDosTen) {
     int dos_major;
     int height;
   };
-  for (const Case c : {Case{50, 20, 7}, Case{43, 10, 8}, Case{50, 10, 7}, Case{50, 6, 8}, Case{25, 20, 8}}) {
+  for (const Case c :
+       {Case{50, 20, 7}, Case{43, 10, 8}, Case{50, 10, 7}, Case{50, 6, 8}, Case{25, 20, 8}}) {
     pc::MachineOptions o;
     o.profile.rows = c.rows;
     o.profile.dos_major = c.dos_major;

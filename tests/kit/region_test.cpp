@@ -42,8 +42,10 @@ TEST(Region, PaintKeepsCharactersAndRecolours) {
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
       const bool inside = r >= 7 && r <= 19 && c >= 7 && c <= 77;
-      if (inside) EXPECT_EQ(ScreenAttr(t.machine, r, c), 8) << r << "," << c;
-      else EXPECT_NE(ScreenAttr(t.machine, r, c), 8) << r << "," << c;
+      if (inside)
+        EXPECT_EQ(ScreenAttr(t.machine, r, c), 8) << r << "," << c;
+      else
+        EXPECT_NE(ScreenAttr(t.machine, r, c), 8) << r << "," << c;
     }
 }
 
@@ -126,8 +128,10 @@ TEST(Region, RetraceWaitOnlyOnCga) {
     kit::PaintRegion(t.k, 1, 1, 2, 10, 7);
     const bool cga = std::string(profile) == "cga";
     // Two reads a cell at least: wait out a running retrace, catch the next one.
-    if (cga) EXPECT_GE(t.machine.CgaStatusReads(), 40u) << profile;
-    else EXPECT_EQ(t.machine.CgaStatusReads(), 0u) << profile;
+    if (cga)
+      EXPECT_GE(t.machine.CgaStatusReads(), 40u) << profile;
+    else
+      EXPECT_EQ(t.machine.CgaStatusReads(), 0u) << profile;
   }
 }
 

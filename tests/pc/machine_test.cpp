@@ -34,8 +34,7 @@ TEST(Input, EveryButtonChangeIsSeenBeforeTheNext) {
   p.machine.HostKey({'k', 0x25});
   p.machine.Yield();
   EXPECT_EQ(p.machine.Mouse().Status().buttons, 1);
-  EXPECT_FALSE(p.machine.Keyboard().Peek().has_value() &&
-               p.machine.Mouse().Status().buttons == 1);
+  EXPECT_FALSE(p.machine.Keyboard().Peek().has_value() && p.machine.Mouse().Status().buttons == 1);
   EXPECT_EQ(p.machine.Mouse().Status().buttons, 0);
   EXPECT_EQ(p.machine.Keyboard().Read().ch, 'k');
   const pc::MousePresses presses = p.machine.Mouse().PressInfo(0);

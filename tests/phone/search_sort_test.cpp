@@ -82,12 +82,24 @@ TEST_F(Search, TheFormShowsTheCriterionBeingTyped) {
   Directory(kFour);
   Text("L");
   Keys({kDown, kDown, kDown, kDown, kDown, kDown, kEnter});
+  Text("n");
+  RunUntilIdle();
+  // The pointer at column 23, the criterion from column 33, the blinking input block in the
+  // cell after the text.
+  EXPECT_EQ(host::ScreenRowCp437(machine_, 12).substr(20, 16), "\xBA\xB0\x10   State:N\xB2  ");
+  EXPECT_EQ(Attr(12, 34), 0x8F);  // slot 15: blinking bright white
+  EXPECT_EQ(Attr(3, 43), 0x10);
+
+  // A full field, and a field left with Enter, have no block inside or beside them.
+  Text("L");
+  Keys({kEnter});
+  Text("Jameson Smith");
+  Keys({kEnter, kDown, kDown, kDown, kDown, kDown, kDown, kEnter});
   Text("nj");
   RunUntilIdle();
-  // The pointer at column 23, the criterion from column 33 with the blinking input block.
-  EXPECT_EQ(host::ScreenRowCp437(machine_, 12).substr(20, 16), "\xBA\xB0\x10   State:NJ\xB2 ");
-  EXPECT_EQ(Attr(12, 35), 0x8F);  // slot 15: blinking bright white
-  EXPECT_EQ(Attr(3, 43), 0x10);
+  EXPECT_EQ(host::ScreenRowCp437(machine_, 6).substr(32, 21),
+            "Jameson Smith" + std::string(8, ' '));
+  EXPECT_EQ(host::ScreenRowCp437(machine_, 12).substr(32, 4), "NJ  ");
 }
 
 TEST_F(Search, ThirtyMatchesShowOnThreeScreens) {

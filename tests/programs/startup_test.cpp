@@ -15,7 +15,9 @@ using tavo_test::WriteFile;
 
 constexpr const char* kColourConfig = "MENU\r\n1\r\nCOLOR\r\n0\r\n";
 
-std::string Padded(std::string text) { return text + std::string(80 - text.size(), ' '); }
+std::string Padded(std::string text) {
+  return text + std::string(80 - text.size(), ' ');
+}
 
 struct Startup : ::testing::Test {
   TempDir dir;

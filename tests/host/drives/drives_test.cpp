@@ -30,7 +30,8 @@ TEST(DriveSettings, LettersMapToDirectoriesAndCIsRootByDefault) {
   outside.Set("drives", "c", (dir.Path() / "elsewhere").string());
   host::Headless frontend;
   pc::Machine machine(frontend);
-  EXPECT_THROW(host::AttachDrives(machine, outside), std::runtime_error);  // no drive holds the data
+  EXPECT_THROW(host::AttachDrives(machine, outside),
+               std::runtime_error);  // no drive holds the data
 }
 
 TEST(DriveSettings, BadEntriesAreRefused) {

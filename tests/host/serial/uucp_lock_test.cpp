@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "tests/support/temp_dir.h"
@@ -54,6 +56,21 @@ TEST(UucpLock, MissingLockDirectoryLocksNothing) {
   host::UucpLock lock;
   EXPECT_TRUE(lock.Acquire("/nonexistent-lock-dir", "/dev/ttyS0"));
   EXPECT_TRUE(lock.Path().empty());
+}
+
+// A directory we may not write to: our lock cannot be made, but another program's is honoured.
+TEST(UucpLock, UnwritableDirectoryStillHonoursALiveLock) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  tavo_test::TempDir dir;
+  host::UucpLock lock;
+  ::chmod(dir.Path().c_str(), 0555);
+  EXPECT_TRUE(lock.Acquire(dir.Path(), "/dev/ttyS2"));
+  EXPECT_TRUE(lock.Path().empty());
+  ::chmod(dir.Path().c_str(), 0755);
+  tavo_test::WriteFile(dir.Path() / "LCK..ttyS2", "         1\n");  // init runs
+  ::chmod(dir.Path().c_str(), 0555);
+  EXPECT_FALSE(lock.Acquire(dir.Path(), "/dev/ttyS2"));
+  ::chmod(dir.Path().c_str(), 0755);
 }
 
 }  // namespace
