@@ -157,9 +157,10 @@ void PhoneBook::InputCriterion(std::string& text, int column, int width, int mod
   const int row = kit::CursorRow(k_);
   for (;;) {
     Say(row, column, Padded(text, width));
+    // The block marks where the next character goes, inside the field.
     if (static_cast<int>(text.size()) < width) {
       Slot(15);
-      kit::PutText(k_, std::string(1, kInputBlock));
+      Say(row, column + static_cast<int>(text.size()), std::string(1, kInputBlock));
     }
     Slot(8);
     std::string key;
