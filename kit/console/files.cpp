@@ -115,10 +115,19 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
       f.fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
       break;
     case FileMode::kOutput: {
+      // The temporary takes the old file's place on close, so the old file is checked here as
+      // opening it would have checked it, and its permissions go over to the new one.
+      struct stat old {};
+      const bool exists = ::stat(f.path.c_str(), &old) == 0;
+      if (exists && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        break;
+      }
+      if (exists && ::access(f.path.c_str(), W_OK) != 0) break;
       std::string temp = (f.path.parent_path() / ("." + f.path.filename().string() + ".XXXXXX"));
       f.fd = ::mkstemp(temp.data());
       if (f.fd >= 0) {
-        ::fchmod(f.fd, 0644);
+        ::fchmod(f.fd, exists ? old.st_mode & 07777 : 0644);
         f.temp_path = temp;
       }
       break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -74,6 +75,22 @@ TEST_F(Files, OutputReplacesTheOldFileOnlyWhenClosed) {
   EXPECT_EQ(entries, 1);  // no temporary left behind
 }
 
+TEST_F(Files, RewritingAFileKeepsItsPermissions) {
+  namespace fs = std::filesystem;
+  WriteFile("PRIVATE.DAT", "old\r\n");
+  fs::permissions("PRIVATE.DAT", fs::perms::owner_read | fs::perms::owner_write);
+  f.Open(1, "PRIVATE.DAT", kit::FileMode::kOutput);
+  f.WriteText(1, "new");
+  f.Close(1);
+  EXPECT_EQ(ReadFile("PRIVATE.DAT"), "new\r\n");
+  EXPECT_EQ(fs::status("PRIVATE.DAT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  if (::geteuid() == 0) return;  // root may write a read-only file anyway
+  fs::permissions("PRIVATE.DAT", fs::perms::owner_read);
+  EXPECT_THROW(f.Open(1, "PRIVATE.DAT", kit::FileMode::kOutput), kit::ServiceError);
+  EXPECT_EQ(ReadFile("PRIVATE.DAT"), "new\r\n");
+}
+
 TEST_F(Files, AppendAddsToTheEnd) {
   WriteFile("LOG.TXT", "a\r\n");
   f.Open(1, "LOG.TXT", kit::FileMode::kAppend);
@@ -120,6 +137,8 @@ TEST_F(Files, FailuresCarryTheirNumbers) {
   EXPECT_EQ(code([&] { f.ReadItem(7); }), kit::err::kBadFileNumber);
   std::filesystem::create_directory("ADIR");
   EXPECT_EQ(code([&] { f.Open(1, "ADIR", kit::FileMode::kInput); }), kit::err::kPathFileAccess);
+  EXPECT_EQ(code([&] { f.Open(1, "ADIR", kit::FileMode::kOutput); }), kit::err::kPathFileAccess);
+  EXPECT_FALSE(f.IsOpen(1));
   EXPECT_EQ(code([&] { f.Delete("NOPE.DAT"); }), kit::err::kFileNotFound);
   WriteFile("A.DAT", "a");
   WriteFile("B.DAT", "b");
