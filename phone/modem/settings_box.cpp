@@ -106,6 +106,9 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
       const bool bad = field == kPort ? v < 1 || v > 4 : v < 300 || v > 9600;
       if (bad) {
         kit::Beep(k);
+        // A longer value from a hand-made MODEM.DAT leaves no stale cells after the hint.
+        Plain(k);
+        Put(k, f.row, kValueColumn, std::string(value.size() + f.hint.size(), ' '));
         value = field == kPort ? "1" : "1200";
         DrawField(k, f, value);
         continue;

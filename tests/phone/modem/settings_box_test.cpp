@@ -61,6 +61,15 @@ TEST_F(ModemBoxTest, Speed120BeepsAndShows1200Again) {
   EXPECT_EQ(frontend.Beeps(), 1);
 }
 
+// A speed from a hand-made MODEM.DAT wider than the default: nothing of it stays on the row.
+TEST_F(ModemBoxTest, LongSpeedFromTheFileIsReplacedWithoutLeftovers) {
+  tavo_test::WriteFile("MODEM.DAT", "1\r\n19200\r\nATDT\r\n\r\nATZ\r\n");
+  Keys({kF2, kEnter, kEnter});
+  RunUntilIdle();
+  EXPECT_EQ(frontend.Beeps(), 1);
+  EXPECT_EQ(Cells(11, 8, 40), "Baud Rate:1200    (300/1200/2400/9600)  ");
+}
+
 TEST_F(ModemBoxTest, EscDiscardsEveryChange) {
   Keys({kF2, pc::key::kAltC});
   Text("4");
