@@ -53,9 +53,9 @@ void PhoneBook::ConvertOldPhoneBook() {
   // Built under the work name and renamed at the end, so an interrupted conversion leaves no
   // partial DIALER.DAT behind and runs again at the next start.
   CreateEmpty(kWorkName);
-  const int old_file = files.FreeNumber();
+  const int old_file = files.FreeFileNumber();
   files.Open(old_file, kOldDirectoryName, kit::FileMode::kRandom, OldPhoneEntry::kSize);
-  const int new_file = files.FreeNumber();
+  const int new_file = files.FreeFileNumber();
   files.Open(new_file, kWorkName, kit::FileMode::kRandom, PhoneEntry::kSize);
   const long n = RecordCount(old_file, OldPhoneEntry::kSize);
   for (long i = 1; i <= n; ++i) {

@@ -21,14 +21,14 @@ long PhoneBook::RecordCount(int file, std::size_t record_size) {
 
 void PhoneBook::CreateEmpty(std::string_view dos_name) {
   kit::FileTable& files = k_.Files();
-  const int n = files.FreeNumber();
+  const int n = files.FreeFileNumber();
   files.Open(n, dos_name, kit::FileMode::kOutput);
   files.Close(n);
 }
 
 void PhoneBook::OpenDirectory() {
   kit::FileTable& files = k_.Files();
-  directory_file_ = files.FreeNumber();
+  directory_file_ = files.FreeFileNumber();
   files.Open(directory_file_, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
   list_.count = static_cast<int>(RecordCount(directory_file_, PhoneEntry::kSize));
   if (list_.count == 0) {
@@ -84,9 +84,9 @@ void PhoneBook::CompactDirectory() {
   const long count = list_.count;
   const long blocks = count / kCopyBlock;
   const auto copy = [&](long first, long last, long record_length) {
-    const int from = files.FreeNumber();
+    const int from = files.FreeFileNumber();
     files.Open(from, kDirectoryName, kit::FileMode::kRandom, static_cast<int>(record_length));
-    const int to = files.FreeNumber();
+    const int to = files.FreeFileNumber();
     files.Open(to, kWorkName, kit::FileMode::kRandom, static_cast<int>(record_length));
     for (long r = first; r <= last; ++r) files.WriteRecord(to, r, files.ReadRecord(from, r));
     files.Close(from);
@@ -95,7 +95,7 @@ void PhoneBook::CompactDirectory() {
   if (blocks > 0) copy(1, blocks, kCopyBlock * static_cast<long>(PhoneEntry::kSize));
   copy(blocks * kCopyBlock + 1, count, PhoneEntry::kSize);
 
-  const int work = files.FreeNumber();
+  const int work = files.FreeFileNumber();
   files.Open(work, kWorkName, kit::FileMode::kRandom, PhoneEntry::kSize);
   const long kept = RecordCount(work, PhoneEntry::kSize);
   files.Close(work);

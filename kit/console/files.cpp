@@ -84,7 +84,7 @@ void FileTable::FailErrno(int error, const std::string& name) {
   }
 }
 
-int FileTable::FreeNumber() const {
+int FileTable::FreeFileNumber() const {
   int n = 1;
   while (files_.contains(n)) ++n;
   return n;

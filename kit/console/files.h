@@ -26,7 +26,7 @@ class FileTable {
   FileTable& operator=(const FileTable&) = delete;
 
   // The lowest file number not in use.
-  int FreeNumber() const;
+  int FreeFileNumber() const;
   // A text file opened for kOutput is written to a sibling temporary and only replaces the old
   // file when closed, so a failure midway never leaves a half-written file.
   void Open(int n, std::string_view dos_name, FileMode mode, int record_length = 128);

@@ -24,7 +24,7 @@ void Refuse(Context& k, std::string_view text, bool wait_for_key) {
 
 void ReadConfig(Context& k, ConfigItems& items) {
   FileTable& files = k.Files();
-  const int n = files.FreeNumber();
+  const int n = files.FreeFileNumber();
   files.Open(n, "CONFIG.IFO", FileMode::kInput);
   if (files.IsOpen(n)) {
     const std::vector<std::string> read = files.ReadItems(n, 4);

@@ -25,7 +25,7 @@ struct Files : ::testing::Test {
 
 TEST_F(Files, ReadItemSplitsAtCommasAndLineEnds) {
   WriteFile("IN.TXT", "  one,two\r\n\"quoted, with comma\" ,x\r\n\r\nlast");
-  const int n = f.FreeNumber();
+  const int n = f.FreeFileNumber();
   f.Open(n, "IN.TXT", kit::FileMode::kInput);
   EXPECT_EQ(f.ReadItem(n), "one");
   EXPECT_EQ(f.ReadItem(n), "two");
