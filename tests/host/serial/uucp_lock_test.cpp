@@ -58,18 +58,39 @@ TEST(UucpLock, MissingLockDirectoryLocksNothing) {
 }
 
 // A directory we may not write to: our lock cannot be made, but another program's is honoured.
-TEST(UucpLock, UnwritableDirectoryStillHonoursALiveLock) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  tavo_test::TempDir dir;
+// The checks of an unwritable lock directory: 0 when all hold, else the number of the first that
+// failed. Root writes anywhere, so under root they run in a child that became nobody.
+int UnwritableDirectoryChecks(const std::filesystem::path& dir) {
   host::UucpLock lock;
-  ::chmod(dir.Path().c_str(), 0555);
-  EXPECT_TRUE(lock.Acquire(dir.Path(), "/dev/ttyS2"));
-  EXPECT_TRUE(lock.Path().empty());
-  ::chmod(dir.Path().c_str(), 0755);
-  tavo_test::WriteFile(dir.Path() / "LCK..ttyS2", "         1\n");  // init runs
-  ::chmod(dir.Path().c_str(), 0555);
-  EXPECT_FALSE(lock.Acquire(dir.Path(), "/dev/ttyS2"));
-  ::chmod(dir.Path().c_str(), 0755);
+  ::chmod(dir.c_str(), 0555);
+  if (!lock.Acquire(dir, "/dev/ttyS2")) return 1;  // nobody to agree with: opens unlocked
+  if (!lock.Path().empty()) return 2;
+  ::chmod(dir.c_str(), 0755);
+  tavo_test::WriteFile(dir / "LCK..ttyS2", "         1\n");  // init runs
+  ::chmod(dir.c_str(), 0555);
+  const bool refused = !lock.Acquire(dir, "/dev/ttyS2");
+  ::chmod(dir.c_str(), 0755);
+  return refused ? 0 : 3;
+}
+
+TEST(UucpLock, UnwritableDirectoryStillHonoursALiveLock) {
+  tavo_test::TempDir dir;
+  if (::geteuid() != 0) {
+    EXPECT_EQ(UnwritableDirectoryChecks(dir.Path()), 0);
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chown(dir.Path().c_str(), kNobody, kNobody), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(10);
+    ::_exit(UnwritableDirectoryChecks(dir.Path()));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
