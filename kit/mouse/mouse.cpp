@@ -163,6 +163,7 @@ std::string WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {
     const MouseReading r = MouseState(k);
     if (r.buttons != 1) continue;
     if (auto hit = hot_spots(r.x_or_column, r.y_or_row)) key = *hit;
+    // Each read that finds the buttons unchanged yields to the front-end: no spinning.
     while (MouseState(k).buttons != 0) {
     }
   }
