@@ -1,33 +1,16 @@
 // The phone book over an arbitrary DIALER.DAT (or PHONE.DAT to convert): start, move around,
 // sort, search and leave. Whatever the bytes, the program must neither crash nor hang.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/headless/headless.h"
 #include "phone/phone_book.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-struct Scratch {
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-fuzz-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(dir);
-  }
-  ~Scratch() { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
-};
-
-void Write(const char* name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string Entry(const char* name, const char* phone) {
   std::string r(73, ' ');
@@ -45,14 +28,14 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Scratch scratch;
+  static tavo_test::TempDir scratch;  // the current directory for every run
   for (const char* name : {"DIALER.DAT", "PHONE.DAT", "PHONE.OLD", "temp.tmp"})
     std::filesystem::remove(name);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const int scenario = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   const std::string_view file = input.empty() ? input : input.substr(1);
-  Write("CONFIG.IFO", "M\r\n1\r\nCOLOR\r\n0\r\n");
-  Write(scenario & 1 ? "PHONE.DAT" : "DIALER.DAT", file);
+  tavo_test::WriteFile("CONFIG.IFO", "M\r\n1\r\nCOLOR\r\n0\r\n");
+  tavo_test::WriteFile(scenario & 1 ? "PHONE.DAT" : "DIALER.DAT", file);
 
   host::Headless user;
   const auto settle = std::chrono::milliseconds(200);

@@ -1,30 +1,13 @@
 // The text-file readers (ReadItem, ReadWholeLine, EndOfFile) on arbitrary bytes: they must
 // neither crash nor loop, and must consume the whole file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/headless/headless.h"
 #include "kit/context/context.h"
-
-namespace {
-
-struct Scratch {
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-fuzz-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(dir);
-  }
-  ~Scratch() { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
-};
-
-}  // namespace
+#include "tests/support/temp_dir.h"
 
 std::vector<std::string> FuzzSeeds() {
   return {"MENU\r\n1\r\nB&W\r\n0\r\n", "\"quoted, item\" , next\r\n\r\nlast", "a,b,c\r\n\x1a",
@@ -32,7 +15,7 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Scratch scratch;
+  static tavo_test::TempDir scratch;  // the current directory for every run
   std::ofstream("IN.TXT", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   host::Headless frontend;
