@@ -30,7 +30,10 @@ class Calendar {
       kit::FillSchemeFromConfig(k_, scheme_);
       kit::MouseInit(k_);
       kit::MouseCursor(k_, -2, -2);
-      kit::RunExitSequence(k_, kit::Program::kCalendar);
+      // The way out: pointer hidden, the whole screen cleared.
+      kit::MouseHide(k_);
+      kit::SetTextWindow(k_);
+      kit::ClearWindow(k_);
     });
   }
 

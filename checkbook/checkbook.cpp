@@ -19,7 +19,7 @@ class Checkbook {
       kit::MouseCursor(k_, -2, -2);
       // Monochrome unless CONFIG.IFO says otherwise, so a missing or short file leaves B&W.
       kit::FillSchemeFromConfig(k_, scheme_, {"", "", "B&W", ""});
-      kit::RunExitSequence(k_, kit::Program::kCheckbook);
+      k_.Files().CloseAll();  // the way out
     });
   }
 

@@ -22,7 +22,7 @@ class PageEditor {
       kit::MouseCursor(k_, -2, -2);
       kit::Locate(k_, {}, {}, 0);
       LoadColours();
-      kit::RunExitSequence(k_, kit::Program::kPageEditor);
+      kit::MouseHide(k_);  // the way out leaves the screen to the shell
     });
   }
 

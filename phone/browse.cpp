@@ -6,6 +6,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/console/text.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
 #include "phone/program.h"
@@ -18,13 +19,6 @@ const std::string kF1{'\0', 59}, kF2{'\0', 60};
 // A click on a scroll hot spot: handled on the spot, no command follows.
 const std::string kHandled = "handled";
 
-int CellRow(int y) {
-  return y / 8 + 1;
-}
-int CellColumn(int x) {
-  return x / 8 + 1;
-}
-
 }  // namespace
 
 void PhoneBook::FlushKeys() {
@@ -36,12 +30,6 @@ void PhoneBook::FlushKeys() {
     m.PokeWord(pc::bda::kKeyboardTail, 0x001E);
   }
   m.DiscardTypeAhead();
-}
-
-void PhoneBook::WaitForRelease() {
-  if (!kit::MousePresent(k_)) return;
-  while (kit::MouseRaw(k_).buttons != 0) {
-  }
 }
 
 void PhoneBook::LineUp() {
@@ -112,9 +100,9 @@ std::string PhoneBook::WaitForInput() {
   for (;;) {
     std::string key = kit::PollKey(k_);
     if (mouse) {
-      const kit::MouseReading r = kit::MouseRaw(k_);
-      list_.mouse_x = r.x_or_column;
-      list_.mouse_y = r.y_or_row;
+      const kit::MousePixels r = kit::MouseRaw(k_);
+      list_.mouse_x_px = r.x_px;
+      list_.mouse_y_px = r.y_px;
       if (r.buttons != 0 && key.empty()) {
         failures_without_input_ = 0;
         return r.buttons == 1 ? ClickedCommand() : std::string();
@@ -131,15 +119,15 @@ std::string PhoneBook::WaitForInput() {
 
 // The left button on the main screen's hot spots.
 std::string PhoneBook::ClickedCommand() {
-  const int row = CellRow(list_.mouse_y), column = CellColumn(list_.mouse_x);
+  const auto [row, column] = kit::CellAtPixel(list_.mouse_x_px, list_.mouse_y_px);
   const auto in = [&](int first, int last) { return column >= first && column <= last; };
   if (row >= 7 && row <= 19) {
     kit::MouseHide(k_);
     DrawRow(list_.highlighted, false);
-    list_.highlighted = std::min((list_.mouse_y - 40) / 8, list_.entries + 1);
+    list_.highlighted = std::min((list_.mouse_y_px - 40) / 8, list_.entries + 1);
     DrawRow(list_.highlighted, true);
     kit::MouseShow(k_);
-    WaitForRelease();
+    kit::WaitForRelease(k_);
     return kHandled;
   }
   if (row == 22) {
@@ -165,7 +153,7 @@ std::string PhoneBook::ClickedCommand() {
     scroll = &PhoneBook::PageDown;
   if (!scroll) return {};
   (this->*scroll)();
-  WaitForRelease();
+  kit::WaitForRelease(k_);
   return kHandled;
 }
 
@@ -183,7 +171,7 @@ void PhoneBook::BrowseLoop() {
   if (kit::MousePresent(k_)) kit::MouseShow(k_);
   do {
     Slot(13);
-    if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, list_.mouse_x, list_.mouse_y);
+    if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, list_.mouse_x_px, list_.mouse_y_px);
     list_.print_flag = 0;
     FlushKeys();
 
@@ -192,7 +180,7 @@ void PhoneBook::BrowseLoop() {
       list_.print_flag = 1;
       input.assign(1, 'L');
     }
-    if (input.size() == 1) input[0] = static_cast<char>(std::toupper(input[0]));
+    if (input.size() == 1) input[0] = kit::UpperAscii(input[0]);
     const bool bottom = list_.highlighted == list_.entries + 1;
 
     if (input == "C") {
@@ -225,7 +213,7 @@ void PhoneBook::BrowseLoop() {
     } else if (input == kPgDn) {
       PageDown();
     } else if (input == "L" || input == "S") {
-      WaitForRelease();
+      kit::WaitForRelease(k_);
       list_.quit = 0;
       list_.action = input == "L" ? kActionLocate : kActionSort;
       return;

@@ -27,7 +27,7 @@ constexpr std::uint8_t kExitAttribute = 112;
 }  // namespace
 
 void PhoneBook::ChangeEntry(int row, long record) {
-  WaitForRelease();
+  kit::WaitForRelease(k_);
   // Blue on cyan where slot 13 shows cyan, black on white in monochrome.
   const std::uint8_t edit_attribute = scheme_[13] == 3 ? 49 : 112;
   kit::MouseHide(k_);
@@ -100,8 +100,8 @@ void PhoneBook::DeleteEntry() {
       yes = key == "Y" || key == "y";
       answered = true;
     } else if (key.empty() && kit::MousePresent(k_)) {
-      const kit::MouseReading r = kit::MouseRaw(k_);
-      const int row = r.y_or_row / 8 + 1, column = r.x_or_column / 8 + 1;
+      const kit::MousePixels r = kit::MouseRaw(k_);
+      const auto [row, column] = kit::CellAtPixel(r.x_px, r.y_px);
       if (r.buttons == 1 && row == 5 && column >= 46 && column <= 51 && column != 49) {
         yes = column <= 48;
         answered = true;
@@ -122,7 +122,7 @@ void PhoneBook::DeleteEntry() {
   DrawRows();
   if (kit::MousePresent(k_)) {
     kit::MouseShow(k_);
-    WaitForRelease();
+    kit::WaitForRelease(k_);
   }
 }
 

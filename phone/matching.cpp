@@ -1,13 +1,8 @@
 #include "phone/matching.h"
 
-namespace phone {
+#include "kit/console/text.h"
 
-std::string UpperAscii(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
+namespace phone {
 
 bool Matches(const PhoneEntry& e, const Criteria& criteria) {
   for (int i = 0; i < kFieldCount; ++i) {
@@ -16,8 +11,9 @@ bool Matches(const PhoneEntry& e, const Criteria& criteria) {
     const Field f = static_cast<Field>(i + 1);
     const std::string_view field = e.FieldText(f);
     const bool exact = f == Field::kZip || f == Field::kPhone;
-    const bool found = exact ? field.find(criterion) != std::string_view::npos
-                             : UpperAscii(field).find(UpperAscii(criterion)) != std::string::npos;
+    const bool found =
+        exact ? field.find(criterion) != std::string_view::npos
+              : kit::UpperAscii(field).find(kit::UpperAscii(criterion)) != std::string::npos;
     if (!found) return false;
   }
   return true;

@@ -11,8 +11,6 @@ namespace phone {
 // The six search criteria in field order; "?" matches anything.
 using Criteria = std::array<std::string, kFieldCount>;
 
-// Letters a to z in upper case; every other byte as it is.
-std::string UpperAscii(std::string_view text);
 // Every criterion other than "?" occurs in its field taken at full width: name, address, city
 // and state without regard to case, zip and phone exactly.
 bool Matches(const PhoneEntry& e, const Criteria& criteria);

@@ -25,7 +25,10 @@ kit::RunResult PhoneBook::Run() {
     kit::FillSchemeFromConfig(k_, scheme_);
     LoadModemSettings(k_, modem_);
     RunMainLoop();
-    kit::RunExitSequence(k_, kit::Program::kPhoneBook);
+    // The way out: pointer hidden, files closed, screen cleared.
+    kit::MouseHide(k_);
+    k_.Files().CloseAll();
+    kit::ClearWindow(k_);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "kit/console/numbers.h"
 #include "kit/console/printer.h"
 #include "kit/console/screen.h"
+#include "kit/console/text.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/mouse/mouse.h"
 #include "phone/program.h"
@@ -16,7 +17,7 @@ const std::string kRule(80, '=');
 const std::string kEsc = "\x1B";
 
 std::string Upper(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  if (key.size() == 1) key[0] = kit::UpperAscii(key[0]);
   return key;
 }
 
@@ -36,9 +37,9 @@ void PhoneBook::PromptBox() {
 // column, key); empty elsewhere.
 std::string PhoneBook::PromptClick(std::initializer_list<PromptSpot> spots) {
   if (!kit::MousePresent(k_)) return {};
-  const kit::MouseReading r = kit::MouseRaw(k_);
-  if (r.buttons == 0 || r.y_or_row / 8 + 1 != 23) return {};
-  const int column = r.x_or_column / 8 + 1;
+  const kit::MousePixels r = kit::MouseRaw(k_);
+  const auto [row, column] = kit::CellAtPixel(r.x_px, r.y_px);
+  if (r.buttons == 0 || row != 23) return {};
   for (const PromptSpot& s : spots)
     if (column >= s.first && column <= s.last) return s.key;
   return {};
@@ -73,13 +74,13 @@ void PhoneBook::PrintEntries() {
   }
   const bool labels = choice == "L";
   kit::MouseHide(k_);
-  WaitForRelease();
+  kit::WaitForRelease(k_);
   if (WaitForPrinter()) return;
   PromptBox();
 
   int page = 1;
   if (labels) {
-    WaitForRelease();
+    kit::WaitForRelease(k_);
     LabelSetup();
   } else {
     Slot(4);
@@ -166,7 +167,7 @@ void PhoneBook::LabelSetup() {
     if (key.empty()) {
       key = PromptClick({{42, 54, "T"}, {22, 31, "C"}});
       // One click prints one pair of test labels however long the button is held.
-      if (!key.empty()) WaitForRelease();
+      if (!key.empty()) kit::WaitForRelease(k_);
     }
     if (key == "C") break;
     if (key == "T") {

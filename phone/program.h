@@ -34,7 +34,7 @@ struct ListWindow {
   int print_flag = 0;
   int action = 0;  // kActionNone, kActionLocate, kActionSort
   int quit = 0;
-  int mouse_x = 0, mouse_y = 0;  // as MouseRaw last reported them
+  int mouse_x_px = 0, mouse_y_px = 0;  // as MouseRaw last reported them
 };
 inline constexpr int kActionNone = 0, kActionLocate = 1, kActionSort = 2;
 
@@ -85,7 +85,6 @@ class PhoneBook {
   void PageDown();
   std::string WaitForInput();
   std::string ClickedCommand();
-  void WaitForRelease();
   void Quit();
 
   // edit_entry.cpp

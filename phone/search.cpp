@@ -6,6 +6,7 @@
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/console/text.h"
 #include "kit/mouse/mouse.h"
 #include "phone/matching.h"
 #include "phone/program.h"
@@ -113,8 +114,8 @@ void PhoneBook::LocateOrPrint() {
     }
     int buttons = 0;
     if (mouse) {
-      const kit::MouseReading r = kit::MouseRaw(k_);
-      pointer_row = r.y_or_row / 8 + 1;
+      const kit::MousePixels r = kit::MouseRaw(k_);
+      pointer_row = kit::CellAtPixel(r.x_px, r.y_px).row;
       buttons = r.buttons;
     }
     Slot(7);
@@ -143,7 +144,7 @@ void PhoneBook::LocateOrPrint() {
     }
     if (pointer_row == kQuitRow) {
       if (mouse) {
-        WaitForRelease();
+        kit::WaitForRelease(k_);
         kit::MouseLimits(k_, 1, 1, 24, 80);
       }
       kit::MouseHide(k_);
@@ -179,7 +180,7 @@ void PhoneBook::InputCriterion(std::string& text, int column, int width, int mod
         text.pop_back();
       continue;
     }
-    text += mode == kModeUpper ? UpperAscii(std::string(1, c)) : std::string(1, c);
+    text += mode == kModeUpper ? std::string(1, kit::UpperAscii(c)) : std::string(1, c);
     if (static_cast<int>(text.size()) > width) {
       kit::Beep(k_);
       text.pop_back();
@@ -212,7 +213,7 @@ void PhoneBook::WaitToContinue() {
   const bool mouse = kit::MousePresent(k_);
   if (mouse) {
     kit::MouseShow(k_);
-    WaitForRelease();
+    kit::WaitForRelease(k_);
   }
   for (;;) {
     if (kit::PollKey(k_) == "\r") return;
@@ -246,7 +247,7 @@ void PhoneBook::SearchList() {
   k_.Files().CloseAll();
   for (std::string& c : criteria_) c.clear();
   kit::MouseHide(k_);
-  WaitForRelease();
+  kit::WaitForRelease(k_);
 }
 
 void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title,
@@ -287,7 +288,7 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
     Say(current, column + w + 1, std::string(1, kPointerLeft));
 
     std::string key;
-    kit::MouseReading click;
+    kit::MousePixels click;
     while (key.empty()) {
       key = kit::PollKey(k_);
       if (mouse) {
@@ -301,7 +302,7 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
     Say(current, column - 1, "  ");
     kit::PutText(k_, item);
     Say(current, column + w + 1, "  ");
-    if (mouse && click.buttons == 1) current = click.y_or_row / 8 + 1;
+    if (mouse && click.buttons == 1) current = kit::CellAtPixel(click.x_px, click.y_px).row;
     if (code == 27 || code == 13) {
       escaped = code == 27;
       break;
@@ -312,7 +313,7 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
   choice = escaped ? 0 : current - top + 1;
   kit::MouseHide(k_);
   kit::MouseLimits(k_, 1, 1, 25, 80);
-  WaitForRelease();
+  kit::WaitForRelease(k_);
 }
 
 }  // namespace phone

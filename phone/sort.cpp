@@ -6,6 +6,7 @@
 
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
+#include "kit/console/text.h"
 #include "phone/matching.h"
 #include "phone/program.h"
 
@@ -75,7 +76,7 @@ void PhoneBook::SortDirectory() {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const PhoneEntry e =
         PhoneEntry::Parse(std::string_view(bytes).substr(i * PhoneEntry::kSize, PhoneEntry::kSize));
-    keys[i] = UpperAscii(e.FieldText(field));
+    keys[i] = kit::UpperAscii(e.FieldText(field));
   }
   std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});

@@ -9,21 +9,21 @@ namespace {
 
 constexpr std::size_t kLineLimit = 255;
 
-std::string AsKeyText(pc::KeyCode key) {
+}  // namespace
+
+std::string KeyText(pc::KeyCode key) {
   if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
   return std::string{'\0', static_cast<char>(key.scan)};
 }
 
-}  // namespace
-
 std::string PollKey(Context& k) {
   pc::KeyboardBios& kb = k.Machine().Keyboard();
   if (!kb.Peek()) return {};
-  return AsKeyText(kb.Read());
+  return KeyText(kb.Read());
 }
 
 std::string WaitKey(Context& k) {
-  return AsKeyText(k.Machine().Keyboard().Read());
+  return KeyText(k.Machine().Keyboard().Read());
 }
 
 std::string ReadLine(Context& k, std::string_view prompt) {

@@ -3,10 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "pc/keys.h"
+
 namespace kit {
 
 class Context;
 
+// A key as the programs spell it: the character, or code 0 and the scan code.
+std::string KeyText(pc::KeyCode key);
 std::string PollKey(Context& k);  // empty when no key waits
 std::string WaitKey(Context& k);
 // Prints the prompt, reads an echoed line ended by Enter, then moves to the next line.

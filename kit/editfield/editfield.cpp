@@ -43,11 +43,11 @@ Input WaitForInput(Context& k, FieldKeys& keys) {
       MouseHide(k);
       return {keyboard.Read()};
     }
-    const MouseReading mouse = MouseRaw(k);
+    const MousePixels mouse = MouseRaw(k);
     const int code = ClickCode(mouse.buttons);
     if (code == 0) continue;
-    const int row = mouse.y_or_row / k.cell.height + 1;
-    const int column = mouse.x_or_column / k.cell.width + 1;
+    const int row = mouse.y_px / k.cell.height + 1;
+    const int column = mouse.x_px / k.cell.width + 1;
     if (code == kLeftClick && keys.Contains(row, column)) {
       if (column == keys.CursorColumn()) continue;
       MouseHide(k);

@@ -3,7 +3,6 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
-#include "kit/mouse/mouse.h"
 
 #ifndef TAVO_LAUNCH_TOKEN
 #error "TAVO_LAUNCH_TOKEN must be set by the build"
@@ -60,27 +59,6 @@ ColourScheme StandardScheme(int slots) {
                                                {12, 7}, {11, 7}, {10, 7},  {9, 7},  {6, 7},  {1, 7},
                                                {3, 7},  {5, 7},  {31, 23}, {14, 0}};
   return ColourScheme(std::vector<ColourSlot>(kStandard, kStandard + slots));
-}
-
-void RunExitSequence(Context& k, Program program) {
-  switch (program) {
-    case Program::kPhoneBook:
-      MouseHide(k);
-      k.Files().CloseAll();
-      ClearWindow(k);
-      break;
-    case Program::kPageEditor:
-      MouseHide(k);
-      break;
-    case Program::kCheckbook:
-      k.Files().CloseAll();
-      break;
-    case Program::kCalendar:
-      MouseHide(k);
-      SetTextWindow(k);
-      ClearWindow(k);
-      break;
-  }
 }
 
 RunResult RunProgram(Context& k, const std::function<void()>& body) {

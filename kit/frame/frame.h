@@ -54,10 +54,6 @@ class ColourScheme {
 // The standard scheme: 16 slots, or its first `slots` slots (the page editor uses 15).
 ColourScheme StandardScheme(int slots = 16);
 
-enum class Program { kPhoneBook, kPageEditor, kCheckbook, kCalendar };
-// The exit sequence of the program: pointer hidden, files closed, screen cleared as each does.
-void RunExitSequence(Context& k, Program program);
-
 // How a run ended: the exit code, and for a program that ends with a report, what failed.
 struct RunResult {
   int exit_code = 0;

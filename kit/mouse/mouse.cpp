@@ -47,21 +47,26 @@ void MouseHide(Context& k) {
   if (MousePresent(k)) k.Machine().Mouse().Hide();
 }
 
-MouseReading MouseRaw(Context& k) {
+MousePixels MouseRaw(Context& k) {
   if (!MousePresent(k)) return {};
   const pc::MouseStatus s = k.Machine().Mouse().Status();
   return {s.x, s.y, s.buttons & 7};
 }
 
-MouseReading MouseState(Context& k) {
+MouseCell MouseState(Context& k) {
   if (!MousePresent(k)) return {};
   VideoMetrics(k);
   const pc::MouseStatus s = k.Machine().Mouse().Status();
-  return {s.x / k.cell.width + 1, s.y / k.cell.height + 1, s.buttons & 7};
+  return {s.y / k.cell.height + 1, s.x / k.cell.width + 1, s.buttons & 7};
 }
 
-void MouseMoveTo(Context& k, int x, int y) {
-  if (MousePresent(k)) k.Machine().Mouse().SetPosition(x, y);
+void MouseMoveTo(Context& k, int x_px, int y_px) {
+  if (MousePresent(k)) k.Machine().Mouse().SetPosition(x_px, y_px);
+}
+
+void WaitForRelease(Context& k) {
+  while (MouseRaw(k).buttons != 0) {
+  }
 }
 
 void MouseLimits(Context& k, int top, int left, int bottom, int right) {
@@ -160,12 +165,10 @@ std::string WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {
   while (key.empty()) {
     key = PollKey(k);
     if (!key.empty() || !MousePresent(k)) continue;
-    const MouseReading r = MouseState(k);
+    const MouseCell r = MouseState(k);
     if (r.buttons != 1) continue;
-    if (auto hit = hot_spots(r.x_or_column, r.y_or_row)) key = *hit;
-    // Each read that finds the buttons unchanged yields to the front-end: no spinning.
-    while (MouseState(k).buttons != 0) {
-    }
+    if (auto hit = hot_spots(r.row, r.column)) key = KeyText(*hit);
+    WaitForRelease(k);
   }
   MouseHide(k);
   return key;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "pc/keys.h"
+
 namespace kit {
 
 class Context;
@@ -14,14 +16,33 @@ bool MousePresent(const Context& k);
 void MouseShow(Context& k);
 void MouseHide(Context& k);
 
-struct MouseReading {
-  int x_or_column = 0;
-  int y_or_row = 0;
-  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+// Buttons: bit 0 left, bit 1 right, bit 2 middle.
+struct MousePixels {
+  int x_px = 0;  // driver pixels from 0
+  int y_px = 0;
+  int buttons = 0;
 };
-MouseReading MouseRaw(Context& k);    // driver pixels
-MouseReading MouseState(Context& k);  // text column and row from 1 (0, 0 without a driver)
-void MouseMoveTo(Context& k, int x, int y);
+struct MouseCell {
+  int row = 0;  // text cell from 1; 0, 0 without a driver
+  int column = 0;
+  int buttons = 0;
+};
+MousePixels MouseRaw(Context& k);
+MouseCell MouseState(Context& k);
+void MouseMoveTo(Context& k, int x_px, int y_px);
+
+// The text cell under a driver position, with the 8 x 8 pixel cell of 80 x 25 text that the
+// programs' own hot spots assume.
+struct CellPosition {
+  int row;  // from 1
+  int column;
+};
+constexpr CellPosition CellAtPixel(int x_px, int y_px) {
+  return {y_px / 8 + 1, x_px / 8 + 1};
+}
+// Polls until no button is held. Each read that finds the buttons unchanged yields to the
+// front-end, so the wait does not spin. Nothing to wait for without a driver.
+void WaitForRelease(Context& k);
 void MouseLimits(Context& k, int top, int left, int bottom, int right);
 // -1 keeps, -2 inverts the foreground/background, any other value sets it.
 void MouseCursor(Context& k, int foreground_spec, int background_spec);
@@ -31,9 +52,9 @@ void VideoMetrics(Context& k);
 
 // The command loops' polling pattern: show the pointer, then until a key is there, poll the
 // keyboard and, with a mouse, map a press of the left button alone through the hot spots
-// (column, row from 1) to a key and wait for the buttons to be released; hide the pointer.
-// A hot spot that answers nothing leaves the loop polling.
-using HotSpots = std::function<std::optional<std::string>(int column, int row)>;
+// (row, column from 1) to a key and wait for the buttons to be released; hide the pointer.
+// A hot spot that answers nothing leaves the loop polling. The key comes back as PollKey gives it.
+using HotSpots = std::function<std::optional<pc::KeyCode>(int row, int column)>;
 std::string WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots);
 
 }  // namespace kit

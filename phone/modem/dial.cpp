@@ -89,7 +89,7 @@ void DialNumber(kit::Context& k, const kit::ColourScheme& scheme, SerialDriver& 
 
   kit::MouseShow(k);
   while (kit::PollKey(k).empty() && kit::MouseRaw(k).buttons == 0) continue;
-  while (kit::MouseRaw(k).buttons != 0) continue;
+  kit::WaitForRelease(k);
 
   DropWaiting(serial);
   serial.SerialSend(reset_command);  // the modem hangs up

@@ -44,11 +44,6 @@ void Put(kit::Context& k, int row, int column, std::string_view text) {
   kit::PutText(k, text);
 }
 
-void WaitForRelease(kit::Context& k) {
-  if (!kit::MousePresent(k)) return;
-  while (kit::MouseRaw(k).buttons != 0) continue;
-}
-
 void DrawField(kit::Context& k, const BoxField& f, const std::string& value) {
   Plain(k);
   Put(k, f.row, 8, f.label);
@@ -60,8 +55,8 @@ void DrawField(kit::Context& k, const BoxField& f, const std::string& value) {
 
 // Whether the pointer rests on row 7 inside the columns given.
 bool PointerOn(kit::Context& k, int first, int last) {
-  const kit::MouseReading m = kit::MouseRaw(k);
-  const int row = m.y_or_row / 8 + 1, column = m.x_or_column / 8 + 1;
+  const kit::MousePixels m = kit::MouseRaw(k);
+  const auto [row, column] = kit::CellAtPixel(m.x_px, m.y_px);
   return row == 7 && column >= first && column <= last;
 }
 
@@ -69,7 +64,7 @@ bool PointerOn(kit::Context& k, int first, int last) {
 
 void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem,
                        const BoxDrawer& draw_box) {
-  WaitForRelease(k);
+  kit::WaitForRelease(k);
   kit::MouseHide(k);
   kit::SetColour(k, scheme[11], 0);
   kit::PaintRegion(k, 7, 7, 19, 77, kShadow);
@@ -139,7 +134,7 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
   } else {
     modem = kept;
   }
-  WaitForRelease(k);
+  kit::WaitForRelease(k);
   kit::MouseHide(k);
 }
 

@@ -60,9 +60,9 @@ TEST(Mouse, NoDriverMeansZerosAndNothingChanges) {
   kit::MouseShow(t.k);
   kit::MouseMoveTo(t.k, 160, 176);
   kit::MouseLimits(t.k, 2, 2, 10, 10);
-  const kit::MouseReading s = kit::MouseState(t.k);
-  EXPECT_EQ(s.x_or_column, 0);
-  EXPECT_EQ(s.y_or_row, 0);
+  const kit::MouseCell s = kit::MouseState(t.k);
+  EXPECT_EQ(s.row, 0);
+  EXPECT_EQ(s.column, 0);
   EXPECT_EQ(s.buttons, 0);
   EXPECT_FALSE(t.machine.View().pointer_visible);
 }
@@ -72,19 +72,19 @@ TEST(Mouse, PixelsAndCellsIn80Columns) {
   EXPECT_EQ(kit::MouseInit(t.k), -1);
   EXPECT_EQ(t.k.mouse_present, 255);
   kit::MouseMoveTo(t.k, 0, 0);
-  EXPECT_EQ(kit::MouseRaw(t.k).x_or_column, 0);
-  const kit::MouseReading top_left = kit::MouseState(t.k);
-  EXPECT_EQ(top_left.x_or_column, 1);
-  EXPECT_EQ(top_left.y_or_row, 1);
+  EXPECT_EQ(kit::MouseRaw(t.k).x_px, 0);
+  const kit::MouseCell top_left = kit::MouseState(t.k);
+  EXPECT_EQ(top_left.row, 1);
+  EXPECT_EQ(top_left.column, 1);
 
   t.machine.HostMouse(20, 22, 0);  // row 23, column 21
   t.machine.Yield();
-  const kit::MouseReading raw = kit::MouseRaw(t.k);
-  EXPECT_EQ(raw.x_or_column, 160);
-  EXPECT_EQ(raw.y_or_row, 176);
-  const kit::MouseReading cell = kit::MouseState(t.k);
-  EXPECT_EQ(cell.x_or_column, 21);
-  EXPECT_EQ(cell.y_or_row, 23);
+  const kit::MousePixels raw = kit::MouseRaw(t.k);
+  EXPECT_EQ(raw.x_px, 160);
+  EXPECT_EQ(raw.y_px, 176);
+  const kit::MouseCell cell = kit::MouseState(t.k);
+  EXPECT_EQ(cell.row, 23);
+  EXPECT_EQ(cell.column, 21);
 }
 
 TEST(Mouse, FortyColumnsHaveSixteenPixelColumns) {
@@ -92,7 +92,7 @@ TEST(Mouse, FortyColumnsHaveSixteenPixelColumns) {
   kit::MouseInit(t.k);
   t.machine.Video().SetMode(1);
   kit::MouseMoveTo(t.k, 32, 0);
-  EXPECT_EQ(kit::MouseState(t.k).x_or_column, 3);
+  EXPECT_EQ(kit::MouseState(t.k).column, 3);
 }
 
 TEST(Mouse, SevenPixelRowsOnlyOnTallScreensUnderDosTen) {
@@ -149,9 +149,9 @@ TEST(Mouse, LimitsFenceThePointer) {
   kit::MouseInit(t.k);
   kit::MouseLimits(t.k, 5, 10, 6, 20);
   kit::MouseMoveTo(t.k, 0, 0);
-  const kit::MouseReading r = kit::MouseState(t.k);
-  EXPECT_EQ(r.x_or_column, 10);
-  EXPECT_EQ(r.y_or_row, 5);
+  const kit::MouseCell r = kit::MouseState(t.k);
+  EXPECT_EQ(r.row, 5);
+  EXPECT_EQ(r.column, 10);
 }
 
 TEST(Mouse, HotSpotTurnsAClickIntoAKeyAfterTheRelease) {
@@ -159,11 +159,11 @@ TEST(Mouse, HotSpotTurnsAClickIntoAKeyAfterTheRelease) {
   kit::MouseInit(t.k);
   t.frontend.Click(3, 7);
   int calls = 0;
-  const std::string key = kit::WaitKeyOrHotSpot(t.k, [&](int column, int row) {
+  const std::string key = kit::WaitKeyOrHotSpot(t.k, [&](int row, int column) {
     ++calls;
-    return (column == 7 && row == 3) ? std::optional<std::string>("X") : std::nullopt;
+    return (row == 3 && column == 7) ? std::optional<pc::KeyCode>(pc::key::F(1)) : std::nullopt;
   });
-  EXPECT_EQ(key, "X");
+  EXPECT_EQ(key, std::string({'\0', 59}));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(t.machine.Mouse().Status().buttons, 0);
   EXPECT_FALSE(t.machine.View().pointer_visible);
