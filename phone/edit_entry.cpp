@@ -4,6 +4,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/editline/editline.h"
+#include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
 #include "phone/program.h"
 
@@ -21,7 +22,6 @@ constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, 0},
                                                            {Field::kState, 57, 1},
                                                            {Field::kZip, 60, 0},
                                                            {Field::kPhone, 66, 0}}};
-constexpr int kExitEsc = 27, kExitLeft = -75, kExitUp = -72;
 constexpr std::uint8_t kExitAttribute = 112;
 
 }  // namespace
@@ -43,8 +43,8 @@ void PhoneBook::ChangeEntry(int row, long record) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = i < text.size() ? text[i] : ' ';
     if (f.field == Field::kPhone) entry.phone.Assign(TrimBlanks(entry.phone.View()));
 
-    if (exit_code_ == kExitEsc) break;
-    if (exit_code_ == kExitLeft || exit_code_ == kExitUp) {
+    if (exit_code_ == kit::exit_code::kEsc) break;
+    if (exit_code_ == kit::exit_code::kLeft || exit_code_ == kit::exit_code::kUp) {
       current = current == 0 ? kEditOrder.size() - 1 : current - 1;
     } else if (current + 1 == kEditOrder.size()) {
       break;

@@ -1,13 +1,12 @@
 #include "kit/editfield/editfield.h"
 
 #include "kit/context/context.h"
+#include "kit/editline/exit_codes.h"
 #include "kit/editline/field_keys.h"
 #include "kit/mouse/mouse.h"
 
 namespace kit {
 namespace {
-
-constexpr int kLeftClick = 1000;
 
 // A key, or a click that ends the edit (click_code 1000-1002, the cell from 1).
 struct Input {
@@ -21,11 +20,11 @@ struct Input {
 int ClickCode(int buttons) {
   switch (buttons) {
     case 1:
-      return kLeftClick;
+      return exit_code::kLeftClick;
     case 2:
-      return kLeftClick + 1;
+      return exit_code::kRightClick;
     case 4:
-      return kLeftClick + 2;
+      return exit_code::kMiddleClick;
     default:
       return 0;
   }
@@ -48,7 +47,7 @@ Input WaitForInput(Context& k, FieldKeys& keys) {
     if (code == 0) continue;
     const int row = mouse.y_px / k.cell.height + 1;
     const int column = mouse.x_px / k.cell.width + 1;
-    if (code == kLeftClick && keys.Contains(row, column)) {
+    if (code == exit_code::kLeftClick && keys.Contains(row, column)) {
       if (column == keys.CursorColumn()) continue;
       MouseHide(k);
       keys.PlaceCursor(column);

@@ -5,6 +5,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/editfield/editfield.h"
+#include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
 #include "phone/modem/modem.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr std::uint8_t kValueAttribute = 112;  // 0 on 7, while editing and after
 constexpr std::uint8_t kShadow = 8;
 constexpr int kValueColumn = 18;
-constexpr int kExitF1 = -59, kExitF2 = -60, kExitEsc = 27, kExitLeft = -75, kExitUp = -72;
 
 struct BoxField {
   int row;
@@ -114,12 +114,12 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
       break;
     }
     if (PointerOn(k, 53, 56)) break;
-    if (exit_code == kExitF1) {
+    if (exit_code == kit::exit_code::F(1)) {
       save = true;
       break;
     }
-    if (exit_code == kExitF2 || exit_code == kExitEsc) break;
-    if (exit_code == kExitLeft || exit_code == kExitUp)
+    if (exit_code == kit::exit_code::F(2) || exit_code == kit::exit_code::kEsc) break;
+    if (exit_code == kit::exit_code::kLeft || exit_code == kit::exit_code::kUp)
       field = field == kPort ? kReset : field - 1;
     else
       field = field == kReset ? kPort : field + 1;
