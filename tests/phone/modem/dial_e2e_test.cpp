@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -111,10 +112,7 @@ class DialE2e : public ::testing::Test {
     ASSERT_TRUE(fs::exists(root_ / "ttyV1")) << "socat did not make the pty pair";
     Settings((root_ / "ttyV0").string());
     Write("data/CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
-    std::string entry = "Ada";
-    entry.resize(59, ' ');
-    entry += std::string("  555-0199") + "    ";  // the phone field begins with two blanks
-    Write("data/DIALER.DAT", entry);
+    Entry("  555-0199");  // the phone field begins with two blanks
   }
   void TearDown() override {
     if (socat_ > 0) {
@@ -126,6 +124,33 @@ class DialE2e : public ::testing::Test {
 
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+  // The directory's one entry, "Ada", with this phone field (14 characters).
+  void Entry(std::string phone) {
+    std::string entry = "Ada";
+    entry.resize(59, ' ');
+    phone.resize(14, ' ');
+    Write("data/DIALER.DAT", entry + phone);
+  }
+  // COM1 on the software modem; the dial and hangup commands write their arguments to files.
+  void SoftModemSettings(int dial_status) {
+    for (const auto& [name, status] : {std::pair{"dial", dial_status}, {"hangup", 0}}) {
+      const fs::path script = root_ / name;
+      Write(name, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >" + (root_ / name).string() +
+                      ".args\nexit " + std::to_string(status) + "\n");
+      fs::permissions(script, fs::perms::owner_all);
+    }
+    Write("config/tavorilo/tavo.ini",
+          "[serial]\ncom1 = modem\ncom2 =\ncom3 =\ncom4 =\n"
+          "dial = '" +
+              (root_ / "dial").string() +
+              "' {number}\n"
+              "hangup = '" +
+              (root_ / "hangup").string() + "' {number}\n");
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(root_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
   // COM1 on the device; the other ports on none, so no real serial device is touched.
   void Settings(const std::string& com1) {
@@ -227,6 +252,53 @@ TEST_F(DialE2e, PortThatCannotBeOpenedGivesTheMessageAndTheMainScreenReturns) {
     s->Key(VTERM_KEY_ESCAPE);
     EXPECT_TRUE(WIFEXITED(s->WaitForExit()));
     EXPECT_EQ(modem.Received(), "");
+  }
+}
+
+// The software modem: the real program dials through a real command, with no device.
+TEST_F(DialE2e, SoftModemHandsTheNumberToTheDialCommandAsOneArgument) {
+  SoftModemSettings(0);
+  auto s = Start();
+  UpThenF1(*s);
+  ASSERT_TRUE(s->WaitForText(21, 4, "Dialing: 555-0199  Please Wait !")) << s->RowText(21);
+  EXPECT_TRUE(s->WaitUntil([&] { return Read("dial.args") == "1\n5550199\n"; }))
+      << Read("dial.args");
+  s->Char('x');  // the dialer's reset hangs up
+  EXPECT_TRUE(s->WaitUntil([&] { return Read("hangup.args") == "1\n5550199\n"; }))
+      << Read("hangup.args");
+  EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
+  EXPECT_TRUE(s->WaitForText(7, 2, "Ada"));
+  s->Key(VTERM_KEY_ESCAPE);
+  const int status = s->WaitForExit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A failing command answers NO CARRIER and a refused number ERROR; neither hangs up a call,
+// and the dialer goes back to the list either way.
+TEST_F(DialE2e, SoftModemFailingCommandOrForeignCharactersLeaveTheListBack) {
+  struct Case {
+    const char* phone;
+    int dial_status;
+    const char* dial_args;
+  };
+  for (const Case& c : {Case{"555-0199", 1, "1\n5550199\n"}, Case{"$(touch pwn)", 0, ""},
+                        Case{"5;touch pwn", 0, ""}, Case{"`touch pwn`", 0, ""}}) {
+    SCOPED_TRACE(c.phone);
+    Entry(c.phone);
+    SoftModemSettings(c.dial_status);
+    auto s = Start();
+    UpThenF1(*s);
+    ASSERT_TRUE(s->WaitForText(21, 4, "Dialing: ")) << s->RowText(21);
+    s->WaitUntil([] { return false; }, 300ms);
+    s->Char('x');
+    EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
+    EXPECT_TRUE(s->WaitForText(7, 2, "Ada"));
+    s->Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(WIFEXITED(s->WaitForExit()));
+    EXPECT_EQ(Read("dial.args"), c.dial_args);
+    EXPECT_FALSE(fs::exists(root_ / "hangup.args"));
+    EXPECT_FALSE(fs::exists(root_ / "data" / "pwn"));
+    fs::remove(root_ / "dial.args");
   }
 }
 
