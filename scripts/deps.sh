@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The Debian packages the suite builds, runs and tests with. Sourced by ./tavo and ./check:
-# `ensure_packages run` or `ensure_packages test` installs whatever is missing.
-RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev)
+# `ensure_packages run`, `ensure_packages test` or `ensure_packages package` (the .deb build and
+# its check, scripts/package-check.sh) installs whatever is missing.
+RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev scdoc)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
                cups cups-daemon cups-client socat)
+PACKAGE_PACKAGES=(dpkg-dev file tmux man-db)
 
 ensure_packages() {
   local wanted=("${RUN_PACKAGES[@]}")
   [ "${1:-run}" = test ] && wanted+=("${TEST_PACKAGES[@]}")
+  [ "${1:-run}" = package ] && wanted+=("${PACKAGE_PACKAGES[@]}")
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

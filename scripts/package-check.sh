@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as a user would get it: unpacked with dpkg -x into a
+# temporary root, its dependencies against what its programs link, no launch token in any
+# installed text, every man page rendering cleanly, tavo --help and --version, and one start of
+# the phone book from the install in a pty (tmux) with nothing else on the machine to lean on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+ensure_packages package
+
+build=build-package
+cmake -S . -B "$build" -DTAVO_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" >"$build/package-build.log" 2>&1 ||
+  { cat "$build/package-build.log" >&2; exit 1; }
+rm -f "$build"/tavorilo-modules_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/tavorilo-modules_*.deb)
+
+work=$(mktemp -d)
+socket="tavo-package-check-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "package-check: $*" >&2
+  exit 1
+}
+root=$work/root
+dpkg -x "$deb" "$root"
+echo "package-check: $deb"
+
+# Every library an installed program links comes from a package the .deb depends on.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "package-check: Depends: $depends"
+# The package that holds exactly this path (dpkg -S also matches longer paths).
+owner() {
+  { dpkg -S "$1" 2>/dev/null || true; } |
+    awk -F': ' -v p="$1" '$2 == p { sub(/:.*/, "", $1); print $1; exit }'
+}
+depends_on() { tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -qxF -- "$1"; }
+while read -r elf; do
+  for lib in $(objdump -p "$elf" | awk '/NEEDED/ {print $2}'); do
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    [ -n "$path" ] || fail "$elf needs $lib, which is not installed here"
+    real=$(readlink -f "$path")
+    package=
+    # With merged /usr, dpkg knows a library under the name its package shipped it by.
+    for name in "$real" "$path" "${real#/usr}" "/usr$path"; do
+      [ -n "$package" ] || package=$(owner "$name")
+    done
+    [ -n "$package" ] || fail "no package owns $path ($lib of $elf)"
+    depends_on "$package" || fail "Depends lacks $package ($lib of $elf)"
+  done
+done < <(find "$root" -type f -exec sh -c 'file -b "$1" | grep -q ^ELF && echo "$1"' _ {} \;)
+depends_on libcups2 || fail "Depends lacks libcups2, which the printer loads with dlopen"
+
+# The launch token is in no installed text, man page or help text.
+token=$(sed -n 's/^TAVO_LAUNCH_TOKEN:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -n "$token" ] || fail "no launch token in $build/CMakeCache.txt"
+while read -r f; do
+  case $(file -b --mime-type "$f") in
+    application/gzip) zcat "$f" | grep -qF -- "$token" && fail "the launch token is in $f" ;;
+    text/*) grep -qF -- "$token" "$f" && fail "the launch token is in $f" ;;
+  esac
+done < <(find "$root" -type f)
+
+# The man pages render without a warning.
+for page in tavo TAVOPHON TAVOEDIT KASSARIO TAVOCALE; do
+  file=$root/usr/share/man/man1/$page.1.gz
+  [ -f "$file" ] || fail "no man page $page(1)"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page(1): $warnings"
+done
+
+tavo=$root/usr/bin/tavo
+help=$("$tavo" --help)
+grep -q '^Usage: tavo' <<<"$help" || fail "tavo --help: $help"
+grep -qF -- "$token" <<<"$help" && fail "tavo --help shows the launch token"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ "$("$tavo" --version)" = "tavo $version" ] || fail "tavo --version: $("$tavo" --version)"
+
+# One start of the phone book from the install, in an 80 x 25 pty, its own settings pointing
+# every COM port at nothing and the printer at none; Esc leaves it.
+mkdir -p "$work/home" "$work/config/tavorilo"
+printf '[serial]\ncom1 =\ncom2 =\ncom3 =\ncom4 =\n[printer]\nsink = none\n' \
+  >"$work/config/tavorilo/tavo.ini"
+printf 'set -g status off\n' >"$work/tmux.conf"
+tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s check \
+  "HOME='$work/home' XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8 '$tavo' phone --data '$work/data'; echo \$? >'$work/status'; sleep 60"
+for _ in $(seq 100); do
+  tmux -L "$socket" capture-pane -p -t check | grep -q 'Highlight Desired Number' && break
+  sleep 0.1
+done
+screen=$(tmux -L "$socket" capture-pane -p -t check)
+grep -q 'Highlight Desired Number' <<<"$screen" || fail "the phone book did not show its list:
+$screen"
+tmux -L "$socket" send-keys -t check Escape
+for _ in $(seq 100); do
+  [ -s "$work/status" ] && break
+  sleep 0.1
+done
+[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "the phone book did not end with 0 after Esc"
+[ -f "$work/data/CONFIG.IFO" ] && [ -f "$work/data/DIALER.DAT" ] ||
+  fail "the data directory was not prepared: $(ls "$work/data")"
+echo "package-check: the package installs and runs"
