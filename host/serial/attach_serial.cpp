@@ -21,19 +21,37 @@ std::vector<std::string> CommandSetting(const Settings& settings, const std::str
   }
 }
 
+std::string PortKey(int com) {
+  return "com" + std::to_string(com);
+}
+
+std::string Device(const Settings& settings, int com) {
+  return settings.Get("serial", PortKey(com), "/dev/ttyS" + std::to_string(com - 1));
+}
+
+SoftModem::Commands ModemCommands(const Settings& settings) {
+  SoftModem::Commands commands{CommandSetting(settings, "dial"),
+                               CommandSetting(settings, "hangup")};
+  for (int com = 1; com <= 4; ++com)
+    if (Device(settings, com) == kSoftModem && commands.dial.empty())
+      throw std::runtime_error("[serial] " + PortKey(com) +
+                               " = modem needs a dial command (dial = ...)");
+  return commands;
+}
+
 }  // namespace
+
+void CheckSerialSettings(const Settings& settings) {
+  ModemCommands(settings);
+}
 
 void AttachSerial(pc::Machine& machine, const Settings& settings) {
   const std::string lock_dir = settings.Get("serial", "lockdir", "/var/lock");
-  const SoftModem::Commands commands{CommandSetting(settings, "dial"),
-                                     CommandSetting(settings, "hangup")};
+  const SoftModem::Commands commands = ModemCommands(settings);
   for (int com = 1; com <= 4; ++com) {
-    const std::string key = "com" + std::to_string(com);
-    const std::string device = settings.Get("serial", key, "/dev/ttyS" + std::to_string(com - 1));
+    const std::string device = Device(settings, com);
     std::unique_ptr<pc::SerialBackend> backend;
     if (device == kSoftModem) {
-      if (commands.dial.empty())
-        throw std::runtime_error("[serial] " + key + " = modem needs a dial command (dial = ...)");
       backend = std::make_unique<SoftModem>(commands);
     } else if (!device.empty()) {
       backend = std::make_unique<TtySerial>(device, lock_dir);

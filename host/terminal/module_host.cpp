@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/cp437/cp437.h"
+#include "host/serial/attach_serial.h"
 #include "host/settings/settings.h"
 #include "host/terminal/devices.h"
 #include "host/terminal/machine_settings.h"
@@ -60,6 +61,7 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   try {
     settings = Settings::Load();
     options = MachineOptionsFrom(settings);
+    CheckSerialSettings(settings);
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << "\n";
     return kSetupFailed;
@@ -75,8 +77,7 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   std::string left_behind;
   try {
     pc::Machine machine(*terminal, options);
-    AttachDevices(machine, settings,
-                  {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
+    AttachDevices(machine, settings, {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
     outcome = program(machine, JoinCommandLine(argc, argv));
     left_behind = ScreenLeftBehind(machine);
   } catch (const std::exception& e) {
