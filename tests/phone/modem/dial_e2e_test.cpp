@@ -281,8 +281,8 @@ TEST_F(DialE2e, SoftModemFailingCommandOrForeignCharactersLeaveTheListBack) {
     int dial_status;
     const char* dial_args;
   };
-  for (const Case& c : {Case{"555-0199", 1, "1\n5550199\n"}, Case{"$(touch pwn)", 0, ""},
-                        Case{"5;touch pwn", 0, ""}, Case{"`touch pwn`", 0, ""}}) {
+  for (const Case& c : {Case{"555-0199", 1, "1\n5550199\n"}, Case{"5;touch pwn", 0, ""},
+                        Case{"`touch pwn`", 0, ""}}) {
     SCOPED_TRACE(c.phone);
     Entry(c.phone);
     SoftModemSettings(c.dial_status);
@@ -300,6 +300,38 @@ TEST_F(DialE2e, SoftModemFailingCommandOrForeignCharactersLeaveTheListBack) {
     EXPECT_FALSE(fs::exists(root_ / "data" / "pwn"));
     fs::remove(root_ / "dial.args");
   }
+}
+
+TEST_F(DialE2e, SoftModemNumberTypedWithShellMetacharactersRunsNothing) {
+  SoftModemSettings(0);
+  auto s = Start();
+  const auto pace = [&] { s->WaitUntil([] { return false; }, 50ms); };
+  s->Key(VTERM_KEY_UP);
+  s->WaitUntil([] { return false; }, 300ms);
+  s->Char('c');
+  ASSERT_TRUE(s->WaitForText(21, 5, "Changing")) << s->RowText(21);
+  for (int field = 1; field < 6; ++field) {  // to the phone field
+    s->Key(VTERM_KEY_ENTER);
+    pace();
+  }
+  s->Char('c', VTERM_MOD_ALT);  // clears the field
+  for (const char c : std::string("$(touch pwn)")) {
+    s->Char(static_cast<unsigned char>(c));
+    pace();
+  }
+  s->Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(s->WaitForText(7, 66, "$(touch pwn)")) << s->RowText(7);
+  s->WaitUntil([] { return false; }, 300ms);
+  s->Key(kF1);
+  ASSERT_TRUE(s->WaitForText(21, 4, "Dialing: $(touch pwn)")) << s->RowText(21);
+  s->WaitUntil([] { return false; }, 500ms);
+  s->Char('x');
+  EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
+  s->Key(VTERM_KEY_ESCAPE);
+  EXPECT_TRUE(WIFEXITED(s->WaitForExit()));
+  EXPECT_FALSE(fs::exists(root_ / "dial.args"));
+  EXPECT_FALSE(fs::exists(root_ / "hangup.args"));
+  EXPECT_FALSE(fs::exists(root_ / "data" / "pwn"));
 }
 
 }  // namespace
