@@ -23,7 +23,7 @@ if(EXISTS ${category_list})
   configure_file(${category_list} ${CMAKE_BINARY_DIR}/share/tavorilo/CATEGORY.IFO COPYONLY)
   install(FILES ${category_list} DESTINATION ${TAVO_INSTALL_SHARED})
 endif()
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavorilo-modules)
 
 # ---- The Debian package: cpack -G DEB in the build directory ----------------------------
 set(CPACK_GENERATOR DEB)
