@@ -2,6 +2,7 @@
 # starts belong (libexec/tavorilo), with the stand-in directory-tree program beside them, where
 # TAVOEDIT looks for it; tavo and tavotool go in bin, the shipped data files in share/tavorilo.
 # Targets that other parts of the tree may not have yet are picked up once they exist.
+set(TAVO_PACKAGE tavorilo-modules)
 set(TAVO_INSTALL_PROGRAMS ${CMAKE_INSTALL_LIBEXECDIR}/tavorilo)
 set(TAVO_INSTALL_SHARED ${CMAKE_INSTALL_DATADIR}/tavorilo)
 
@@ -23,11 +24,11 @@ if(EXISTS ${category_list})
   configure_file(${category_list} ${CMAKE_BINARY_DIR}/share/tavorilo/CATEGORY.IFO COPYONLY)
   install(FILES ${category_list} DESTINATION ${TAVO_INSTALL_SHARED})
 endif()
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavorilo-modules)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${TAVO_PACKAGE})
 
 # ---- The Debian package: cpack -G DEB in the build directory ----------------------------
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tavorilo-modules)
+set(CPACK_PACKAGE_NAME ${TAVO_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "tavorilo modules developers <tavorilo-modules@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
