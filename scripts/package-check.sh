@@ -4,6 +4,8 @@
 # installed text, every man page rendering cleanly, tavo --help and --version, and one start of
 # the phone book from the install in a pty (tmux) with nothing else on the machine to lean on.
 set -euo pipefail
+# Nothing at the end of a pipe stops reading early (grep -q, awk exit): with pipefail the
+# writer's SIGPIPE would fail the check.
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_packages package
@@ -37,12 +39,12 @@ echo "package-check: Depends: $depends"
 # The package that holds exactly this path (dpkg -S also matches longer paths).
 owner() {
   { dpkg -S "$1" 2>/dev/null || true; } |
-    awk -F': ' -v p="$1" '$2 == p { sub(/:.*/, "", $1); print $1; exit }'
+    awk -F': ' -v p="$1" '$2 == p && !seen { sub(/:.*/, "", $1); print $1; seen = 1 }'
 }
-depends_on() { tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -qxF -- "$1"; }
+depends_on() { tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -xF -- "$1" >/dev/null; }
 while read -r elf; do
   for lib in $(objdump -p "$elf" | awk '/NEEDED/ {print $2}'); do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !seen { print $NF; seen = 1 }')
     [ -n "$path" ] || fail "$elf needs $lib, which is not installed here"
     real=$(readlink -f "$path")
     package=
@@ -61,7 +63,7 @@ token=$(sed -n 's/^TAVO_LAUNCH_TOKEN:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ -n "$token" ] || fail "no launch token in $build/CMakeCache.txt"
 while read -r f; do
   case $(file -b --mime-type "$f") in
-    application/gzip) zcat "$f" | grep -qF -- "$token" && fail "the launch token is in $f" ;;
+    application/gzip) zcat "$f" | grep -F -- "$token" >/dev/null && fail "the launch token is in $f" ;;
     text/*) grep -qF -- "$token" "$f" && fail "the launch token is in $f" ;;
   esac
 done < <(find "$root" -type f)
@@ -90,7 +92,7 @@ printf 'set -g status off\n' >"$work/tmux.conf"
 tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 25 -s check \
   "HOME='$work/home' XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8 '$tavo' phone --data '$work/data'; echo \$? >'$work/status'; sleep 60"
 for _ in $(seq 100); do
-  tmux -L "$socket" capture-pane -p -t check | grep -q 'Highlight Desired Number' && break
+  tmux -L "$socket" capture-pane -p -t check | grep 'Highlight Desired Number' >/dev/null && break
   sleep 0.1
 done
 screen=$(tmux -L "$socket" capture-pane -p -t check)
