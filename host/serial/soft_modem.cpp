@@ -114,7 +114,7 @@ void SoftModem::Execute(std::string_view line) {
     if (!extended && name == 'S') {  // Sn=v or Sn?: registers are taken and not kept
       if (!rest.empty() && (rest.front() == '=' || rest.front() == '?')) rest.remove_prefix(1);
       while (!rest.empty() && Digit(rest.front())) rest.remove_prefix(1);
-    } else if (name == 'Z' || (extended && name == 'F')) {
+    } else if ((!extended && name == 'Z') || (extended && name == 'F')) {
       HangUp();
       echo_ = true;
     } else if (!extended && name == 'H' && (value.empty() || value == "0")) {
