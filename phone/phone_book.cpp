@@ -17,6 +17,9 @@ PhoneBook::PhoneBook(pc::Machine& machine, std::string command_line)
 
 kit::RunResult PhoneBook::Run() {
   return kit::RunProgram(k_, [this] {
+    // Held for the whole run, dialing included: a second phone book or an import is refused
+    // meanwhile.
+    kit::HoldDataLock(k_, lock_, kDirectoryName);
     if (FileExists(kOldDirectoryName)) ConvertOldPhoneBook();
     if (!kit::LaunchTokenMatches(k_)) {
       kit::Refuse(k_, kit::kRefusalText, false);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
@@ -125,6 +126,7 @@ class PhoneBook {
   void ConvertOldPhoneBook();
 
   kit::Context k_;
+  kit::DataLock lock_;
   kit::ColourScheme scheme_ = kit::StandardScheme(16);
   ModemSettings modem_;
   SerialDriver serial_{k_.Machine()};  // closes its ports when the program ends

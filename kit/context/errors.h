@@ -29,7 +29,10 @@ enum class ErrorPolicy {
 
 // Thrown to leave the program from deep inside; caught at its entry so files and ports close.
 struct ProgramEnd {
-  int exit_code = 0;
+  explicit ProgramEnd(int exit_code = 0, std::string report = {})
+      : exit_code(exit_code), report(std::move(report)) {}
+  int exit_code;
+  std::string report;  // shown after the terminal is restored, when not empty
 };
 
 }  // namespace kit

@@ -66,7 +66,7 @@ RunResult RunProgram(Context& k, const std::function<void()>& body) {
     body();
     return {};
   } catch (const ProgramEnd& end) {
-    return {end.exit_code, {}};
+    return {end.exit_code, end.report};
   } catch (const ServiceError& e) {
     if (k.Policy() != ErrorPolicy::kEndWithReport) throw;
     return {1, e.what()};

@@ -1,5 +1,8 @@
 // The main screen as a user sees it: the frame, the list rows and their colours, the highlight,
 // navigation at both ends, clicks, and leaving.
+#include <unistd.h>
+
+#include "kit/console/data_lock.h"
 #include "tests/phone/phone_fixture.h"
 
 namespace phone_test {
@@ -89,6 +92,16 @@ TEST_F(PhoneTest, AMissingDirectoryIsSeeded) {
   EXPECT_EQ(Row(7),
             "║Qelvor Systems      │PO Box 907          │Marrowdale  │ZZ│99999│1(555)555-0199║");
   EXPECT_EQ(Row(8), kBottomRow);
+}
+
+TEST_F(PhoneTest, WhileAnotherProgramHoldsTheDirectoryTheRunEndsNamingItAndWritesNothing) {
+  Directory(Record("Ann"));
+  const kit::DataLock other = kit::DataLock::Take("DIALER.DAT");
+  const kit::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.report,
+            "DIALER.DAT is in use by another program (pid " + std::to_string(::getpid()) + ")");
+  EXPECT_EQ(DirectoryBytes(), Record("Ann"));
 }
 
 TEST_F(PhoneTest, TwentyFourEntriesShowTheLastTwelve) {
