@@ -1,0 +1,41 @@
+#include "tavotool/data_files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "tavotool/input_error.h"
+#include "tavotool/replace.h"
+
+namespace tavotool {
+
+std::filesystem::path DefaultDataDirectory() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home && *data_home) return std::filesystem::path(data_home) / "tavorilo";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home ? home : ".") / ".local/share/tavorilo";
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (missing_ok && errno == ENOENT) return {};
+    throw InputErrorAt(path.string(), 0, std::strerror(errno));
+  }
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteOutput(const std::string& path, std::string_view text) {
+  if (path.empty()) {
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::cout.flush();
+    if (!std::cout) throw std::runtime_error("standard output: write failed");
+    return;
+  }
+  ReplaceWholeFile(path, text);
+}
+
+}  // namespace tavotool

@@ -1,0 +1,19 @@
+#pragma once
+// The data directory and its files as the tool reads and replaces them.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tavotool {
+
+// ${XDG_DATA_HOME:-~/.local/share}/tavorilo, the directory `tavo` starts the modules in.
+std::filesystem::path DefaultDataDirectory();
+
+// The whole file; throws InputError when it cannot be read (a missing file is `missing_ok`'s
+// empty text).
+std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok = false);
+
+// Output to stdout, or to `path` replaced whole.
+void WriteOutput(const std::string& path, std::string_view text);
+
+}  // namespace tavotool

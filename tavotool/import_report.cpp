@@ -1,0 +1,52 @@
+#include "tavotool/import_report.h"
+
+namespace tavotool {
+
+FieldIn Fit(std::string_view name, std::string_view utf8, std::size_t width) {
+  Cp437Text text = ToCp437(utf8);
+  FieldIn f{name, text.bytes.substr(0, width), {}, std::move(text.substitutions)};
+  if (text.bytes.size() > width) f.cut = text.bytes.substr(width);
+  return f;
+}
+
+void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields) {
+  ++added_;
+  std::string shown = "line " + std::to_string(line) + ": add";
+  for (const FieldIn& f : fields) {
+    shown += " " + std::string(f.name) + " \"" + Printable(FromCp437(f.stored)) + "\"";
+    if (!f.cut.empty()) {
+      ++cut_;
+      shown += "[cut: \"" + Printable(FromCp437(f.cut)) + "\"]";
+    }
+    if (!f.substitutions.empty()) {
+      shown += "[no code page 437 form:";
+      for (const Substitution& s : f.substitutions) {
+        ++transliterated_;
+        shown += " " + Printable(s.from) + ">" + Printable(FromCp437(s.to));
+      }
+      shown += "]";
+    }
+  }
+  lines_.push_back(std::move(shown));
+}
+
+void ImportReport::Skipped(std::size_t line, std::string_view reason) {
+  const std::string why = "line " + std::to_string(line) + ": " + std::string(reason);
+  skip_reasons_.push_back(why);
+  lines_.push_back(why + ", skipped");
+}
+
+std::string ImportReport::Summary(std::string_view target, bool dry_run) const {
+  std::string s = std::string(target) + (dry_run ? ": would add " : ": added ") +
+                  std::to_string(added_) + ", cut " + std::to_string(cut_) + ", transliterated " +
+                  std::to_string(transliterated_) + ", skipped " +
+                  std::to_string(skip_reasons_.size());
+  if (!skip_reasons_.empty()) {
+    s += " (";
+    for (std::size_t i = 0; i < skip_reasons_.size(); ++i) s += (i ? "; " : "") + skip_reasons_[i];
+    s += ")";
+  }
+  return s;
+}
+
+}  // namespace tavotool

@@ -1,0 +1,41 @@
+#pragma once
+// What an import adds, record by record, and its one-line summary.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tavotool/text.h"
+
+namespace tavotool {
+
+// One field of an incoming record on its way into a fixed-width code page 437 field.
+struct FieldIn {
+  std::string_view name;  // "name", "memo", ...
+  std::string stored;     // code page 437, at most the width
+  std::string cut;        // what did not fit, code page 437
+  std::vector<Substitution> substitutions;
+};
+
+// Converts `utf8` for a field of `width` characters.
+FieldIn Fit(std::string_view name, std::string_view utf8, std::size_t width);
+
+class ImportReport {
+ public:
+  void Added(std::size_t line, const std::vector<FieldIn>& fields);
+  void Skipped(std::size_t line, std::string_view reason);
+
+  // One line per record for --dry-run: the fields as they will be stored, each cut and each
+  // transliterated character marked; imported text is shown escaped.
+  const std::vector<std::string>& Lines() const { return lines_; }
+  // "DIALER.DAT: added 3, cut 1, transliterated 2, skipped 1 (line 9: empty record)"
+  std::string Summary(std::string_view target, bool dry_run) const;
+  int AddedCount() const { return added_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string> skip_reasons_;
+  int added_ = 0, cut_ = 0, transliterated_ = 0;
+};
+
+}  // namespace tavotool

@@ -1,0 +1,222 @@
+#include "tavotool/phone_exchange.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+
+#include "kit/console/data_lock.h"
+#include "kit/console/numbers.h"
+#include "phone/records.h"
+#include "tavotool/csv.h"
+#include "tavotool/data_files.h"
+#include "tavotool/import_report.h"
+#include "tavotool/input_error.h"
+#include "tavotool/replace.h"
+#include "tavotool/vcard.h"
+
+namespace tavotool {
+namespace {
+
+using phone::Field;
+using phone::PhoneEntry;
+
+constexpr std::string_view kDirectory = "DIALER.DAT";
+const std::vector<std::string_view> kColumns{"name", "address", "city", "state", "zip", "phone"};
+
+// The six fields of an entry as they travel outside, in field order.
+using EntryText = std::array<std::string, phone::kFieldCount>;
+
+// Records counted as the phone book counts them.
+std::size_t DirectoryCount(const std::string& bytes) {
+  return static_cast<std::size_t>(kit::RoundHalfEven(static_cast<double>(bytes.size()) /
+                                                     static_cast<double>(PhoneEntry::kSize)));
+}
+
+// A cut-off last record reads as zero bytes, as the phone book reads it.
+std::vector<PhoneEntry> ReadDirectory(const std::filesystem::path& path) {
+  const std::string bytes = ReadWholeFile(path);
+  const std::size_t count = DirectoryCount(bytes);
+  std::vector<PhoneEntry> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = i * PhoneEntry::kSize;
+    entries.push_back(PhoneEntry::Parse(
+        std::string_view(bytes).substr(std::min(at, bytes.size()), PhoneEntry::kSize)));
+  }
+  return entries;
+}
+
+EntryText Outside(const PhoneEntry& e) {
+  EntryText t;
+  for (int f = 0; f < phone::kFieldCount; ++f)
+    t[static_cast<std::size_t>(f)] = TrimRight(FromCp437(e.FieldText(static_cast<Field>(f + 1))));
+  return t;
+}
+
+// Address books keep cards by UID. The same entry at the same place gets the same one in every
+// export, so a second export updates the cards of the first instead of doubling them.
+std::string Uid(const PhoneEntry& e, std::size_t record) {
+  const std::string bytes = e.Serialize() + std::to_string(record);
+  const auto fnv = [&](std::uint64_t h) {
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001B3ULL;
+    return h;
+  };
+  const std::uint64_t hi = (fnv(0xCBF29CE484222325ULL) & ~0xF000ULL) | 0x8000ULL;  // version 8
+  const std::uint64_t lo = (fnv(0x84222325CBF29CE4ULL) & ~(3ULL << 62)) | (2ULL << 62);
+  char text[48];
+  std::snprintf(text, sizeof text, "urn:uuid:%08llx-%04llx-%04llx-%04llx-%012llx",
+                static_cast<unsigned long long>(hi >> 32),
+                static_cast<unsigned long long>((hi >> 16) & 0xFFFF),
+                static_cast<unsigned long long>(hi & 0xFFFF),
+                static_cast<unsigned long long>(lo >> 48),
+                static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
+  return text;
+}
+
+std::string VCardOf(const EntryText& t, const std::string& uid, VCardVersion version) {
+  const auto line = [](std::string text) { return text + "\r\n"; };
+  std::string card = line("BEGIN:VCARD");
+  card += line(version == VCardVersion::k40 ? "VERSION:4.0" : "VERSION:3.0");
+  card += line("UID:" + uid);
+  card += line("FN:" + EscapeVCardText(t[0]));
+  card += line("N:" + EscapeVCardText(t[0]) + ";;;;");
+  if (!(t[1].empty() && t[2].empty() && t[3].empty() && t[4].empty()))
+    card += line("ADR:;;" + EscapeVCardText(t[1]) + ";" + EscapeVCardText(t[2]) + ";" +
+                 EscapeVCardText(t[3]) + ";" + EscapeVCardText(t[4]) + ";");
+  if (!t[5].empty())
+    card += line((version == VCardVersion::k40 ? "TEL;TYPE=home,voice;VALUE=text:"
+                                               : "TEL;TYPE=home,voice:") +
+                 EscapeVCardText(t[5]));
+  return card + line("END:VCARD");
+}
+
+struct Incoming {
+  std::size_t line;
+  EntryText fields;
+};
+
+std::string Component(const std::vector<std::string>& c, std::size_t i) {
+  return i < c.size() ? c[i] : std::string();
+}
+
+std::vector<Incoming> FromVCards(std::string_view text, const std::string& file) {
+  std::vector<Incoming> incoming;
+  for (const VCard& card : ReadVCards(text, file)) {
+    Incoming in{card.line, {}};
+    if (const VCardProperty* fn = card.Find("FN")) {
+      in.fields[0] = Component(fn->Components(file), 0);
+      // FN is one text: its semicolons were never separators.
+      for (std::size_t i = 1, n = fn->Components(file).size(); i < n; ++i)
+        in.fields[0] += ";" + fn->Components(file)[i];
+    } else if (const VCardProperty* n = card.Find("N")) {
+      const std::vector<std::string> c = n->Components(file);
+      const std::string given = Component(c, 1), family = Component(c, 0);
+      in.fields[0] = given.empty() ? family : family.empty() ? given : given + " " + family;
+    }
+    if (const VCardProperty* adr = card.Find("ADR")) {
+      const std::vector<std::string> c = adr->Components(file);
+      in.fields[1] = Component(c, 2);
+      in.fields[2] = Component(c, 3);
+      in.fields[3] = Component(c, 4);
+      in.fields[4] = Component(c, 5);
+    }
+    if (const VCardProperty* tel = card.Find("TEL")) {
+      std::string number = Component(tel->Components(file), 0);
+      if (number.size() >= 4 &&
+          (number.compare(0, 4, "tel:") == 0 || number.compare(0, 4, "TEL:") == 0))
+        number.erase(0, 4);
+      in.fields[5] = number;
+    }
+    incoming.push_back(std::move(in));
+  }
+  return incoming;
+}
+
+std::vector<Incoming> FromCsv(std::string_view text, const std::string& file) {
+  std::vector<Incoming> incoming;
+  for (CsvRecord& r : ReadCsv(text, kColumns, file)) {
+    Incoming in{r.line, {}};
+    for (std::size_t f = 0; f < in.fields.size(); ++f) in.fields[f] = std::move(r.fields[f]);
+    incoming.push_back(std::move(in));
+  }
+  return incoming;
+}
+
+}  // namespace
+
+PhoneFormat GuessPhoneFormat(const std::string& file, std::string_view text) {
+  const std::string ext = std::filesystem::path(file).extension().string();
+  if (ext == ".vcf" || ext == ".VCF" || ext == ".vcard") return PhoneFormat::kVCard;
+  if (ext == ".csv" || ext == ".CSV") return PhoneFormat::kCsv;
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  const bool vcard =
+      start != std::string_view::npos && text.size() - start >= 11 &&
+      (text.compare(start, 11, "BEGIN:VCARD") == 0 || text.compare(start, 11, "begin:vcard") == 0);
+  return vcard ? PhoneFormat::kVCard : PhoneFormat::kCsv;
+}
+
+std::string ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format,
+                            VCardVersion version) {
+  std::string out;
+  if (format == PhoneFormat::kCsv) out = CsvLine({kColumns.begin(), kColumns.end()});
+  const std::vector<PhoneEntry> entries = ReadDirectory(data / kDirectory);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const EntryText t = Outside(entries[i]);
+    out += format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
+                                       : VCardOf(t, Uid(entries[i], i + 1), version);
+  }
+  return out;
+}
+
+int ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
+                    std::string_view text, PhoneFormat format, const ImportOptions& options,
+                    std::ostream& out) {
+  const std::vector<Incoming> incoming =
+      format == PhoneFormat::kVCard ? FromVCards(text, file) : FromCsv(text, file);
+
+  ImportReport report;
+  std::string added;
+  for (const Incoming& in : incoming) {
+    if (std::all_of(in.fields.begin(), in.fields.end(),
+                    [](const std::string& f) { return f.empty(); })) {
+      report.Skipped(in.line, "no name, address or number");
+      continue;
+    }
+    PhoneEntry e;
+    std::vector<FieldIn> fields;
+    for (int f = 0; f < phone::kFieldCount; ++f) {
+      const std::span<char> bytes = e.FieldBytes(static_cast<Field>(f + 1));
+      FieldIn fit;
+      try {
+        fit = Fit(kColumns[static_cast<std::size_t>(f)], in.fields[static_cast<std::size_t>(f)],
+                  bytes.size());
+      } catch (const InputError& bad) {
+        throw InputErrorAt(file, in.line, bad.what());
+      }
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i < fit.stored.size() ? fit.stored[i] : ' ';
+      fields.push_back(std::move(fit));
+    }
+    report.Added(in.line, fields);
+    added += e.Serialize();
+  }
+
+  if (options.dry_run) {
+    for (const std::string& line : report.Lines()) out << line << "\n";
+    out << report.Summary(kDirectory, true) << "\n";
+    return 0;
+  }
+  const std::filesystem::path target = data / kDirectory;
+  const kit::DataLock lock = kit::DataLock::Take(target);
+  // The new entries go where the phone book would insert its next one: after the records it
+  // counts (a cut-off last one completed with zero bytes, as it reads it).
+  std::string bytes = ReadWholeFile(target, true);
+  bytes.resize(DirectoryCount(bytes) * PhoneEntry::kSize, '\0');
+  if (report.AddedCount() > 0) ReplaceWholeFile(target, bytes + added);
+  out << report.Summary(kDirectory, false) << "\n";
+  return 0;
+}
+
+}  // namespace tavotool

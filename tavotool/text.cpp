@@ -1,0 +1,117 @@
+#include "tavotool/text.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "host/cp437/cp437.h"
+#include "tavotool/input_error.h"
+
+namespace tavotool {
+namespace {
+
+// The next character of `s` from `i`, advancing `i`; none when the bytes are not UTF-8.
+std::optional<char32_t> NextCharacter(std::string_view s, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  const int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
+  static constexpr unsigned char kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
+  char32_t c = lead & kLeadBits[extra];
+  for (int k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  i += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
+bool IsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+// The C library's ASCII spelling of one character, "?" when it has none.
+std::string Transliterated(std::string_view utf8) {
+  iconv_t cd = ::iconv_open("ASCII//TRANSLIT", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "?";
+  std::string in(utf8);
+  char out[32];
+  char* in_p = in.data();
+  std::size_t in_left = in.size();
+  char* out_p = out;
+  std::size_t out_left = sizeof out;
+  const std::size_t r = ::iconv(cd, &in_p, &in_left, &out_p, &out_left);
+  ::iconv_close(cd);
+  std::string result(out, static_cast<std::size_t>(out_p - out));
+  if (r == static_cast<std::size_t>(-1) || result.empty()) return "?";
+  return result;
+}
+
+}  // namespace
+
+Cp437Text ToCp437(std::string_view utf8) {
+  Cp437Text text;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const auto c = NextCharacter(utf8, i);
+    if (!c) throw InputError("text that is not UTF-8");
+    if (!IsControl(*c)) {
+      if (const auto byte = host::UnicodeToCp437(*c)) {
+        text.bytes += static_cast<char>(*byte);
+        continue;
+      }
+    }
+    const std::string from(utf8.substr(start, i - start));
+    const std::string to = IsControl(*c) ? "?" : Transliterated(from);
+    text.bytes += to;
+    text.substitutions.push_back({from, to});
+  }
+  return text;
+}
+
+std::string FromCp437(std::string_view cp437) {
+  std::string blanked(cp437);
+  for (char& c : blanked)
+    if (c == '\0') c = ' ';
+  return host::Cp437ToUtf8(blanked);
+}
+
+std::string TrimRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string Printable(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const auto c = NextCharacter(utf8, i);
+    if (!c) {  // not UTF-8: shown byte by byte
+      ++i;
+    } else if (!IsControl(*c)) {
+      out += utf8.substr(start, i - start);
+      continue;
+    }
+    if (c == U'\n') {
+      out += "\\n";
+    } else if (c == U'\t') {
+      out += "\\t";
+    } else {
+      for (std::size_t b = start; b < i; ++b) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(utf8[b]));
+        out += hex;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace tavotool

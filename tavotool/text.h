@@ -1,0 +1,35 @@
+#pragma once
+// Text between the outside (UTF-8) and the data files (code page 437).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavotool {
+
+// One character that code page 437 cannot hold, and what took its place.
+struct Substitution {
+  std::string from;  // UTF-8
+  std::string to;    // code page 437
+};
+
+struct Cp437Text {
+  std::string bytes;
+  std::vector<Substitution> substitutions;
+};
+
+// Each character through the code page 437 table. One that the table lacks goes through the
+// C library's ASCII transliteration ("ł" becomes "l", "€" "EUR"), or "?" when there is none;
+// control characters become "?". Throws InputError on a byte sequence that is not UTF-8.
+Cp437Text ToCp437(std::string_view utf8);
+
+// Code page 437 bytes as UTF-8; zero bytes (fields never typed into) read as blanks.
+std::string FromCp437(std::string_view cp437);
+
+// Without trailing blanks, for a field's value outside.
+std::string TrimRight(std::string_view text);
+
+// For showing imported text on a terminal: control characters as \n, \t, \xNN, so no escape
+// sequence from an input file ever reaches it.
+std::string Printable(std::string_view utf8);
+
+}  // namespace tavotool
