@@ -67,7 +67,10 @@ std::vector<CsvRecord> ReadCsv(std::string_view text, const std::vector<std::str
   const std::vector<std::string>& header = records.front().fields;
   if (header != std::vector<std::string>(columns.begin(), columns.end())) {
     std::string want;
-    for (std::string_view c : columns) want += (want.empty() ? "" : ",") + std::string(c);
+    for (std::string_view c : columns) {
+      if (!want.empty()) want += ',';
+      want += c;
+    }
     throw InputErrorAt(file, 1, "the header row must be " + want);
   }
   records.erase(records.begin());

@@ -11,19 +11,27 @@ FieldIn Fit(std::string_view name, std::string_view utf8, std::size_t width) {
 
 void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields) {
   ++added_;
+  for (const FieldIn& f : fields) {
+    cut_ += f.cut.empty() ? 0 : 1;
+    transliterated_ += static_cast<int>(f.substitutions.size());
+  }
+  if (!list_records_) return;
   std::string shown = "line " + std::to_string(line) + ": add";
   for (const FieldIn& f : fields) {
-    shown += " " + std::string(f.name) + " \"" + Printable(FromCp437(f.stored)) + "\"";
+    shown += ' ';
+    shown += f.name;
+    shown += " \"";
+    shown += Printable(FromCp437(f.stored));
+    shown += '"';
     if (!f.cut.empty()) {
-      ++cut_;
-      shown += "[cut: \"" + Printable(FromCp437(f.cut)) + "\"]";
+      shown += "[cut: \"";
+      shown += Printable(FromCp437(f.cut));
+      shown += "\"]";
     }
     if (!f.substitutions.empty()) {
       shown += "[no code page 437 form:";
-      for (const Substitution& s : f.substitutions) {
-        ++transliterated_;
-        shown += " " + Printable(s.from) + ">" + Printable(FromCp437(s.to));
-      }
+      for (const Substitution& s : f.substitutions)
+        shown += ' ' + Printable(s.from) + '>' + Printable(FromCp437(s.to));
       shown += "]";
     }
   }
@@ -33,7 +41,7 @@ void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields) {
 void ImportReport::Skipped(std::size_t line, std::string_view reason) {
   const std::string why = "line " + std::to_string(line) + ": " + std::string(reason);
   skip_reasons_.push_back(why);
-  lines_.push_back(why + ", skipped");
+  if (list_records_) lines_.push_back(why + ", skipped");
 }
 
 std::string ImportReport::Summary(std::string_view target, bool dry_run) const {

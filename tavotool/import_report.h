@@ -22,6 +22,9 @@ FieldIn Fit(std::string_view name, std::string_view utf8, std::size_t width);
 
 class ImportReport {
  public:
+  // Without `list_records`, only the summary is kept.
+  explicit ImportReport(bool list_records) : list_records_(list_records) {}
+
   void Added(std::size_t line, const std::vector<FieldIn>& fields);
   void Skipped(std::size_t line, std::string_view reason);
 
@@ -35,6 +38,7 @@ class ImportReport {
  private:
   std::vector<std::string> lines_;
   std::vector<std::string> skip_reasons_;
+  bool list_records_;
   int added_ = 0, cut_ = 0, transliterated_ = 0;
 };
 

@@ -106,10 +106,10 @@ std::vector<Incoming> FromVCards(std::string_view text, const std::string& file)
   for (const VCard& card : ReadVCards(text, file)) {
     Incoming in{card.line, {}};
     if (const VCardProperty* fn = card.Find("FN")) {
-      in.fields[0] = Component(fn->Components(file), 0);
       // FN is one text: its semicolons were never separators.
-      for (std::size_t i = 1, n = fn->Components(file).size(); i < n; ++i)
-        in.fields[0] += ";" + fn->Components(file)[i];
+      const std::vector<std::string> c = fn->Components(file);
+      in.fields[0] = c[0];
+      for (std::size_t i = 1; i < c.size(); ++i) in.fields[0] += ";" + c[i];
     } else if (const VCardProperty* n = card.Find("N")) {
       const std::vector<std::string> c = n->Components(file);
       const std::string given = Component(c, 1), family = Component(c, 0);
@@ -176,7 +176,7 @@ int ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
   const std::vector<Incoming> incoming =
       format == PhoneFormat::kVCard ? FromVCards(text, file) : FromCsv(text, file);
 
-  ImportReport report;
+  ImportReport report(options.dry_run);
   std::string added;
   for (const Incoming& in : incoming) {
     if (std::all_of(in.fields.begin(), in.fields.end(),

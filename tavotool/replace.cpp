@@ -23,7 +23,10 @@ void ReplaceWholeFile(const std::filesystem::path& target, std::string_view byte
   std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
   if (ec) real = std::filesystem::absolute(target);
   const std::filesystem::path dir = real.parent_path();
-  std::string temp = (dir / ("." + real.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += real.filename().string();
+  name += ".XXXXXX";
+  std::string temp = (dir / name).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) Fail(target, errno);
   struct stat old {};

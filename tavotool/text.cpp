@@ -76,6 +76,12 @@ Cp437Text ToCp437(std::string_view utf8) {
   return text;
 }
 
+bool IsUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();)
+    if (!NextCharacter(bytes, i)) return false;
+  return true;
+}
+
 std::string FromCp437(std::string_view cp437) {
   std::string blanked(cp437);
   for (char& c : blanked)

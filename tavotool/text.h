@@ -22,6 +22,8 @@ struct Cp437Text {
 // control characters become "?". Throws InputError on a byte sequence that is not UTF-8.
 Cp437Text ToCp437(std::string_view utf8);
 
+bool IsUtf8(std::string_view bytes);
+
 // Code page 437 bytes as UTF-8; zero bytes (fields never typed into) read as blanks.
 std::string FromCp437(std::string_view cp437);
 

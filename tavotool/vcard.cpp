@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "tavotool/input_error.h"
+#include "tavotool/text.h"
 
 namespace tavotool {
 namespace {
@@ -131,18 +132,6 @@ std::string DecodeQuotedPrintable(std::string_view v) {
   return out;
 }
 
-bool ValidUtf8(std::string_view s) {
-  iconv_t cd = ::iconv_open("UTF-8", "UTF-8");
-  std::string in(s), out(s.size() * 2 + 4, '\0');
-  char* in_p = in.data();
-  std::size_t in_left = in.size();
-  char* out_p = out.data();
-  std::size_t out_left = out.size();
-  const bool ok = ::iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<std::size_t>(-1);
-  ::iconv_close(cd);
-  return ok;
-}
-
 // Bytes in `charset` as UTF-8; none when the C library does not know the charset or the bytes
 // are not in it.
 bool ConvertToUtf8(std::string& bytes, const std::string& charset) {
@@ -190,7 +179,7 @@ std::vector<std::string> VCardProperty::Components(const std::string& file) cons
   if (!charset.empty() && !IEquals(charset, "UTF-8")) {
     if (!ConvertToUtf8(bytes, charset))
       throw InputErrorAt(file, line, "a value not in its CHARSET " + charset);
-  } else if (!ValidUtf8(bytes)) {
+  } else if (!IsUtf8(bytes)) {
     // Old phones wrote their own code page without saying so.
     ConvertToUtf8(bytes, "WINDOWS-1252");
   }
