@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kit/console/data_lock.h"
+#include "tavo_version.h"
 #include "tavotool/data_files.h"
 #include "tavotool/input_error.h"
 #include "tavotool/phone_exchange.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
       "Moves the data of the tavorilo modules to and from the formats other programs "
       "read: the phone book (DIALER.DAT) as vCard or CSV."};
   app.name("tavotool");
+  app.set_version_flag("--version", std::string("tavotool ") + TAVO_VERSION);
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 on success, 1 when nothing was done because of bad input or a data file "

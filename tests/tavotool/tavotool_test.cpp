@@ -206,7 +206,10 @@ TEST_F(Tool, AnImportWaitsForNoOneWhileThePhoneBookRuns) {
   EXPECT_EQ(ReadFile(fs::path(Data()) / "DIALER.DAT"), kDirectory);
 }
 
-TEST_F(Tool, UsageErrorsExitWithTwoAndHelpWithZero) {
+TEST_F(Tool, UsageErrorsExitWithTwoAndHelpAndVersionWithZero) {
+  const CommandResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("tavotool ", 0), 0u) << version.out;
   EXPECT_EQ(Run({"phone", "export", "--format", "pdf"}).status, 2);
   EXPECT_EQ(Run({"phone"}).status, 2);
   const CommandResult help = Run({"phone", "import", "--help"});
