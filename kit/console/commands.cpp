@@ -6,9 +6,9 @@
 namespace kit {
 
 LabelParts SplitLabel(std::string_view label) {
-  const std::size_t open = label.find_first_of("([");
+  const std::size_t open = label.find_first_of("([<");
   if (open == std::string_view::npos) return {{}, label, {}};
-  const char closing = label[open] == '(' ? ')' : ']';
+  const char closing = label[open] == '(' ? ')' : label[open] == '[' ? ']' : '>';
   const std::size_t close = label.find(closing, open + 1);
   if (close == std::string_view::npos) return {{}, label, {}};
   return {label.substr(0, open + 1), label.substr(open + 1, close - open - 1), label.substr(close)};

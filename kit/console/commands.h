@@ -38,7 +38,7 @@ auto CommandAt(const Commands& commands, int row, int column)
 }
 
 // The part of a label drawn in the key colour: what stands inside its first pair of brackets,
-// "(D)elete" or "[F1]", else the whole label ("PgUp").
+// "(D)elete", "[F1]" or "<PgUp>", else the whole label ("PgUp").
 struct LabelParts {
   std::string_view before, key, after;
 };

@@ -41,6 +41,7 @@ TEST(Commands, LabelsSplitAtTheirBrackets) {
   const Case cases[] = {{"(D)elete", "(", "D", ")elete"},
                         {"[F1]", "[", "F1", "]"},
                         {"PgUp", "", "PgUp", ""},
+                        {"<PgUp>", "<", "PgUp", ">"},
                         {"(ESC)", "(", "ESC", ")"}};
   for (const Case& c : cases) {
     const kit::LabelParts p = kit::SplitLabel(c.label);
