@@ -1,5 +1,7 @@
 #include "kit/console/keyboard.h"
 
+#include <algorithm>
+
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
@@ -26,7 +28,9 @@ std::string WaitKey(Context& k) {
   return KeyText(k.Machine().Keyboard().Read());
 }
 
-std::string ReadLine(Context& k, std::string_view prompt) {
+namespace {
+
+std::string ReadEchoed(Context& k, std::string_view prompt, std::size_t room, bool beep_when_full) {
   PutText(k, prompt);
   std::string line;
   for (;;) {
@@ -38,17 +42,33 @@ std::string ReadLine(Context& k, std::string_view prompt) {
       Locate(k, CursorRow(k), CursorColumn(k) - 1);
       PutText(k, " ");
       Locate(k, CursorRow(k), CursorColumn(k) - 1);
-    } else if (key.ch >= 32 && line.size() < kLineLimit) {
+    } else if (key.ch >= 32 && line.size() < room) {
       line += static_cast<char>(key.ch);
       PutText(k, std::string(1, static_cast<char>(key.ch)));
+    } else if (key.ch >= 32 && beep_when_full) {
+      k.Machine().Bell();
     }
   }
   PutLine(k);
   return line;
 }
 
+}  // namespace
+
+std::string ReadLine(Context& k, std::string_view prompt) {
+  return ReadEchoed(k, prompt, kLineLimit, false);
+}
+
+std::string ReadLine(Context& k, std::string_view prompt, std::size_t room) {
+  return ReadEchoed(k, prompt, std::min(room, kLineLimit), true);
+}
+
 double ReadNumber(Context& k, std::string_view prompt) {
   return NumberValue(ReadLine(k, prompt));
+}
+
+double ReadNumber(Context& k, std::string_view prompt, std::size_t room) {
+  return NumberValue(ReadLine(k, prompt, room));
 }
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 // Keys as the programs see them: one character, or code 0 followed by the scan code.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ std::string WaitKey(Context& k);
 // Prints the prompt, reads an echoed line ended by Enter, then moves to the next line.
 std::string ReadLine(Context& k, std::string_view prompt);
 double ReadNumber(Context& k, std::string_view prompt);
+// The same with an echo that keeps to `room` characters, so it stays inside a box: further
+// characters are refused with a beep.
+std::string ReadLine(Context& k, std::string_view prompt, std::size_t room);
+double ReadNumber(Context& k, std::string_view prompt, std::size_t room);
 
 }  // namespace kit

@@ -122,4 +122,13 @@ TEST(Keyboard, ReadLineEchoesAndEditsWithBackspace) {
   EXPECT_EQ(kit::CursorRow(t.k), 5);
 }
 
+TEST(Keyboard, ReadLineWithRoomRefusesFurtherCharactersWithABeep) {
+  TestMachine t;
+  t.frontend.Type("abcd").Key(pc::key::kBackspace).Type("xy").Key(pc::key::kEnter);
+  kit::Locate(t.k, 4, 1);
+  EXPECT_EQ(kit::ReadLine(t.k, "[", 3), "abx");
+  EXPECT_EQ(ScreenRow(t.machine, 4).substr(0, 5), "[abx ");
+  EXPECT_EQ(t.frontend.Beeps(), 2);  // "d" and "y"
+}
+
 }  // namespace
