@@ -1,0 +1,124 @@
+// MONEY.FIL and the register file: counting, seeding, record moves, the balance recalculation,
+// the cleared sum and the clean-up at exit.
+#include "checkbook/register_file.h"
+
+#include <algorithm>
+
+#include "checkbook/balance_file.h"
+#include "checkbook/register_blocks.h"
+#include "kit/console/numbers.h"
+#include "kit/console/system.h"
+#include "kit/context/context.h"
+
+namespace checkbook {
+namespace {
+
+// The recalculation and the cleared sum read and write this many records at a time.
+constexpr long kBlockRecords = 4096;
+constexpr std::size_t kAmountAt = 52, kBalanceAt = 56, kClearedAt = 51;
+
+}  // namespace
+
+Account ReadAccount(kit::Context& k) {
+  kit::FileTable& files = k.Files();
+  const int n = files.FreeFileNumber();
+  files.Open(n, kAccountFile, kit::FileMode::kInput);
+  Account a;
+  if (files.IsOpen(n)) {
+    a.register_name = files.ReadItem(n);
+    a.title = files.ReadItem(n);
+  }
+  files.Close(n);
+  return a;
+}
+
+long RecordCount(long length_bytes) {
+  return kit::RoundHalfEven(static_cast<double>(length_bytes) / static_cast<double>(kRecordSize));
+}
+
+void RegisterFile::Open(std::string name) {
+  name_ = std::move(name);
+  kit::FileTable& files = k_.Files();
+  file_ = files.FreeFileNumber();
+  files.Open(file_, name_, kit::FileMode::kRandom, static_cast<int>(kRecordSize));
+  if (!IsOpen()) return;
+  count_ = RecordCount(files.Length(file_));
+  if (count_ == 0) {
+    Write(1, SeedRecord(kit::TodayText(k_)));
+    count_ = 1;
+  }
+}
+
+bool RegisterFile::IsOpen() const {
+  return file_ != 0 && k_.Files().IsOpen(file_);
+}
+
+Record RegisterFile::Read(long n) {
+  return Record::Parse(k_.Files().ReadRecord(file_, n));
+}
+
+void RegisterFile::Write(long n, const Record& r) {
+  k_.Files().WriteRecord(file_, n, r.Serialize());
+}
+
+void RegisterFile::Insert(long p) {
+  RegisterBlocks(k_, name_).Move(p, p + 1, count_ - p + 1);
+  ++count_;
+}
+
+void RegisterFile::Delete(long p) {
+  RegisterBlocks blocks(k_, name_);
+  blocks.Move(p + 1, p, count_ - p);
+  blocks.Truncate(count_ - 1);
+  --count_;
+}
+
+float RegisterFile::Recalculate(long p, const BalanceVisit& visit) {
+  RegisterBlocks blocks(k_, name_);
+  float balance = p > 1 ? LoadSingle(blocks.Read(p - 1, 1).data() + kBalanceAt) : 0.0f;
+  for (long first = p; first <= count_; first += kBlockRecords) {
+    const long records = std::min(kBlockRecords, count_ - first + 1);
+    std::string block = blocks.Read(first, records);
+    for (long i = 0; i < records; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * kRecordSize;
+      balance = balance + LoadSingle(block.data() + at + kAmountAt);
+      StoreSingle(block.data() + at + kBalanceAt, balance);
+      if (visit) visit(first + i, balance);
+    }
+    blocks.Write(first, block);
+  }
+  WriteBalanceFile(k_, name_, balance);
+  return balance;
+}
+
+float RegisterFile::ClearedSum() {
+  RegisterBlocks blocks(k_, name_);
+  float sum = 0;
+  for (long first = 1; first <= count_; first += kBlockRecords) {
+    const long records = std::min(kBlockRecords, count_ - first + 1);
+    const std::string block = blocks.Read(first, records);
+    for (long i = 0; i < records; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * kRecordSize;
+      if (block[at + kClearedAt] == kClearedMark)
+        sum = sum + LoadSingle(block.data() + at + kAmountAt);
+    }
+  }
+  return sum;
+}
+
+bool RegisterFile::NeedsCompaction() {
+  if (!IsOpen()) return false;
+  return k_.Files().Length(file_) > count_ * static_cast<long>(kRecordSize);
+}
+
+void RegisterFile::CloseAtExit() {
+  if (!IsOpen()) return;
+  const bool compact = NeedsCompaction();
+  k_.Files().Close(file_);
+  if (count_ == 0)
+    k_.Files().Delete(name_);
+  else if (compact)
+    ReplaceWithFirstRecords(k_, name_, count_);
+}
+
+}  // namespace checkbook

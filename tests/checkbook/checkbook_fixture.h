@@ -1,0 +1,128 @@
+#pragma once
+// The checkbook register run on the headless machine in a fresh current directory: MONEY.FIL,
+// a register built from records, a scripted user, and the screen and files read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "checkbook/checkbook.h"
+#include "checkbook/record.h"
+#include "host/cp437/cp437.h"
+#include "host/headless/headless.h"
+#include "pc/machine.h"
+#include "tests/support/temp_dir.h"
+
+namespace checkbook_test {
+
+inline constexpr char kMark = '\xFB';
+
+// One register record: texts blank-padded to their widths, the two singles little-endian.
+inline std::string RecordBytes(std::string type, std::string date, std::string memo,
+                               std::string category, char cleared, float amount, float balance) {
+  const auto pad = [](std::string s, std::size_t width) {
+    s.resize(width, ' ');
+    return s;
+  };
+  std::string out = pad(type, 8) + pad(date, 8) + pad(memo, 26) + pad(category, 9) + cleared;
+  for (float f : {amount, balance}) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  }
+  return out;
+}
+
+// Deposits of 1.00 each, numbered in the memo, with their running balance.
+inline std::string NumberedRegister(int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i)
+    bytes += RecordBytes("Deposit ", "01-02-91", "Entry " + std::to_string(i), " Salary", ' ', 1.0f,
+                         static_cast<float>(i));
+  return bytes;
+}
+
+// The single at `offset` of record n (from 1) of the bytes.
+inline float SingleOf(const std::string& bytes, int n, int offset) {
+  float f;
+  std::memcpy(&f, bytes.data() + (n - 1) * 60 + offset, 4);
+  return f;
+}
+inline float AmountOf(const std::string& bytes, int n) {
+  return SingleOf(bytes, n, 52);
+}
+inline float BalanceOf(const std::string& bytes, int n) {
+  return SingleOf(bytes, n, 56);
+}
+
+// 4 deposit and 17 withdraw lines in the 37-character form.
+inline std::string CategoryFile(const std::string& prefix = "") {
+  std::string out;
+  for (int i = 1; i <= 21; ++i) {
+    std::string name = prefix + (i <= 4 ? "Dep " : "Wd ") + std::to_string(i);
+    name.resize(28, ' ');
+    std::string code = " C" + std::to_string(i);
+    code.resize(9, ' ');
+    out += name + code + "\r\n";
+  }
+  return out;
+}
+
+class CheckbookTest : public ::testing::Test {
+ protected:
+  explicit CheckbookTest(bool mouse = true) : machine_(frontend, Options(mouse)) {
+    tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    tavo_test::WriteFile("CATEGORY.IFO", CategoryFile());
+    Account("BANK.DAT", "My Account");
+    machine_.SetSystemDate(pc::Date{1991, 3, 14});
+  }
+
+  static pc::MachineOptions Options(bool mouse) {
+    pc::MachineOptions o;
+    o.mouse_driver = mouse;
+    return o;
+  }
+  void Account(const std::string& register_name, const std::string& title) {
+    tavo_test::WriteFile("MONEY.FIL", register_name + "\r\n" + title + "\r\n");
+  }
+  void Register(const std::string& bytes) { tavo_test::WriteFile("BANK.DAT", bytes); }
+  std::string RegisterBytes() { return tavo_test::ReadFile("BANK.DAT"); }
+  bool Exists(const char* name) { return std::filesystem::exists(name); }
+
+  // Keys typed one at a time, each after the program settled from the one before.
+  void Keys(std::initializer_list<pc::KeyCode> keys) {
+    for (pc::KeyCode k : keys) frontend.Key(k).Wait(kSettle);
+  }
+  void Text(std::string_view text) {
+    for (char c : text) frontend.Type(std::string_view(&c, 1)).Wait(kSettle);
+  }
+  void Click(int row, int column) { frontend.Click(row, column).Wait(kSettle); }
+  static constexpr std::chrono::milliseconds kSettle{200};
+
+  kit::RunResult Run() { return checkbook::Run(machine_, ""); }
+  // Runs to the end of the script; a script without a way out leaves the last screen standing.
+  void RunUntilIdle() { EXPECT_THROW(Run(), host::ScriptExhausted); }
+
+  std::string Row(int row) { return host::ScreenRow(machine_, row); }
+  // Columns first..last (from 1) of a row, as UTF-8.
+  std::string Cells(int row, int first, int last) {
+    const std::string cp = host::ScreenRowCp437(machine_, row);
+    return host::Cp437ToUtf8(
+        cp.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+  }
+  std::uint8_t Attr(int row, int column) { return host::ScreenAttr(machine_, row, column); }
+
+  tavo_test::TempDir dir;
+  host::Headless frontend;
+  pc::Machine machine_;
+};
+
+class CheckbookTestNoMouse : public CheckbookTest {
+ protected:
+  CheckbookTestNoMouse() : CheckbookTest(false) {}
+};
+
+}  // namespace checkbook_test
