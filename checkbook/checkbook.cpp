@@ -1,34 +1,73 @@
+// Start-up, opening the register, and the way out. The error policy is beep-and-go-on, except
+// that a register that cannot be opened ends the run: its entries would never be stored.
 #include "checkbook/checkbook.h"
 
-#include "kit/context/context.h"
+#include <algorithm>
+
+#include "checkbook/failures.h"
+#include "checkbook/program.h"
+#include "kit/console/keyboard.h"
+#include "kit/console/system.h"
+#include "kit/dosfile/dosfile.h"
 #include "kit/mouse/mouse.h"
 
 namespace checkbook {
-namespace {
 
-class Checkbook {
- public:
-  Checkbook(pc::Machine& machine, std::string command_line)
-      : k_(machine, std::move(command_line)) {}
+kit::RunResult Checkbook::Run() {
+  return kit::RunProgram(k_, [this] {
+    k_.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
+    kit::MouseInit(k_);
+    kit::MouseCursor(k_, -2, -2);
+    // Monochrome unless CONFIG.IFO says otherwise, so a missing or short file leaves B&W.
+    kit::FillSchemeFromConfig(k_, scheme_, {"", "", "B&W", ""});
+    OpenRegister();
+    LoadWindow();
+    DrawMainScreen();
+    window_.current = window_.loaded + 1;
+    DrawRows();
+    DrawHelp();
+    CommandLoop();
+    Leave();
+  });
+}
 
-  // The register needs no launch token: it runs whatever its command line holds.
-  kit::RunResult Run() {
-    return kit::RunProgram(k_, [this] {
-      k_.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
-      kit::MouseInit(k_);
-      kit::MouseCursor(k_, -2, -2);
-      // Monochrome unless CONFIG.IFO says otherwise, so a missing or short file leaves B&W.
-      kit::FillSchemeFromConfig(k_, scheme_, {"", "", "B&W", ""});
-      k_.Files().CloseAll();  // the way out
-    });
+void Checkbook::OpenRegister() {
+  if (kit::FileExists(k_, std::string(kAccountFile)) != -1)
+    EndWithMessage("MONEY.FIL is missing: it names the register file and the account title.");
+  account_ = ReadAccount(k_);
+  if (account_.register_name.empty()) EndWithMessage("MONEY.FIL names no register file.");
+  try {
+    FailuresThrow failures(k_);
+    register_.Open(account_.register_name);
+  } catch (const kit::ServiceError& e) {
+    EndWithMessage(std::string("The register file cannot be opened: ") + e.what());
   }
+  // The last twelve records and the bottom-of-file line fill the window.
+  window_.top = std::max(register_.Count() - 11, 1L);
+}
 
- private:
-  kit::Context k_;
-  kit::ColourScheme scheme_ = CheckbookScheme();
-};
+void Checkbook::EndWithMessage(const std::string& text) {
+  kit::SetColour(k_, 7, 0);
+  kit::ClearWindow(k_);
+  Slot(kTitle);
+  kit::PutLine(k_, text.substr(0, 80));
+  kit::SetColour(k_, 7, 0);
+  kit::PutLine(k_, "Nothing was written. Press any key.");
+  kit::WaitKey(k_);
+  k_.Files().CloseAll();
+  throw kit::ProgramEnd{1};
+}
 
-}  // namespace
+void Checkbook::Leave() {
+  // The screen stays as it is: the menu shell takes it over.
+  try {
+    FailuresThrow failures(k_);
+    register_.CloseAtExit();
+  } catch (const kit::ServiceError&) {
+    kit::Beep(k_);
+  }
+  k_.Files().CloseAll();
+}
 
 kit::ColourScheme CheckbookScheme() {
   return kit::ColourScheme(

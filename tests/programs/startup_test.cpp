@@ -69,16 +69,23 @@ TEST_F(Startup, PageEditorStartsAndLeavesWithThePointerHidden) {
 }
 
 TEST_F(Startup, CheckbookNeedsNoTokenAndBeepsForAMissingConfig) {
+  WriteFile("MONEY.FIL", "BANK.DAT\r\nMy Account\r\n");
+  frontend.Key(pc::key::kEsc);
   const kit::RunResult r = checkbook::Run(machine, "");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(frontend.Beeps(), 2);  // opening and reading CONFIG.IFO
-  EXPECT_EQ(ScreenRow(machine, 1), std::string(80, ' '));
+  // Monochrome, and the register stays on the screen for the menu shell to take over.
+  EXPECT_EQ(host::ScreenAttr(machine, 1, 1), 0x07);
+  EXPECT_EQ(ScreenRow(machine, 1).substr(0, 3), "╔");
 }
 
 TEST_F(Startup, CheckbookWithItsConfigRunsQuietly) {
   WriteFile("CONFIG.IFO", kColourConfig);
+  WriteFile("MONEY.FIL", "BANK.DAT\r\nMy Account\r\n");
+  frontend.Key(pc::key::kEsc);
   EXPECT_EQ(checkbook::Run(machine, "anything").exit_code, 0);
   EXPECT_EQ(frontend.Beeps(), 0);
+  EXPECT_EQ(host::ScreenAttr(machine, 1, 1), 0x03);
 }
 
 TEST(CheckbookScheme, ColourAndMonochromeValues) {

@@ -1,0 +1,211 @@
+// The register's command loop: keys and clicks, moving through the window, delete, and the
+// balances kept current on the screen as they are recalculated.
+#include <algorithm>
+
+#include "checkbook/failures.h"
+#include "checkbook/program.h"
+#include "checkbook/screen_tables.h"
+#include "kit/console/keyboard.h"
+#include "kit/console/system.h"
+#include "kit/console/text.h"
+#include "kit/mouse/mouse.h"
+#include "kit/region/region.h"
+
+namespace checkbook {
+namespace {
+
+const std::string kUpKey = kit::KeyText(pc::key::kUp), kDownKey = kit::KeyText(pc::key::kDown),
+                  kPgUpKey = kit::KeyText(pc::key::kPgUp), kPgDnKey = kit::KeyText(pc::key::kPgDn),
+                  kEscKey = kit::KeyText(pc::key::kEsc);
+
+constexpr std::size_t kReplyRoom = 3;
+
+std::optional<pc::KeyCode> RegisterSpot(int row, int column) {
+  if (auto move = kit::CommandAt(kMoveKeys, row, column)) return move;
+  return kit::CommandAt(kCommandKeys, row, column);
+}
+
+}  // namespace
+
+void Checkbook::CommandLoop() {
+  while (Command(kit::UpperAscii(kit::WaitKeyOrHotSpot(k_, RegisterSpot))) == Next::kStay) {
+  }
+}
+
+Checkbook::Next Checkbook::Command(const std::string& key) {
+  if (Navigate(key)) return Next::kStay;
+  if (key == "C") {
+    if (window_.OnBottomLine()) {
+      kit::Beep(k_);
+      return Next::kStay;
+    }
+    ChangeEntry();
+  } else if (key == "I") {
+    InsertEntry();
+  } else if (key == "D") {
+    if (window_.OnBottomLine())
+      kit::Beep(k_);
+    else
+      DeleteEntry();
+  } else if (key == "A") {
+    std::vector<std::uint16_t> screen(25 * 80);
+    kit::SaveRegion(k_, 1, 1, 25, 80, screen);
+    CategoryEditor();
+    kit::RestoreRegion(k_, 1, 1, 25, 80, screen);
+  } else if (key == "B" || key == kEscKey) {
+    if (key == "B") BalancingMode();
+    Slot(kLabel);
+    ClearHelp();
+    Slot(kTitle);
+    Say(22, 4, "                Returning to Main Menu.  Please Wait !");
+    return Next::kLeave;
+  } else {
+    kit::Beep(k_);
+  }
+  return Next::kStay;
+}
+
+void Checkbook::LoadWindow() {
+  window_.loaded = 0;
+  for (int i = 1; i <= kWindowRows && window_.RecordAt(i) <= register_.Count(); ++i) {
+    window_.Row(i) = register_.Read(window_.RecordAt(i));
+    window_.loaded = i;
+  }
+}
+
+bool Checkbook::Navigate(const std::string& key) {
+  if (key == kUpKey)
+    LineUp();
+  else if (key == kDownKey)
+    LineDown();
+  else if (key == kPgUpKey)
+    PageUp();
+  else if (key == kPgDnKey)
+    PageDown();
+  else
+    return false;
+  return true;
+}
+
+void Checkbook::LineUp() {
+  if (window_.current > 1) {
+    MoveHighlight(window_.current - 1);
+  } else if (window_.top > 1) {
+    --window_.top;
+    LoadWindow();
+    DrawRows();
+  } else {
+    kit::Beep(k_);
+  }
+}
+
+void Checkbook::LineDown() {
+  if (window_.current < kWindowRows) {
+    if (window_.OnBottomLine())
+      kit::Beep(k_);
+    else
+      MoveHighlight(window_.current + 1);
+  } else if (window_.top + kWindowRows <= register_.Count() + 1) {
+    ++window_.top;
+    LoadWindow();
+    DrawRows();
+  } else {
+    kit::Beep(k_);
+  }
+}
+
+void Checkbook::PageUp() {
+  if (window_.top > 1) {
+    window_.top = std::max(window_.top - 12, 1L);
+    LoadWindow();
+    DrawRows();
+  } else if (window_.current > 1) {
+    MoveHighlight(1);
+  } else {
+    kit::Beep(k_);
+  }
+}
+
+void Checkbook::PageDown() {
+  if (window_.top + kWindowRows < register_.Count() + 2) {
+    window_.top += 12;
+    LoadWindow();
+    window_.current = std::min(window_.current, window_.loaded + 1);
+    DrawRows();
+  } else if (!window_.OnBottomLine()) {
+    MoveHighlight(window_.loaded + 1);
+  } else {
+    kit::Beep(k_);
+  }
+}
+
+std::string Checkbook::AskLine(int row, std::string_view question, std::size_t room) {
+  Say(row, 4, std::string(72, ' '));
+  kit::Locate(k_, row, 4);
+  return kit::ReadLine(k_, question, room);
+}
+
+void Checkbook::DeleteEntry() {
+  Slot(kLabel);
+  ClearHelp();
+  Say(22, 4, "Deleting this entry:");
+  bool yes = false;
+  for (;;) {
+    const std::string reply =
+        kit::UpperAscii(AskLine(23, "Are you sure you want to delete this (Y/N)?", kReplyRoom));
+    if (reply.empty() || reply == "N") break;
+    if (reply == "Y") {
+      yes = true;
+      break;
+    }
+  }
+  if (yes) {
+    try {
+      FailuresThrow failures(k_);
+      register_.Delete(window_.CurrentRecord());
+    } catch (const kit::ServiceError& e) {
+      ReportFailure("Not deleted", e);
+      yes = false;
+    }
+  }
+  if (yes) {
+    LoadWindow();
+    DrawRows();
+    Recalculate();
+  }
+  DrawHelp();
+}
+
+void Checkbook::Recalculate() {
+  const long first = window_.top, last = window_.top + window_.loaded - 1;
+  try {
+    FailuresThrow failures(k_);
+    register_.Recalculate(window_.CurrentRecord(), [&](long record, float balance) {
+      if (record < first || record > last) return;
+      const int i = static_cast<int>(record - first) + 1;
+      window_.Row(i).balance = balance;
+      PutBalance(i);
+      DrawFreeMemory();
+    });
+  } catch (const kit::ServiceError& e) {
+    ReportFailure("Balances stopped", e);
+  }
+}
+
+void Checkbook::ReportFailure(std::string_view step, const kit::ServiceError& e) {
+  // Below the register window, where the questions are asked; the key puts the help back.
+  kit::SetColour(k_, 7, 0);
+  Say(22, 4, std::string(72, ' '));
+  Say(23, 4, std::string(72, ' '));
+  Slot(kTitle);
+  Say(22, 4, (std::string(step) + ": " + e.what()).substr(0, 72));
+  Slot(kLabel);
+  Say(23, 4, "Press any key.");
+  kit::Beep(k_);
+  kit::WaitKey(k_);
+  Slot(kLabel);
+  ClearHelp();
+  DrawHelp();
+}
+
+}  // namespace checkbook

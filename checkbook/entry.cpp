@@ -1,0 +1,204 @@
+// Insert and Change: the transaction entry form with its two pop-up menus.
+#include <algorithm>
+#include <vector>
+
+#include "checkbook/failures.h"
+#include "checkbook/program.h"
+#include "checkbook/screen_tables.h"
+#include "kit/console/keyboard.h"
+#include "kit/console/system.h"
+#include "kit/console/text.h"
+#include "kit/region/region.h"
+
+namespace checkbook {
+namespace {
+
+struct TransactionType {
+  char letter;
+  std::string_view menu_text;
+  std::string_view stored;  // empty for a check: "C #" and its number
+  int menu_row;
+};
+constexpr std::array<TransactionType, 5> kTypes{
+    {{'A', "> Check              \xB3", "", 8},
+     {'B', "> Withdrawal         \xB3", "Withdraw", 9},
+     {'C', "> Fee    assessed    \xB3", "Acct.Fee", 10},
+     {'D', "> Deposit            \xB3", "Deposit ", 12},
+     {'E', "> Interest earned    \xB3", "Interest", 13}}};
+
+// Room for each echo inside the prompt line.
+constexpr std::size_t kCheckRoom = 5, kMemoRoom = 25, kAmountRoom = 15;
+
+// Rows 1-24 under a pop-up menu, put back when it closes; row 25 is never covered.
+class SavedScreen {
+ public:
+  explicit SavedScreen(kit::Context& k) : k_(k), cells_(24 * 80) {
+    kit::SaveRegion(k_, 1, 1, 24, 80, cells_);
+  }
+  void Restore() { kit::RestoreRegion(k_, 1, 1, 24, 80, cells_); }
+
+ private:
+  kit::Context& k_;
+  std::vector<std::uint16_t> cells_;
+};
+
+}  // namespace
+
+void Checkbook::Prompt(std::string_view text) {
+  Slot(kPrompt);
+  Say(23, 4, text);
+}
+
+void Checkbook::ChangeEntry() {
+  Slot(kLabel);
+  ClearHelp();
+  Say(22, 4, "Changing an existing entry:");
+  EnterTransaction();
+  Recalculate();
+  DrawRow(window_.current, true);
+}
+
+void Checkbook::InsertEntry() {
+  Slot(kLabel);
+  ClearHelp();
+  Say(22, 4, "Inserting a new record:");
+  try {
+    FailuresThrow failures(k_);
+    register_.Insert(window_.CurrentRecord());
+  } catch (const kit::ServiceError& e) {
+    ReportFailure("Not inserted", e);
+    return;
+  }
+  Record& r = window_.Row(window_.current);
+  r = Record{};
+  if (window_.current > 1) r.date = window_.Row(window_.current - 1).date;
+  register_.Write(window_.CurrentRecord(), r);
+  LoadWindow();
+  DrawRows();
+  EnterTransaction();
+  Recalculate();
+  LineDown();
+}
+
+char Checkbook::TypeMenu() {
+  SavedScreen saved(k_);
+  const auto menu = [&] { kit::SetColour(k_, 0, scheme_[kLabel]); };
+  const auto letter = [&] { kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]); };
+  menu();
+  Say(5, 20, "\xDA" + std::string(18, '\xC4') + "\xBF");
+  Say(6, 20, "\xB3 ");
+  letter();
+  kit::PutText(k_, "Transaction Type ");
+  menu();
+  kit::PutText(k_, "\xB3");
+  Say(7, 17, "\xDA\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xBF");
+  Say(11, 17, "\xB3" + std::string(24, ' ') + "\xB3");
+  for (const TransactionType& t : kTypes) {
+    Say(t.menu_row, 17, "\xB3  ");
+    letter();
+    kit::PutText(k_, std::string(1, t.letter));
+    menu();
+    kit::PutText(k_, t.menu_text);
+  }
+  Say(14, 17, "\xC0" + std::string(24, '\xC4') + "\xD9");
+  char chosen = 0;
+  while (chosen < 'A' || chosen > 'E') chosen = kit::UpperAscii(kit::WaitKey(k_))[0];
+  saved.Restore();
+  return chosen;
+}
+
+Category Checkbook::CategoryMenu(bool income) {
+  SavedScreen saved(k_);
+  const CategoryList list = LoadCategories(k_, register_.Name());
+  const std::span<const Category> offered =
+      income ? std::span<const Category>(list.deposit) : std::span<const Category>(list.withdraw);
+  const auto menu = [&] { kit::SetColour(k_, 0, scheme_[kLabel]); };
+  const auto letter = [&] { kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]); };
+  menu();
+  Say(2, 21, "\xDA" + std::string(18, '\xC4') + "\xBF");
+  Say(3, 21, "\xB3 ");
+  letter();
+  kit::PutText(k_, "   Categories    ");
+  menu();
+  kit::PutText(k_, "\xB3");
+  Say(4, 17, "\xDA\xC4\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xC4\xBF");
+  const int count = static_cast<int>(offered.size());
+  for (int i = 0; i < count; ++i) {
+    Say(5 + i, 17, "\xB3 ");
+    letter();
+    kit::PutText(k_, std::string(1, static_cast<char>('A' + i)));
+    menu();
+    kit::PutText(k_, "> " + offered[static_cast<std::size_t>(i)].name + "\xB3");
+  }
+  Say(5 + count, 17, "\xC0" + std::string(26, '\xC4') + "\xD9");
+  int chosen = -1;
+  while (chosen < 0) {
+    const int c = kit::UpperAscii(kit::WaitKey(k_))[0] - 'A';
+    if (c >= 0 && c < count)
+      chosen = c;
+    else
+      kit::Beep(k_);
+  }
+  saved.Restore();
+  return offered[static_cast<std::size_t>(chosen)];
+}
+
+void Checkbook::EnterTransaction() {
+  const int row = kFirstWindowRow + window_.current - 1;
+  Record& r = window_.Row(window_.current);
+  const auto field = [&](int column, std::size_t width, std::string_view text) {
+    Slot(kLabel);
+    Say(row, column, std::string(width, ' '));
+    Say(row, column, text);
+  };
+
+  Prompt("Select a transaction type:");
+  const TransactionType& type = kTypes[static_cast<std::size_t>(TypeMenu() - 'A')];
+  bool type_set = !type.stored.empty();
+  if (type_set) {
+    SetText(r.type, type.stored);
+  } else {
+    Prompt("       Enter check number: C #");
+    const std::string number = kit::ReadLine(k_, "", kCheckRoom).substr(0, kCheckRoom);
+    type_set = !number.empty();
+    if (type_set) SetText(r.type, "C #" + number);
+  }
+  if (type_set) field(2, r.type.size(), TextOf(r.type));
+
+  Prompt("Enter the transaction date: (        )" + std::string(35, ' '));
+  kit::Locate(k_, 23, 33);
+  std::string date;
+  int exit_code = 0;
+  DateIn(k_, date, exit_code, static_cast<std::uint8_t>(scheme_[kPrompt]));
+  if (date.find_first_not_of(' ') != std::string::npos)
+    SetText(r.date, date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 2));
+  field(11, r.date.size(), TextOf(r.date));
+
+  Prompt("Enter a memo:[                         ]                        ");
+  kit::Locate(k_, 23, 18);
+  const std::string memo = kit::ReadLine(k_, "", kMemoRoom).substr(0, kMemoRoom);
+  if (!memo.empty()) SetText(r.memo, memo);
+  field(20, r.memo.size(), TextOf(r.memo));
+
+  Prompt("Select a category: " + std::string(50, ' '));
+  const Category category = CategoryMenu(r.IsIncome());
+  SetText(r.category, category.code);
+  Slot(kLabel);
+  Say(row, 47, TextOf(r.category));
+
+  double typed = 0;
+  while (typed == 0) {
+    Say(23, 4, std::string(72, ' '));
+    Prompt("Enter the amount: $");
+    typed = kit::ReadNumber(k_, "", kAmountRoom);
+  }
+  r.amount = static_cast<float>(typed);
+  if (!r.IsIncome()) r.amount = 0 - r.amount;
+  Slot(kLabel);
+  Say(row, 58, FigureText(r.amount, kAmountPicture));
+
+  register_.Write(window_.CurrentRecord(), r);
+  DrawHelp();
+}
+
+}  // namespace checkbook
