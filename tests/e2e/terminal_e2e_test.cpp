@@ -168,5 +168,41 @@ TEST_F(TerminalE2e, PhoneBookWithoutTheTokenRefuses) {
 }
 #endif
 
+#ifdef TAVO_CHECKBOOK_PATH
+TEST_F(TerminalE2e, CheckbookEntersADepositAndLeavesWithEsc) {
+  std::ofstream(root_ / "data" / "MONEY.FIL", std::ios::binary) << "BANK.DAT\r\nHousehold\r\n";
+  fs::copy_file(TAVO_CATEGORY_IFO, root_ / "data" / "CATEGORY.IFO");
+  std::ofstream(root_ / "data" / "CONFIG.IFO", std::ios::binary) << "1\r\n1\r\nCOLOR\r\n1\r\n";
+  VtermSession s({TAVO_CHECKBOOK_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitForText(8, 20, "     (bottom of file)     ")) << s.Output();
+  EXPECT_EQ(s.Cell(2, 1).text, "║");
+  EXPECT_EQ(s.Cell(1, 1).fg, 6);    // the frame's cyan
+  EXPECT_EQ(s.Cell(2, 36).fg, 11);  // the title's yellow
+  EXPECT_EQ(s.Cell(8, 25).bg, 7);   // the highlight on the bottom-of-file line
+  s.Char('i');
+  ASSERT_TRUE(s.WaitForText(6, 22, "Transaction Type"));
+  s.Char('d');
+  ASSERT_TRUE(s.WaitForText(23, 4, "Enter the transaction date:"));
+  s.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(s.WaitForText(23, 4, "Enter a memo:["));
+  for (char c : std::string("Pay")) s.Char(static_cast<char32_t>(c));
+  s.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(s.WaitForText(5, 22, "Salary and Wages"));
+  s.Char('a');
+  ASSERT_TRUE(s.WaitForText(23, 4, "Enter the amount: $"));
+  for (char c : std::string("12.5")) s.Char(static_cast<char32_t>(c));
+  s.Key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(s.WaitForText(8, 63, "12.50+")) << s.RowText(8);
+  EXPECT_EQ(s.RowText(8).substr(74, 5), "12.50");
+  s.Click(23, 70);  // (ESC)
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(fs::file_size(root_ / "data" / "BANK.DAT"), 120u);
+  std::ifstream bal(root_ / "data" / "BANK.BAL", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bal), {}), "12.5\r\n");
+}
+#endif
+
 }  // namespace
 }  // namespace host::e2e
