@@ -1,0 +1,140 @@
+// The checkbook register on a register of 100,000 records: the program's start to its first
+// screen, and the passes over the whole file (recalculation from record 1, the cleared sum,
+// the exit compaction) beside a plain copy of the same file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "checkbook/checkbook.h"
+#include "checkbook/register_file.h"
+#include "host/headless/headless.h"
+#include "kit/context/context.h"
+#include "pc/machine.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+std::string Register(int count) {
+  checkbook::Record r;
+  checkbook::SetText(r.type, "Withdraw");
+  checkbook::SetText(r.date, "03-14-91");
+  checkbook::SetText(r.memo, "Groceries");
+  checkbook::SetText(r.category, " Food");
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(count) * checkbook::kRecordSize);
+  for (int i = 1; i <= count; ++i) {
+    r.cleared = i % 3 == 0 ? checkbook::kClearedMark : ' ';
+    r.amount = i % 10 == 0 ? 1000.0f : -12.5f;
+    bytes += r.Serialize();
+  }
+  return bytes;
+}
+
+class Workspace {
+ public:
+  Workspace() : old_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    std::filesystem::current_path(path_);
+    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    Write("MONEY.FIL", "BANK.DAT\r\nBenchmark account\r\n");
+  }
+  ~Workspace() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(path_);
+  }
+  static void Write(const char* name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::filesystem::path old_, path_;
+};
+
+// A register file opened as the program opens it, for the passes over the file.
+struct OpenRegister {
+  OpenRegister() : machine(frontend, Options()), k(machine, "") {
+    k.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
+    reg.Open("BANK.DAT");
+  }
+  static pc::MachineOptions Options() {
+    pc::MachineOptions o;
+    o.mouse_driver = false;
+    return o;
+  }
+  host::Headless frontend;
+  pc::Machine machine;
+  kit::Context k;
+  checkbook::RegisterFile reg{k};
+};
+
+void BM_StartToFirstScreen(benchmark::State& state) {
+  Workspace w;
+  Workspace::Write("BANK.DAT", Register(kRecords));
+  for (auto _ : state) {
+    host::Headless frontend;
+    pc::Machine machine(frontend, OpenRegister::Options());
+    frontend.Key(pc::key::kEsc);
+    benchmark::DoNotOptimize(checkbook::Run(machine, ""));
+  }
+}
+BENCHMARK(BM_StartToFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeRecordOneAndRecalculate(benchmark::State& state) {
+  Workspace w;
+  Workspace::Write("BANK.DAT", Register(kRecords));
+  OpenRegister o;
+  float amount = 1;
+  for (auto _ : state) {
+    checkbook::Record r = o.reg.Read(1);
+    r.amount = amount++;
+    o.reg.Write(1, r);
+    benchmark::DoNotOptimize(o.reg.Recalculate(1));
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * 60);
+}
+BENCHMARK(BM_ChangeRecordOneAndRecalculate)->Unit(benchmark::kMillisecond);
+
+void BM_ClearedSum(benchmark::State& state) {
+  Workspace w;
+  Workspace::Write("BANK.DAT", Register(kRecords));
+  OpenRegister o;
+  for (auto _ : state) benchmark::DoNotOptimize(o.reg.ClearedSum());
+  state.SetBytesProcessed(state.iterations() * kRecords * 60);
+}
+BENCHMARK(BM_ClearedSum)->Unit(benchmark::kMillisecond);
+
+void BM_CompactionAtExit(benchmark::State& state) {
+  Workspace w;
+  const std::string bytes = Register(kRecords);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Workspace::Write("BANK.DAT", bytes + "stale");
+    {
+      OpenRegister o;
+      state.ResumeTiming();
+      o.reg.CloseAtExit();
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * 60);
+}
+BENCHMARK(BM_CompactionAtExit)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same bytes read and written once, as a copy beside the register.
+void BM_PlainCopy(benchmark::State& state) {
+  Workspace w;
+  Workspace::Write("BANK.DAT", Register(kRecords));
+  for (auto _ : state) {
+    std::filesystem::copy_file("BANK.DAT", "COPY.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  state.SetBytesProcessed(state.iterations() * kRecords * 60);
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
