@@ -2,7 +2,6 @@
 // screen, and the passes over the whole file (recalculation from record 1, the cleared sum,
 // the exit compaction) beside a plain copy of the same file.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "host/headless/headless.h"
 #include "kit/context/context.h"
 #include "pc/machine.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,25 +34,16 @@ std::string Register(int count) {
   return bytes;
 }
 
-class Workspace {
- public:
-  Workspace() : old_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
-    Write("MONEY.FIL", "BANK.DAT\r\nBenchmark account\r\n");
-  }
-  ~Workspace() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(path_);
+// A fresh current directory with the colour and account files.
+struct Workspace {
+  Workspace() {
+    tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    tavo_test::WriteFile("MONEY.FIL", "BANK.DAT\r\nBenchmark account\r\n");
   }
   static void Write(const char* name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+    tavo_test::WriteFile(name, bytes);
   }
-
- private:
-  std::filesystem::path old_, path_;
+  tavo_test::TempDir dir;
 };
 
 // A register file opened as the program opens it, for the passes over the file.

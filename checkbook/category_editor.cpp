@@ -4,6 +4,7 @@
 
 #include "checkbook/failures.h"
 #include "checkbook/program.h"
+#include "kit/console/commands.h"
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
@@ -62,12 +63,8 @@ void Checkbook::DrawCategoryScreen(const CategoryList& list) {
   kit::SetColour(k_, 15, 0);
   Say(5, 12, "Deposit Categories");
   Say(15, 12, "Withdraw Categories");
+  kit::DrawLabel(k_, 20, 15, "Press (ESC)", {7, 0, scheme_[kKey], 0});
   kit::SetColour(k_, 7, 0);
-  Say(20, 15, "Press (");
-  Slot(kKey);
-  kit::PutText(k_, "ESC");
-  kit::SetColour(k_, 7, 0);
-  kit::PutText(k_, ")");
   Say(21, 14, "when finished.");
   kit::SetColour(k_, 0, 7);
   CategoryList shown = list;

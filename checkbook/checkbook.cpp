@@ -62,6 +62,8 @@ void Checkbook::Leave() {
   // The screen stays as it is: the menu shell takes it over.
   try {
     FailuresThrow failures(k_);
+    // In the colour last set, over the leaving message.
+    if (register_.NeedsCompaction()) Say(22, 4, "Cleaning Up. . ." + std::string(45, ' '));
     register_.CloseAtExit();
   } catch (const kit::ServiceError&) {
     kit::Beep(k_);

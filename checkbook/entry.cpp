@@ -80,26 +80,24 @@ void Checkbook::InsertEntry() {
   LineDown();
 }
 
+void Checkbook::MenuLine(int row, int column, std::string_view before, std::string_view letter,
+                         std::string_view after) {
+  kit::SetColour(k_, 0, scheme_[kLabel]);
+  Say(row, column, before);
+  kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]);
+  kit::PutText(k_, letter);
+  kit::SetColour(k_, 0, scheme_[kLabel]);
+  kit::PutText(k_, after);
+}
+
 char Checkbook::TypeMenu() {
   SavedScreen saved(k_);
-  const auto menu = [&] { kit::SetColour(k_, 0, scheme_[kLabel]); };
-  const auto letter = [&] { kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]); };
-  menu();
-  Say(5, 20, "\xDA" + std::string(18, '\xC4') + "\xBF");
-  Say(6, 20, "\xB3 ");
-  letter();
-  kit::PutText(k_, "Transaction Type ");
-  menu();
-  kit::PutText(k_, "\xB3");
+  MenuLine(5, 20, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
+  MenuLine(6, 20, "\xB3 ", "Transaction Type ", "\xB3");
   Say(7, 17, "\xDA\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xBF");
   Say(11, 17, "\xB3" + std::string(24, ' ') + "\xB3");
-  for (const TransactionType& t : kTypes) {
-    Say(t.menu_row, 17, "\xB3  ");
-    letter();
-    kit::PutText(k_, std::string(1, t.letter));
-    menu();
-    kit::PutText(k_, t.menu_text);
-  }
+  for (const TransactionType& t : kTypes)
+    MenuLine(t.menu_row, 17, "\xB3  ", std::string(1, t.letter), t.menu_text);
   Say(14, 17, "\xC0" + std::string(24, '\xC4') + "\xD9");
   char chosen = 0;
   while (chosen < 'A' || chosen > 'E') chosen = kit::UpperAscii(kit::WaitKey(k_))[0];
@@ -112,24 +110,13 @@ Category Checkbook::CategoryMenu(bool income) {
   const CategoryList list = LoadCategories(k_, register_.Name());
   const std::span<const Category> offered =
       income ? std::span<const Category>(list.deposit) : std::span<const Category>(list.withdraw);
-  const auto menu = [&] { kit::SetColour(k_, 0, scheme_[kLabel]); };
-  const auto letter = [&] { kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]); };
-  menu();
-  Say(2, 21, "\xDA" + std::string(18, '\xC4') + "\xBF");
-  Say(3, 21, "\xB3 ");
-  letter();
-  kit::PutText(k_, "   Categories    ");
-  menu();
-  kit::PutText(k_, "\xB3");
+  MenuLine(2, 21, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
+  MenuLine(3, 21, "\xB3 ", "   Categories    ", "\xB3");
   Say(4, 17, "\xDA\xC4\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xC4\xBF");
   const int count = static_cast<int>(offered.size());
-  for (int i = 0; i < count; ++i) {
-    Say(5 + i, 17, "\xB3 ");
-    letter();
-    kit::PutText(k_, std::string(1, static_cast<char>('A' + i)));
-    menu();
-    kit::PutText(k_, "> " + offered[static_cast<std::size_t>(i)].name + "\xB3");
-  }
+  for (int i = 0; i < count; ++i)
+    MenuLine(5 + i, 17, "\xB3 ", std::string(1, static_cast<char>('A' + i)),
+             "> " + offered[static_cast<std::size_t>(i)].name + "\xB3");
   Say(5 + count, 17, "\xC0" + std::string(26, '\xC4') + "\xD9");
   int chosen = -1;
   while (chosen < 0) {

@@ -87,6 +87,9 @@ class Checkbook {
   void EnterTransaction();
   char TypeMenu();
   Category CategoryMenu(bool income);
+  // A menu line in the menu colour with its letter part in the menu-letter colour.
+  void MenuLine(int row, int column, std::string_view before, std::string_view letter,
+                std::string_view after);
   void Prompt(std::string_view text);
 
   // balancing.cpp

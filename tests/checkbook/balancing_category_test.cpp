@@ -10,12 +10,6 @@ using pc::key::kEnter;
 using pc::key::kEsc;
 using pc::key::kUp;
 
-constexpr pc::KeyCode Letter(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
-
-const std::string kSeed =
-    RecordBytes("Deposit ", "03-14-91", "Initial File Balance", " Other", kMark, 0, 0);
 const std::string kCleared100 = RecordBytes("Deposit ", "03-15-91", "Pay", " C1", kMark, 100, 100);
 const std::string kNeverMarked = RecordBytes("Withdraw", "03-16-91", "Cash", " C5", 0, -30, 70);
 

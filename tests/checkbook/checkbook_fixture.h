@@ -20,6 +20,10 @@ namespace checkbook_test {
 
 inline constexpr char kMark = '\xFB';
 
+constexpr pc::KeyCode Letter(char c) {
+  return {static_cast<std::uint8_t>(c), 0};
+}
+
 // One register record: texts blank-padded to their widths, the two singles little-endian.
 inline std::string RecordBytes(std::string type, std::string date, std::string memo,
                                std::string category, char cleared, float amount, float balance) {
@@ -35,6 +39,10 @@ inline std::string RecordBytes(std::string type, std::string date, std::string m
   }
   return out;
 }
+
+// The record a new account starts with, on the test machine's date.
+inline const std::string kSeed =
+    RecordBytes("Deposit ", "03-14-91", "Initial File Balance", " Other", kMark, 0, 0);
 
 // Deposits of 1.00 each, numbered in the memo, with their running balance.
 inline std::string NumberedRegister(int count) {

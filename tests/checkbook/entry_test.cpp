@@ -9,13 +9,6 @@ using pc::key::kEnter;
 using pc::key::kEsc;
 using pc::key::kUp;
 
-constexpr pc::KeyCode Letter(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
-
-const std::string kSeed =
-    RecordBytes("Deposit ", "03-14-91", "Initial File Balance", " Other", kMark, 0, 0);
-
 class EntryTest : public CheckbookTest {
  protected:
   // One insertion through the whole form; an empty `check` skips the check-number step.

@@ -43,9 +43,6 @@ class RegisterFileTest : public ::testing::Test {
   RegisterFile reg{t.k};
 };
 
-const std::string kSeed =
-    RecordBytes("Deposit ", "03-14-91", "Initial File Balance", " Other", kMark, 0, 0);
-
 TEST_F(RegisterFileTest, RecordFieldsSitAtTheirOffsetsWithLittleEndianSingles) {
   Record r;
   checkbook::SetText(r.type, "C #1234");

@@ -15,10 +15,6 @@ using pc::key::kPgDn;
 using pc::key::kPgUp;
 using pc::key::kUp;
 
-constexpr pc::KeyCode Letter(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
-
 std::string Rep(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -205,6 +201,17 @@ TEST_F(CheckbookTest, DeleteThenExitLeavesTheLiveRecordsOnly) {
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_EQ(RegisterBytes().size(), 120u);
   EXPECT_EQ(Cells(22, 4, 19), std::string(16, ' '));  // no clean-up message: nothing to copy
+  EXPECT_FALSE(Exists("TEMP.TMP"));
+}
+
+TEST_F(CheckbookTest, ARegisterWithASurplusPartialRecordIsCleanedUpAtExit) {
+  Register(NumberedRegister(2) + std::string(30, 'z'));  // 150 bytes: 2 records
+  Keys({kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Cells(22, 4, 19), "Cleaning Up. . .");
+  EXPECT_EQ(Cells(22, 20, 64), std::string(45, ' '));
+  EXPECT_EQ(Attr(22, 4), 0x0E);
+  EXPECT_EQ(RegisterBytes(), NumberedRegister(2));
   EXPECT_FALSE(Exists("TEMP.TMP"));
 }
 
