@@ -111,7 +111,26 @@ void RegisterBlocks::Write(long first, std::string_view bytes) {
 }
 
 void RegisterBlocks::Move(long from, long to, long records) {
-  if (records > 0) Write(to, Read(from, records));
+  if (records <= 0) return;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fail(errno);
+  const std::string block = Read(from, records);
+  const std::string before = Read(to, records);
+  // Room first, so a full disk fails before any record has moved.
+  const off_t end = Offset(to + records);
+  if (end > st.st_size) {
+    if (const int error = ::posix_fallocate(fd_, st.st_size, end - st.st_size); error != 0) {
+      (void)::ftruncate(fd_, st.st_size);
+      Fail(error);
+    }
+  }
+  if (!WriteAllAt(fd_, block, Offset(to))) {
+    // A write that failed midway: put back what stood there and the old length.
+    const int error = errno;
+    (void)WriteAllAt(fd_, before, Offset(to));
+    (void)::ftruncate(fd_, st.st_size);
+    Fail(error);
+  }
 }
 
 void RegisterBlocks::Truncate(long records) {

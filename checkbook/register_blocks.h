@@ -23,7 +23,8 @@ class RegisterBlocks {
   // `records` records from `first` (from 1); past the end of the file zero bytes.
   std::string Read(long first, long records);
   void Write(long first, std::string_view bytes);
-  // Moves `records` records from `from` to `to` with one read and one write.
+  // Moves `records` records from `from` to `to` with one read and one write; on failure the
+  // file is as it was.
   void Move(long from, long to, long records);
   // Cuts the file after `records` records, with SIGINT, SIGTERM and SIGHUP held across.
   void Truncate(long records);

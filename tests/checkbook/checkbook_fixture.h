@@ -2,8 +2,10 @@
 // The checkbook register run on the headless machine in a fresh current directory: MONEY.FIL,
 // a register built from records, a scripted user, and the screen and files read back.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -78,6 +80,27 @@ inline std::string CategoryFile(const std::string& prefix = "") {
   }
   return out;
 }
+
+// While it lives, no file of this process can grow past `bytes`: a write beyond fails with
+// EFBIG and writes nothing, the way a full disk fails a record move.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int);
+};
 
 class CheckbookTest : public ::testing::Test {
  protected:

@@ -100,6 +100,17 @@ TEST_F(RegisterFileTest, InsertAndDeleteMoveTheLaterRecordsAndDeleteCutsTheFile)
   EXPECT_EQ(ReadFile("BANK.DAT"), Lettered("ABC").substr(60));
 }
 
+TEST_F(RegisterFileTest, AnInsertThatCannotGrowTheFileLeavesItAsItWas) {
+  WriteFile("BANK.DAT", Lettered("ABC"));
+  reg.Open("BANK.DAT");
+  {
+    FileSizeLimit limit(3 * 60);
+    EXPECT_THROW(reg.Insert(1), kit::ServiceError);
+  }
+  EXPECT_EQ(reg.Count(), 3);
+  EXPECT_EQ(ReadFile("BANK.DAT"), Lettered("ABC"));
+}
+
 TEST_F(RegisterFileTest, DeletingTheOnlyRecordLeavesAnEmptyFileThatExitDeletes) {
   WriteFile("BANK.DAT", Lettered("A"));
   reg.Open("BANK.DAT");

@@ -215,6 +215,18 @@ TEST_F(CheckbookTest, ARegisterWithASurplusPartialRecordIsCleanedUpAtExit) {
   EXPECT_FALSE(Exists("TEMP.TMP"));
 }
 
+TEST_F(CheckbookTest, AFailedInsertSaysSoBelowTheWindowAndChangesNothing) {
+  Register(NumberedRegister(3));
+  Keys({pc::key::kUp, Letter('I')});
+  FileSizeLimit limit(3 * 60);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(22, 4, 32), "Not inserted: Device I/O erro");
+  EXPECT_NE(Row(22).find("BANK.DAT"), std::string::npos);
+  EXPECT_EQ(Cells(23, 4, 17), "Press any key.");
+  EXPECT_EQ(frontend.Beeps(), 1);
+  EXPECT_EQ(RegisterBytes(), NumberedRegister(3));
+}
+
 TEST_F(CheckbookTest, DeleteAnsweredNOrEmptyKeepsTheRecord) {
   Register(NumberedRegister(2));
   Keys({kUp, Letter('d')});
