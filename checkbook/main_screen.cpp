@@ -45,9 +45,10 @@ constexpr std::array<std::pair<int, int>, 5> kShading{
 }  // namespace
 
 std::string FigureText(float value, std::string_view picture) {
+  const std::string stars = "%" + std::string(picture.size() - 1, '*');
+  if (!std::isfinite(value)) return stars;
   const std::string text = kit::FormatPicture(value, picture);
-  if (std::isfinite(value) && text.size() <= picture.size()) return text;
-  return "%" + std::string(picture.size() - 1, '*');
+  return text.size() <= picture.size() ? text : stars;
 }
 
 void Checkbook::Say(int row, int column, std::string_view text) {
