@@ -139,7 +139,10 @@ void RegisterBlocks::Truncate(long records) {
 }
 
 void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long records) {
-  const std::filesystem::path target = HostPathOf(k, dos_name);
+  // A register reached through a symlink is replaced where it really is.
+  std::error_code ec;
+  std::filesystem::path target = HostPathOf(k, dos_name);
+  if (auto real = std::filesystem::canonical(target, ec); !ec) target = real;
   const std::filesystem::path work = target.parent_path() / "TEMP.TMP";
   struct stat old {};
   const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;

@@ -263,6 +263,17 @@ TEST_F(RegisterFileTest, ExitCompactsOnlyARegisterWithRecordsBeyondItsCount) {
   EXPECT_EQ(ReadFile("OTHER.DAT"), two);
 }
 
+TEST_F(RegisterFileTest, CompactionOfASymlinkedRegisterReplacesItsRealFile) {
+  std::filesystem::create_directory("real");
+  WriteFile("real/BANK.DAT", Lettered("AB") + "stale");
+  std::filesystem::create_symlink("real/BANK.DAT", "BANK.DAT");
+  reg.Open("BANK.DAT");
+  reg.CloseAtExit();
+  EXPECT_TRUE(std::filesystem::is_symlink("BANK.DAT"));
+  EXPECT_EQ(ReadFile("real/BANK.DAT"), Lettered("AB"));
+  EXPECT_FALSE(std::filesystem::exists("TEMP.TMP"));
+}
+
 TEST_F(RegisterFileTest, CompactionLeavesTheRegisterWhenTheCopyCannotBeMade) {
   WriteFile("BANK.DAT", Lettered("AB") + "stale");
   std::filesystem::create_directory("TEMP.TMP");  // no work file can be created
