@@ -78,9 +78,7 @@ TEST_F(CategoryEditorTest, TheScreenShowsTitleBoxLettersAndFields) {
   Keys({Letter('a')});
   RunUntilIdle();
   EXPECT_EQ(Cells(2, 10, 66), "My Account" + std::string(24, ' ') + "Category           Code");
-  std::string rule;
-  for (int i = 0; i < 48; ++i) rule += "─";
-  EXPECT_EQ(Cells(3, 10, 71), "┌" + rule + "┬" + rule.substr(0, 11 * 3) + "┐");
+  EXPECT_EQ(Cells(3, 10, 71), "┌" + Rep("─", 48) + "┬" + Rep("─", 11) + "┐");
   EXPECT_EQ(Cells(4, 32, 69), "┌A> Dep 1                  │  C1      ");
   EXPECT_EQ(Cells(6, 12, 35), "────────────────────┼C> ");
   EXPECT_EQ(Cells(8, 32, 36), "┌A> W");

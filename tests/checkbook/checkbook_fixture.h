@@ -42,6 +42,13 @@ inline std::string RecordBytes(std::string type, std::string date, std::string m
   return out;
 }
 
+// `s` n times: runs of box-drawing glyphs in UTF-8.
+inline std::string Rep(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 // The record a new account starts with, on the test machine's date.
 inline const std::string kSeed =
     RecordBytes("Deposit ", "03-14-91", "Initial File Balance", " Other", kMark, 0, 0);

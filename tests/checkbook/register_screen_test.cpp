@@ -15,12 +15,6 @@ using pc::key::kPgDn;
 using pc::key::kPgUp;
 using pc::key::kUp;
 
-std::string Rep(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 TEST_F(CheckbookTest, ANewAccountShowsTheWholeScreenWithTheSeedRecord) {
   RunUntilIdle();
   const std::string rule = Rep("─", 8);
