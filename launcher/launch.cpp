@@ -23,6 +23,8 @@ constexpr std::array<Module, 4> kModules{
 
 // Four items, one a line; the third is the display mode.
 constexpr std::string_view kColourConfig = "1\r\n1\r\nCOLOR\r\n1\r\n";
+// Two items, one a line: the register file and the account title.
+constexpr std::string_view kFirstAccount = "CHECKING.DAT\r\nChecking Account\r\n";
 
 void WriteNew(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -105,6 +107,10 @@ void PrepareDataDirectory(const fs::path& data, const std::vector<fs::path>& shi
     fs::copy_file(file, data / file.filename(), ec);
     if (ec) throw std::runtime_error("cannot copy " + file.string() + ": " + ec.message());
   }
+}
+
+void PrepareAccount(const fs::path& data) {
+  WriteNew(data / "MONEY.FIL", kFirstAccount);
 }
 
 std::string Exec(const fs::path& program, const fs::path& data, const std::string& token) {

@@ -31,6 +31,10 @@ std::filesystem::path DefaultDataDirectory();
 void PrepareDataDirectory(const std::filesystem::path& data,
                           const std::vector<std::filesystem::path>& shipped);
 
+// For the checkbook register: a first MONEY.FIL, naming the register CHECKING.DAT and the title
+// "Checking Account", when the directory has none. Throws std::runtime_error.
+void PrepareAccount(const std::filesystem::path& data);
+
 // Changes into the data directory and replaces this process with the program. Returns only
 // when that failed, with the reason.
 std::string Exec(const std::filesystem::path& program, const std::filesystem::path& data,

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   try {
     launcher::PrepareDataDirectory(
         start.data, {(here / TAVO_SHARED_FILES / "CATEGORY.IFO").lexically_normal()});
+    if (start.program == "KASSARIO") launcher::PrepareAccount(start.data);
   } catch (const std::exception& e) {
     std::cerr << "tavo: " << e.what() << "\n";
     return 1;

@@ -81,6 +81,15 @@ TEST(PrepareDataDirectory, CreatesItWithAColourConfigAndTheShippedFiles) {
   EXPECT_THROW(launcher::PrepareDataDirectory(dir.Path() / "plain", {}), std::runtime_error);
 }
 
+TEST(PrepareAccount, WritesAFirstMoneyFilOnlyWhenThereIsNone) {
+  tavo_test::TempDir dir;
+  launcher::PrepareAccount(dir.Path());
+  EXPECT_EQ(ReadFile(dir.Path() / "MONEY.FIL"), "CHECKING.DAT\r\nChecking Account\r\n");
+  WriteFile(dir.Path() / "MONEY.FIL", "C:\\ACCT\\BANK.DAT\r\nMine\r\n");
+  launcher::PrepareAccount(dir.Path());
+  EXPECT_EQ(ReadFile(dir.Path() / "MONEY.FIL"), "C:\\ACCT\\BANK.DAT\r\nMine\r\n");
+}
+
 // Exec changes the directory and replaces the process: run it in a child.
 int ExecInChild(const fs::path& program, const fs::path& data, const fs::path& report) {
   const pid_t pid = ::fork();
