@@ -6,6 +6,7 @@
 
 #include "checkbook/failures.h"
 #include "checkbook/program.h"
+#include "kit/console/data_lock.h"
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/dosfile/dosfile.h"
@@ -36,6 +37,8 @@ void Checkbook::OpenRegister() {
     EndWithMessage("MONEY.FIL is missing: it names the register file and the account title.");
   account_ = ReadAccount(k_);
   if (account_.register_name.empty()) EndWithMessage("MONEY.FIL names no register file.");
+  // Held to the end of the run: a second register or an import is refused meanwhile.
+  kit::HoldDataLock(k_, lock_, account_.register_name);
   try {
     FailuresThrow failures(k_);
     register_.Open(account_.register_name);

@@ -10,6 +10,7 @@
 #include "checkbook/checkbook.h"
 #include "checkbook/record.h"
 #include "checkbook/register_file.h"
+#include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/frame/frame.h"
@@ -102,6 +103,7 @@ class Checkbook {
   bool AskToSave();
 
   kit::Context k_;
+  kit::DataLock lock_;
   kit::ColourScheme scheme_ = CheckbookScheme();
   Account account_;
   RegisterFile register_{k_};

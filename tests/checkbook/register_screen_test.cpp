@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kit/console/data_lock.h"
 #include "tests/checkbook/checkbook_fixture.h"
 
 namespace checkbook_test {
@@ -255,6 +256,14 @@ TEST_F(CheckbookTest, ARegisterThatCannotBeOpenedEndsWithItsName) {
   Keys({kEnter});
   EXPECT_EQ(Run().exit_code, 1);
   EXPECT_NE(Row(1).find("BANK.DAT"), std::string::npos);
+}
+
+TEST_F(CheckbookTest, ARegisterInUseByAnotherProgramIsRefused) {
+  const kit::DataLock other = kit::DataLock::Take("BANK.DAT");
+  const kit::RunResult r = Run();
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.report.find("BANK.DAT"), std::string::npos) << r.report;
+  EXPECT_FALSE(Exists("BANK.DAT"));
 }
 
 TEST_F(CheckbookTest, ALongTitleIsCutToFitTheFrame) {
