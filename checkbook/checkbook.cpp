@@ -58,7 +58,7 @@ void Checkbook::EndWithMessage(const std::string& text) {
   kit::PutLine(k_, "Nothing was written. Press any key.");
   kit::WaitKey(k_);
   k_.Files().CloseAll();
-  throw kit::ProgramEnd{1};
+  throw kit::ProgramEnd(1, text);
 }
 
 void Checkbook::Leave() {

@@ -246,7 +246,9 @@ TEST_F(CheckbookTest, DeletingTheOnlyRecordDeletesTheRegisterAtExitAndTheNextSta
 TEST_F(CheckbookTest, WithoutMoneyFilTheRegisterSaysSoAndWritesNothing) {
   std::filesystem::remove("MONEY.FIL");
   Keys({kEnter});
-  EXPECT_EQ(Run().exit_code, 1);
+  const kit::RunResult r = Run();
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.report.find("MONEY.FIL"), std::string::npos);
   EXPECT_NE(Row(1).find("MONEY.FIL"), std::string::npos);
   EXPECT_FALSE(Exists("BANK.DAT"));
 }
