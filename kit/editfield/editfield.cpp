@@ -3,6 +3,7 @@
 #include "kit/context/context.h"
 #include "kit/editline/exit_codes.h"
 #include "kit/editline/field_keys.h"
+#include "kit/mouse/adapter.h"
 #include "kit/mouse/mouse.h"
 
 namespace kit {

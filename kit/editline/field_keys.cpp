@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kit/context/context.h"
-#include "kit/mouse/mouse.h"
+#include "kit/mouse/adapter.h"
 #include "kit/region/screen_access.h"
 
 namespace kit {

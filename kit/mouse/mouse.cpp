@@ -2,30 +2,9 @@
 
 #include "kit/console/keyboard.h"
 #include "kit/context/context.h"
+#include "kit/mouse/adapter.h"
 
 namespace kit {
-namespace {
-
-constexpr std::uint8_t kMonoPortByte = 0xB4;
-constexpr int kHerculesProbes = 32768;
-
-std::uint8_t VideoPortByte(Context& k) {
-  return k.Machine().Peek(pc::bda::kVideoPort);
-}
-
-int DosMajor(Context& k) {
-  return k.Machine().Dos().Version().major;
-}
-
-bool TallScreen(Context& k) {
-  return k.Machine().Peek(pc::bda::kRowsMinusOne) > 42 && DosMajor(k) >= 10;
-}
-
-int ColumnWidth(Context& k) {
-  return k.Machine().Video().GetMode().columns == 80 ? 8 : 16;
-}
-
-}  // namespace
 
 bool MousePresent(const Context& k) {
   return k.mouse_present != 0;
@@ -75,7 +54,7 @@ void MouseLimits(Context& k, int top, int left, int bottom, int right) {
   const int width = ColumnWidth(k);
   m.Mouse().SetHorizontalLimits((left - 1) * width, (right - 1) * width);
   int height = 8;
-  const bool mono = VideoPortByte(k) == kMonoPortByte;
+  const bool mono = MonoVideoPort(k);
   if (!mono && m.Video().EgaInformation() && TallScreen(k)) height = 7;
   m.Mouse().SetVerticalLimits((top - 1) * height, (bottom - 1) * height);
 }
@@ -100,63 +79,6 @@ void MouseCursor(Context& k, int foreground_spec, int background_spec) {
     cursor |= static_cast<std::uint16_t>((background_spec & 7) << 12);
   }
   k.Machine().Mouse().SetTextPointer(0, screen, cursor);
-}
-
-void VideoDetect(Context& k) {
-  if (k.video.adapter_code != 0) return;
-  pc::Machine& m = k.Machine();
-  VideoFacts& v = k.video;
-  v.segment = pc::kColourSegment;
-  v.retrace_port = 0;
-  const bool mono_port = VideoPortByte(k) == kMonoPortByte;
-  if (mono_port) {
-    v.segment = pc::kMonoSegment;
-    const std::uint8_t first = m.In(pc::port::kMonoStatus) & 0x80;
-    for (int i = 0; i < kHerculesProbes; ++i) {
-      if ((m.In(pc::port::kMonoStatus) & 0x80) != first) {
-        v.adapter_code = 2;
-        return;
-      }
-    }
-  }
-  const auto display = m.Video().DisplayCombination();
-  if (display && *display == 0x07) {
-    v.adapter_code = mono_port ? 6 : 11;
-    return;
-  }
-  if (display && *display == 0x08) {
-    v.adapter_code = mono_port ? 6 : 7;
-    return;
-  }
-  if (const auto ega = m.Video().EgaInformation()) {
-    if ((ega->switches & 6) == 6) {
-      if (ega->mode == 0) {
-        v.adapter_code = 10;
-        return;
-      }
-    } else {
-      v.adapter_code = ega->mode == 0 ? 5 : 4;
-      return;
-    }
-  }
-  if (mono_port) {
-    v.adapter_code = 1;
-    return;
-  }
-  if (!display) {
-    v.adapter_code = 3;
-    v.retrace_port = pc::port::kCgaStatus;
-    return;
-  }
-  v.adapter_code = *display == 0x0B ? 8 : 9;
-}
-
-void VideoMetrics(Context& k) {
-  VideoDetect(k);
-  k.cell.width = ColumnWidth(k);
-  k.cell.height = 8;
-  if (k.video.segment != pc::kMonoSegment && k.video.adapter_code >= 4 && TallScreen(k))
-    k.cell.height = 7;
 }
 
 std::string WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {

@@ -1,10 +1,11 @@
 #pragma once
-// The mouse driver and the display adapter, as the programs use them. Every routine but
-// MouseInit does nothing without a driver.
+// The mouse driver, as the programs use it. Every routine but MouseInit does nothing without a
+// driver.
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "kit/mouse/adapter.h"
 #include "pc/keys.h"
 
 namespace kit {
@@ -46,9 +47,6 @@ void WaitForRelease(Context& k);
 void MouseLimits(Context& k, int top, int left, int bottom, int right);
 // -1 keeps, -2 inverts the foreground/background, any other value sets it.
 void MouseCursor(Context& k, int foreground_spec, int background_spec);
-
-void VideoDetect(Context& k);
-void VideoMetrics(Context& k);
 
 // The command loops' polling pattern: show the pointer, then until a key is there, poll the
 // keyboard and, with a mouse, map a press of the left button alone through the hot spots

@@ -1,6 +1,7 @@
 #include "kit/region/region.h"
 
 #include "kit/context/context.h"
+#include "kit/mouse/adapter.h"
 #include "kit/mouse/mouse.h"
 #include "kit/region/screen_access.h"
 

@@ -1,7 +1,7 @@
 #include "kit/region/screen_access.h"
 
 #include "kit/context/context.h"
-#include "kit/mouse/mouse.h"
+#include "kit/mouse/adapter.h"
 
 namespace kit {
 namespace {

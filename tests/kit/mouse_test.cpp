@@ -4,6 +4,7 @@
 
 #include "host/headless/headless.h"
 #include "kit/context/context.h"
+#include "kit/mouse/adapter.h"
 #include "tests/support/machine.h"
 
 namespace {

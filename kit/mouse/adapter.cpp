@@ -1,0 +1,85 @@
+// Which display adapter the machine has, and the mouse driver's pixels per text cell.
+#include "kit/mouse/adapter.h"
+
+#include <cstdint>
+
+#include "kit/context/context.h"
+
+namespace kit {
+namespace {
+
+constexpr std::uint8_t kMonoPortByte = 0xB4;
+constexpr int kHerculesProbes = 32768;
+
+}  // namespace
+
+bool MonoVideoPort(Context& k) {
+  return k.Machine().Peek(pc::bda::kVideoPort) == kMonoPortByte;
+}
+
+bool TallScreen(Context& k) {
+  return k.Machine().Peek(pc::bda::kRowsMinusOne) > 42 && k.Machine().Dos().Version().major >= 10;
+}
+
+int ColumnWidth(Context& k) {
+  return k.Machine().Video().GetMode().columns == 80 ? 8 : 16;
+}
+
+void VideoDetect(Context& k) {
+  if (k.video.adapter_code != 0) return;
+  pc::Machine& m = k.Machine();
+  VideoFacts& v = k.video;
+  v.segment = pc::kColourSegment;
+  v.retrace_port = 0;
+  const bool mono_port = MonoVideoPort(k);
+  if (mono_port) {
+    v.segment = pc::kMonoSegment;
+    const std::uint8_t first = m.In(pc::port::kMonoStatus) & 0x80;
+    for (int i = 0; i < kHerculesProbes; ++i) {
+      if ((m.In(pc::port::kMonoStatus) & 0x80) != first) {
+        v.adapter_code = 2;
+        return;
+      }
+    }
+  }
+  const auto display = m.Video().DisplayCombination();
+  if (display && *display == 0x07) {
+    v.adapter_code = mono_port ? 6 : 11;
+    return;
+  }
+  if (display && *display == 0x08) {
+    v.adapter_code = mono_port ? 6 : 7;
+    return;
+  }
+  if (const auto ega = m.Video().EgaInformation()) {
+    if ((ega->switches & 6) == 6) {
+      if (ega->mode == 0) {
+        v.adapter_code = 10;
+        return;
+      }
+    } else {
+      v.adapter_code = ega->mode == 0 ? 5 : 4;
+      return;
+    }
+  }
+  if (mono_port) {
+    v.adapter_code = 1;
+    return;
+  }
+  if (!display) {
+    v.adapter_code = 3;
+    v.retrace_port = pc::port::kCgaStatus;
+    return;
+  }
+  v.adapter_code = *display == 0x0B ? 8 : 9;
+}
+
+void VideoMetrics(Context& k) {
+  VideoDetect(k);
+  k.cell.width = ColumnWidth(k);
+  k.cell.height = 8;
+  if (k.video.segment != pc::kMonoSegment && k.video.adapter_code >= 4 && TallScreen(k))
+    k.cell.height = 7;
+}
+
+}  // namespace kit

@@ -1,0 +1,16 @@
+#pragma once
+// Display adapter detection, and the facts of the display that the mouse routines read.
+namespace kit {
+
+class Context;
+
+bool MonoVideoPort(Context& k);  // the BIOS video port byte names the mono adapter's ports
+bool TallScreen(Context& k);     // 43 or 50 rows, as the DOS version tells them apart
+int ColumnWidth(Context& k);     // driver pixels per text column
+
+// Fills the kit's video facts once: adapter code, screen segment, retrace port.
+void VideoDetect(Context& k);
+// Driver pixels per text cell for the current mode.
+void VideoMetrics(Context& k);
+
+}  // namespace kit
