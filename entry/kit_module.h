@@ -2,7 +2,7 @@
 // One program of the system on the real terminal: its run function through the module host.
 #include <string>
 
-#include "host/terminal/module_host.h"
+#include "host/module/module_host.h"
 #include "kit/frame/frame.h"
 #include "pc/machine.h"
 

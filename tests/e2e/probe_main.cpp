@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/terminal/module_host.h"
+#include "host/module/module_host.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/mouse/mouse.h"

@@ -1,4 +1,4 @@
-#include "host/terminal/machine_settings.h"
+#include "host/module/machine_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "host/terminal/module_host.h"
+#include "host/module/module_host.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/terminal/module_host.h"
+#include "host/module/module_host.h"
 
 #include <exception>
 #include <iostream>
@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "host/cp437/cp437.h"
+#include "host/module/devices.h"
+#include "host/module/machine_settings.h"
 #include "host/serial/attach_serial.h"
 #include "host/settings/settings.h"
-#include "host/terminal/devices.h"
-#include "host/terminal/machine_settings.h"
 #include "host/terminal/terminal.h"
 
 namespace host {

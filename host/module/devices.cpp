@@ -1,4 +1,4 @@
-#include "host/terminal/devices.h"
+#include "host/module/devices.h"
 
 #include "host/commands/command_runner.h"
 #include "host/drives/drives.h"

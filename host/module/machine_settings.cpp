@@ -1,4 +1,4 @@
-#include "host/terminal/machine_settings.h"
+#include "host/module/machine_settings.h"
 
 #include <stdexcept>
 #include <string>
