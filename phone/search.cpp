@@ -1,5 +1,4 @@
-// The search form of (L)ocate and (P)rint, the criteria, the Search List screen and the pop-up
-// menu of the sort.
+// The search form of (L)ocate and (P)rint, the criteria and the Search List screen.
 #include <array>
 
 #include "kit/console/keyboard.h"
@@ -14,7 +13,7 @@
 namespace phone {
 namespace {
 
-constexpr char kPointerRight = '\x10', kPointerLeft = '\x11', kTrack = '\xB0', kInputBlock = '\xB2';
+constexpr char kPointerRight = '\x10', kTrack = '\xB0', kInputBlock = '\xB2';
 const std::string kUp{'\0', 72}, kDown{'\0', 80};
 
 struct CriterionField {
@@ -247,72 +246,6 @@ void PhoneBook::SearchList() {
   k_.Files().CloseAll();
   for (std::string& c : criteria_) c.clear();
   kit::MouseHide(k_);
-  kit::WaitForRelease(k_);
-}
-
-void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title,
-                          int& choice, int top, int column) {
-  const int w = static_cast<int>(items.front().size());
-  const int n = static_cast<int>(items.size());
-  Plain();
-  Slot(7);
-  Say(top - 2,
-      column + w / 2 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
-      title);
-  const std::string rule(static_cast<std::size_t>(w + 1), '\xCD');
-  Slot(12);
-  Say(top - 1, column - 3, "\xC9\xCD\xCD" + rule + "\xCD\xCD\xBB");
-  for (int i = 0; i < n; ++i) {
-    Slot(12);
-    Say(top + i, column - 3, "\xBA");
-    Plain();
-    kit::PutText(k_, std::string(1, kTrack) + "  ");
-    kit::PutText(k_, items[static_cast<std::size_t>(i)]);
-    Slot(12);
-    kit::PutText(k_, "  \xBA");
-  }
-  Say(top + n, column - 3, "\xC8\xCD\xCD" + rule + "\xCD\xCD\xBC");
-
-  const bool mouse = kit::MousePresent(k_);
-  kit::MouseShow(k_);
-  kit::MouseLimits(k_, 5, 25, 11, 25);
-  int current = top;
-  bool escaped = false;
-  for (;;) {
-    const std::string_view item = items[static_cast<std::size_t>(current - top)];
-    Slot(7);
-    Say(current, column, std::string(1, kPointerRight));
-    Inverse();
-    kit::PutText(k_, item);
-    Slot(7);
-    Say(current, column + w + 1, std::string(1, kPointerLeft));
-
-    std::string key;
-    kit::MousePixels click;
-    while (key.empty()) {
-      key = kit::PollKey(k_);
-      if (mouse) {
-        click = kit::MouseRaw(k_);
-        if (key.empty() && click.buttons == 1) key = "\r";
-      }
-    }
-    const unsigned char code = static_cast<unsigned char>(key.back());
-
-    Plain();
-    Say(current, column - 1, "  ");
-    kit::PutText(k_, item);
-    Say(current, column + w + 1, "  ");
-    if (mouse && click.buttons == 1) current = kit::CellAtPixel(click.x_px, click.y_px).row;
-    if (code == 27 || code == 13) {
-      escaped = code == 27;
-      break;
-    }
-    if (code == 72) current = current == top ? top + n - 1 : current - 1;
-    if (code == 80) current = current == top + n - 1 ? top : current + 1;
-  }
-  choice = escaped ? 0 : current - top + 1;
-  kit::MouseHide(k_);
-  kit::MouseLimits(k_, 1, 1, 25, 80);
   kit::WaitForRelease(k_);
 }
 
