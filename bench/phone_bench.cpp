@@ -10,7 +10,7 @@
 
 #include "host/headless/headless.h"
 #include "pc/machine.h"
-#include "phone/phone_book.h"
+#include "phone/program.h"
 
 namespace {
 

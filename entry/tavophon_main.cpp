@@ -1,5 +1,5 @@
 #include "entry/kit_module.h"
-#include "phone/phone_book.h"
+#include "phone/program.h"
 
 int main(int argc, char** argv) {
   return host::RunKitModule(argc, argv, phone::Run);

@@ -1,6 +1,6 @@
 // Start-up, the main loop and its error policy: a failing file or device operation closes every
 // file and starts the main loop again from the mouse preparation.
-#include "phone/phone_book.h"
+#include "phone/program.h"
 
 #include <algorithm>
 
@@ -8,7 +8,6 @@
 #include "kit/console/screen.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
-#include "phone/program.h"
 
 namespace phone {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The phone book's program-wide state and its routines; each concern lives in its own file.
+// TAVOPHON, the phone book: a directory of names, addresses and phone numbers in DIALER.DAT.
+// Its entry point, its program-wide state and its routines; each concern lives in its own file.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,12 +14,15 @@
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/frame/frame.h"
+#include "pc/machine.h"
 #include "phone/matching.h"
 #include "phone/modem_settings.h"
 #include "phone/records.h"
 #include "phone/serial/serial_driver.h"
 
 namespace phone {
+
+kit::RunResult Run(pc::Machine& machine, std::string command_line);
 
 inline constexpr std::string_view kDirectoryName = "DIALER.DAT";
 inline constexpr std::string_view kOldDirectoryName = "PHONE.DAT";

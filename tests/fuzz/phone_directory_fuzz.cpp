@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/headless/headless.h"
-#include "phone/phone_book.h"
+#include "phone/program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

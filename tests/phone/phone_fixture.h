@@ -12,7 +12,7 @@
 #include "host/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
-#include "phone/phone_book.h"
+#include "phone/program.h"
 #include "tests/support/temp_dir.h"
 
 namespace phone_test {
