@@ -158,11 +158,11 @@ std::string PhoneBook::ClickedCommand() {
 }
 
 void PhoneBook::Quit() {
-  Slot(8);
+  Slot(kHeading);
   ClearMessageLine();
-  Slot(10);
+  Slot(kBottomBox);
   DrawBox(23, 1, 25, 80);
-  Slot(4);
+  Slot(kWarning);
   Say(24, 20, "Returning to Main Menu.  Please Wait !");
   list_.quit = 1;
 }
@@ -170,7 +170,7 @@ void PhoneBook::Quit() {
 void PhoneBook::BrowseLoop() {
   if (kit::MousePresent(k_)) kit::MouseShow(k_);
   do {
-    Slot(13);
+    Slot(kBase);
     if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, list_.mouse_x_px, list_.mouse_y_px);
     list_.print_flag = 0;
     FlushKeys();
@@ -187,7 +187,7 @@ void PhoneBook::BrowseLoop() {
       if (bottom) {
         kit::Beep(k_);
       } else {
-        Slot(8);
+        Slot(kHeading);
         ClearMessageLine();
         Say(21, 5, "Changing an existing entry:");
         ChangeEntry(list_.highlighted, list_.top + list_.highlighted - 1);

@@ -22,14 +22,14 @@ constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, 0},
                                                            {Field::kState, 57, 1},
                                                            {Field::kZip, 60, 0},
                                                            {Field::kPhone, 66, 0}}};
-constexpr std::uint8_t kExitAttribute = 112;
+constexpr std::uint8_t kExitAttribute = 0x70;  // black on white
 
 }  // namespace
 
 void PhoneBook::ChangeEntry(int row, long record) {
   kit::WaitForRelease(k_);
   // Blue on cyan where slot 13 shows cyan, black on white in monochrome.
-  const std::uint8_t edit_attribute = scheme_[13] == 3 ? 49 : 112;
+  const std::uint8_t edit_attribute = scheme_[kBase] == 3 ? 0x31 : 0x70;
   kit::MouseHide(k_);
   PhoneEntry& entry = page_[static_cast<std::size_t>(row - 1)];
   std::size_t current = 0;
@@ -57,7 +57,7 @@ void PhoneBook::ChangeEntry(int row, long record) {
 }
 
 void PhoneBook::InsertEntry() {
-  Slot(8);
+  Slot(kHeading);
   ClearMessageLine();
   kit::Locate(k_, 21, 5);
   kit::PutLine(k_, "Inserting a new record:");
@@ -77,17 +77,17 @@ void PhoneBook::InsertEntry() {
 }
 
 void PhoneBook::DeleteEntry() {
-  kit::SetColour(k_, 0, scheme_[12]);
+  kit::SetColour(k_, 0, scheme_[kFrame]);
   Say(3, 27, "(D)elete");
-  Slot(7);
+  Slot(kTitle);
   DrawBox(4, 5, 6, 55);
   Plain();
   Say(5, 7, "Are you sure you want to delete entry (");
-  kit::SetColour(k_, 0, scheme_[13]);
+  kit::SetColour(k_, 0, scheme_[kBase]);
   kit::PutText(k_, "Yes");
   Plain();
   kit::PutText(k_, "/");
-  kit::SetColour(k_, 0, scheme_[13]);
+  kit::SetColour(k_, 0, scheme_[kBase]);
   kit::PutText(k_, "No");
   Plain();
   kit::PutText(k_, ")?");

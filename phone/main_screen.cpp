@@ -68,7 +68,7 @@ void PhoneBook::PutTableLine(int row, char kind, int frame_colour) {
       const std::size_t lead = c.head.find_first_not_of(' ');
       const std::size_t end = c.head.find_last_not_of(' ') + 1;
       frame(c.head.substr(0, lead));
-      Slot(8);
+      Slot(kHeading);
       kit::PutText(k_, c.head.substr(lead, end - lead));
       frame(c.head.substr(end));
     }
@@ -90,7 +90,7 @@ void PhoneBook::PutTableLine(int row, char kind, int frame_colour) {
 void PhoneBook::DrawMainScreen() {
   kit::SetTextWindow(k_, 1, 25);
   kit::ClearWindow(k_);
-  Slot(12);
+  Slot(kFrame);
   DrawBox(2, 1, 4, 80);
 
   Plain();
@@ -101,7 +101,7 @@ void PhoneBook::DrawMainScreen() {
   Say(3, 36, "(S)ort");
   Say(3, 43, "(L)ocate");
   Say(3, 52, "(P)rint");
-  Slot(11);
+  Slot(kKey);
   Say(3, 3, "ESC");
   Say(3, 10, "I");
   Say(3, 19, "C");
@@ -114,7 +114,7 @@ void PhoneBook::DrawMainScreen() {
   Say(3, 66, "PgUp");
   Say(3, 71, "PgDn");
 
-  const int frame = scheme_[12];
+  const int frame = scheme_[kFrame];
   PutTableLine(4, 'T', frame);
   PutTableLine(5, 'H', frame);
   PutTableLine(6, '+', frame);
@@ -124,32 +124,32 @@ void PhoneBook::DrawMainScreen() {
     empty_row += Repeat(' ', c.width);
   }
   empty_row += kDoubleVertical;
-  Slot(12);
+  Slot(kFrame);
   for (int row = 7; row <= 19; ++row) Say(row, 1, empty_row);
   PutTableLine(20, 'B', frame);
 
-  Slot(13);
+  Slot(kBase);
   Say(22, 1, "Highlight Desired Number and Press [");
-  Slot(8);
+  Slot(kHeading);
   kit::PutText(k_, "F1");
-  Slot(13);
+  Slot(kBase);
   kit::PutText(k_, "] to Dial.  Press [");
-  Slot(8);
+  Slot(kHeading);
   kit::PutText(k_, "F2");
-  Slot(13);
+  Slot(kBase);
   kit::PutText(k_, "] to Set Modem Parms.");
 
-  Slot(10);
+  Slot(kBottomBox);
   DrawBox(23, 1, 25, 80);
   Plain();
   Say(24, 14, "tavorilo ");
-  Slot(3);
+  Slot(kBright);
   kit::PutText(k_, "PLUS ");
-  Slot(11);
+  Slot(kKey);
   kit::PutText(k_, "(TM)");
   Plain();
   kit::PutText(k_, " v6.0     ");
-  Slot(7);
+  Slot(kTitle);
   kit::PutText(k_, "      Phone Book/Dialer Module");
 }
 
@@ -169,10 +169,10 @@ void PhoneBook::DrawRow(int row, bool highlight) {
   if (row == entries + 1) {
     Say(row + 6, 23, "  (bottom of file)  ");
   } else {
-    Slot(12);
+    Slot(kFrame);
     Say(row + 6, 23, Repeat(kMediumShade, 20));
   }
-  Slot(12);
+  Slot(kFrame);
   for (const Column& c : kColumns)
     if (c.first != 23) Say(row + 6, c.first, Repeat(kLightShade, c.width));
 }

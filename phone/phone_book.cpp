@@ -1,13 +1,12 @@
 // Start-up, the main loop and its error policy: a failing file or device operation closes every
 // file and starts the main loop again from the mouse preparation.
-#include "phone/program.h"
-
 #include <algorithm>
 
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
+#include "phone/program.h"
 
 namespace phone {
 
@@ -67,7 +66,7 @@ bool PhoneBook::ReportRepeatedFailure(const kit::ServiceError& e) {
   ClearMessageLine();
   std::string text = std::string(e.what()) + "  (ESC) leaves, any other key tries again";
   text.resize(std::min<std::size_t>(text.size(), 80));
-  Slot(4);
+  Slot(kWarning);
   Say(21, 1, text);
   return kit::WaitKey(k_) != "\x1B";
 }
@@ -86,18 +85,18 @@ void PhoneBook::MainLoop() {
     CompactDirectory();
     if (list_.action == kActionLocate) {
       kit::MouseHide(k_);
-      kit::SetColour(k_, 0, scheme_[12]);
+      kit::SetColour(k_, 0, scheme_[kFrame]);
       if (list_.print_flag == 1)
         Say(3, 52, "(P)rint");
       else
         Say(3, 43, "(L)ocate");
-      Slot(12);
+      Slot(kFrame);
       DrawBox(4, 21, 20, 56);
       DrawSearchForm();
       LocateOrPrint();
     } else if (list_.action == kActionSort) {
       kit::MouseHide(k_);
-      kit::SetColour(k_, 0, scheme_[12]);
+      kit::SetColour(k_, 0, scheme_[kFrame]);
       Say(3, 36, "(S)ort");
       SortDirectory();
     }

@@ -17,20 +17,20 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
   const int w = static_cast<int>(items.front().size());
   const int n = static_cast<int>(items.size());
   Plain();
-  Slot(7);
+  Slot(kTitle);
   Say(top - 2,
       column + w / 2 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
       title);
   const std::string rule(static_cast<std::size_t>(w + 1), '\xCD');
-  Slot(12);
+  Slot(kFrame);
   Say(top - 1, column - 3, "\xC9\xCD\xCD" + rule + "\xCD\xCD\xBB");
   for (int i = 0; i < n; ++i) {
-    Slot(12);
+    Slot(kFrame);
     Say(top + i, column - 3, "\xBA");
     Plain();
     kit::PutText(k_, std::string(1, kTrack) + "  ");
     kit::PutText(k_, items[static_cast<std::size_t>(i)]);
-    Slot(12);
+    Slot(kFrame);
     kit::PutText(k_, "  \xBA");
   }
   Say(top + n, column - 3, "\xC8\xCD\xCD" + rule + "\xCD\xCD\xBC");
@@ -42,11 +42,11 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
   bool escaped = false;
   for (;;) {
     const std::string_view item = items[static_cast<std::size_t>(current - top)];
-    Slot(7);
+    Slot(kTitle);
     Say(current, column, std::string(1, kPointerRight));
     Inverse();
     kit::PutText(k_, item);
-    Slot(7);
+    Slot(kTitle);
     Say(current, column + w + 1, std::string(1, kPointerLeft));
 
     std::string key;

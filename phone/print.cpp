@@ -29,7 +29,7 @@ std::string TrimRight(std::string_view text) {
 }  // namespace
 
 void PhoneBook::PromptBox() {
-  Slot(10);
+  Slot(kBottomBox);
   DrawBox(22, 1, 24, 79);
 }
 
@@ -49,15 +49,15 @@ void PhoneBook::PrintEntries() {
   PromptBox();
   Plain();
   Say(23, 21, "Print to (");
-  Slot(4);
+  Slot(kWarning);
   kit::PutText(k_, "P");
   Plain();
   kit::PutText(k_, ")aper - (");
-  Slot(4);
+  Slot(kWarning);
   kit::PutText(k_, "L");
   Plain();
   kit::PutText(k_, ")abels or (");
-  Slot(7);
+  Slot(kTitle);
   kit::PutText(k_, "ESC");
   Plain();
   kit::PutText(k_, ")");
@@ -83,7 +83,7 @@ void PhoneBook::PrintEntries() {
     kit::WaitForRelease(k_);
     LabelSetup();
   } else {
-    Slot(4);
+    Slot(kWarning);
     Say(23, 25, "Printing.     Please Wait !!");
     PrintPageHeader(page);
   }
@@ -130,7 +130,7 @@ bool PhoneBook::WaitForPrinter() {
     if (kit::PrinterReady(k_, 1) != 0) {
       Plain();
       Say(23, 20, "Set Printer.  Press <");
-      Slot(9);
+      Slot(kPrinterPrompt);
       kit::PutText(k_, "ENTER");
       Plain();
       kit::PutText(k_, "> when ready !");
@@ -143,7 +143,7 @@ bool PhoneBook::WaitForPrinter() {
         return key == kEsc;
       }
     }
-    Slot(4);
+    Slot(kWarning);
     Say(23, 20, "      Printer is not Ready !!           ");
     if (kit::PollKey(k_) == kEsc) return true;
   }
@@ -153,11 +153,11 @@ void PhoneBook::LabelSetup() {
   PromptBox();
   Plain();
   Say(23, 22, "(");
-  Slot(7);
+  Slot(kTitle);
   kit::PutText(k_, "C");
   Plain();
   kit::PutText(k_, ")ontinue or Print (");
-  Slot(7);
+  Slot(kTitle);
   kit::PutText(k_, "T");
   Plain();
   kit::PutText(k_, ")est Labels");
@@ -176,7 +176,7 @@ void PhoneBook::LabelSetup() {
     }
   }
   kit::MouseHide(k_);
-  Slot(4);
+  Slot(kWarning);
   Say(23, 20, "     Printing.     Please Wait !!    ");
 }
 

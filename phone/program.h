@@ -15,6 +15,7 @@
 #include "kit/dosfile/dosfile.h"
 #include "kit/frame/frame.h"
 #include "pc/machine.h"
+#include "phone/colours.h"
 #include "phone/matching.h"
 #include "phone/modem_settings.h"
 #include "phone/records.h"
@@ -76,7 +77,7 @@ class PhoneBook {
   void ClearMessageLine();
   void PutTableLine(int row, char kind, int frame_colour);
   void PutEntryLine(const PhoneEntry& e);
-  void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
+  void Slot(phone::Slot slot) { kit::SetColour(k_, scheme_[slot], 0); }
   void Plain() { kit::SetColour(k_, 7, 0); }
   void Inverse() { kit::SetColour(k_, 0, 7); }
   void Say(int row, int column, std::string_view text);

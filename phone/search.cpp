@@ -62,11 +62,11 @@ void PhoneBook::DrawSearchForm() {
     Inverse();
     Say(f.row, 33, std::string(static_cast<std::size_t>(f.width), ' '));
   }
-  Slot(11);
+  Slot(kKey);
   Say(kContinueRow, 23, "  Continue:");
   Plain();
   kit::PutText(k_, " (View List or Print)");
-  Slot(6);
+  Slot(kQuitLabel);
   Say(kQuitRow, 23, "  Quit:");
   Plain();
   kit::PutText(k_, " (Return to Edit Screen)");
@@ -77,7 +77,7 @@ void PhoneBook::LocateOrPrint() {
   Inverse();
   if (!mouse) {
     Say(kFirstRow, 22, std::string(1, kTrack));
-    Slot(7);
+    Slot(kTitle);
     kit::PutText(k_, std::string(1, kPointerRight));
   }
   for (std::size_t i = 0; i < criteria_.size(); ++i) {
@@ -92,7 +92,7 @@ void PhoneBook::LocateOrPrint() {
 
   int pointer_row = kFirstRow;
   for (;;) {
-    Slot(7);
+    Slot(kTitle);
     Say(pointer_row, 23, " ");
     const std::string key = kit::PollKey(k_);
     if (key == kDown || key == kUp) {
@@ -106,7 +106,7 @@ void PhoneBook::LocateOrPrint() {
         Say(pointer_row, 22, std::string(1, kTrack));
         Inverse();
         Say(next, 22, std::string(1, kTrack));
-        Slot(7);
+        Slot(kTitle);
         kit::PutText(k_, std::string(1, kPointerRight));
       }
       pointer_row = next;
@@ -117,7 +117,7 @@ void PhoneBook::LocateOrPrint() {
       pointer_row = kit::CellAtPixel(r.x_px, r.y_px).row;
       buttons = r.buttons;
     }
-    Slot(7);
+    Slot(kTitle);
     Say(pointer_row, 23, std::string(1, kPointerRight));
     if (key != "\r" && buttons != 1) continue;
 
@@ -159,10 +159,10 @@ void PhoneBook::InputCriterion(std::string& text, int column, int width, int mod
     Say(row, column, Padded(text, width));
     // The block marks where the next character goes, inside the field.
     if (static_cast<int>(text.size()) < width) {
-      Slot(15);
+      Slot(kCriterionBlock);
       Say(row, column + static_cast<int>(text.size()), std::string(1, kInputBlock));
     }
-    Slot(8);
+    Slot(kHeading);
     std::string key;
     while (key.size() != 1 || !Accepted(static_cast<unsigned char>(key[0]), mode))
       key = kit::WaitKey(k_);
@@ -191,7 +191,7 @@ void PhoneBook::DrawSearchHead() {
   Plain();
   kit::ClearWindow(k_);
   DrawBox(1, 1, 4, 80);
-  Slot(7);
+  Slot(kTitle);
   Say(2, 66, "Search List");
   kit::PutLine(k_);
   PutTableLine(3, 'T', 7);
@@ -205,7 +205,7 @@ void PhoneBook::DrawSearchHead() {
 void PhoneBook::WaitToContinue() {
   Plain();
   kit::PutText(k_, "Press <");
-  kit::SetColour(k_, 0, scheme_[13]);
+  kit::SetColour(k_, 0, scheme_[kBase]);
   kit::PutText(k_, "ENTER");
   Plain();
   kit::PutText(k_, "> to Continue");
@@ -240,7 +240,7 @@ void PhoneBook::SearchList() {
     return true;
   });
   PutTableLine(kit::CursorRow(k_), 'B', 7);
-  Slot(4);
+  Slot(kWarning);
   Say(2, 5, "End of List     ");
   WaitToContinue();
   k_.Files().CloseAll();

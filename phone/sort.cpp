@@ -43,21 +43,21 @@ void PhoneBook::SortDirectory() {
     return;
   }
   const Field field = static_cast<Field>(choice);
-  Slot(10);
+  Slot(kBottomBox);
   DrawBox(23, 1, 25, 80);
   constexpr int kFile = 1;
   files.Open(kFile, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
-  Slot(4);
+  Slot(kWarning);
   Say(21, 20, "Sorting Database... Please Wait !!");
   const long n = RecordCount(kFile, PhoneEntry::kSize);
   Plain();
   Say(24, 10, "Number To Sort: ");
-  Slot(7);
+  Slot(kTitle);
   kit::PutText(k_, kit::NumberText(static_cast<double>(n)));
   const auto show_pass = [&](long pass) {
     Plain();
     Say(24, 45, "Number Sorted: ");
-    Slot(7);
+    Slot(kTitle);
     kit::PutText(k_, kit::NumberText(static_cast<double>(pass)));
   };
   if (n < 2) {

@@ -23,7 +23,7 @@ std::uint32_t TicksSince(SerialDriver& serial, std::uint32_t start) {
 
 void Warn(kit::Context& k, const kit::ColourScheme& scheme, std::string_view text) {
   kit::Locate(k, 21, 30);
-  kit::SetColour(k, scheme[4], 0);
+  kit::SetColour(k, scheme[kWarning], 0);
   kit::PutText(k, text);
 }
 
@@ -73,14 +73,14 @@ void DialNumber(kit::Context& k, const kit::ColourScheme& scheme, SerialDriver& 
   kit::Locate(k, 21, 4);
   kit::SetColour(k, 7, 0);
   kit::PutText(k, "Dialing: ");
-  kit::SetColour(k, scheme[3], 0);
+  kit::SetColour(k, scheme[kBright], 0);
   kit::PutText(k, number);
-  kit::SetColour(k, scheme[4], 0);
+  kit::SetColour(k, scheme[kWarning], 0);
   kit::PutText(k, "  Please Wait !");
   kit::Locate(k, 21, 45);
   kit::SetColour(k, 7, 0);
   kit::PutText(k, "Press <");
-  kit::SetColour(k, scheme[7], 0);
+  kit::SetColour(k, scheme[kTitle], 0);
   kit::PutText(k, "ANY-KEY");
   kit::SetColour(k, 7, 0);
   kit::PutText(k, "> to Close Com Port.");

@@ -6,6 +6,7 @@
 
 #include "kit/context/context.h"
 #include "kit/frame/frame.h"
+#include "phone/colours.h"
 #include "phone/modem_settings.h"
 #include "phone/serial/serial_driver.h"
 

@@ -14,7 +14,7 @@
 namespace phone {
 namespace {
 
-constexpr std::uint8_t kValueAttribute = 112;  // 0 on 7, while editing and after
+constexpr std::uint8_t kValueAttribute = 0x70;  // 0 on 7, while editing and after
 constexpr std::uint8_t kShadow = 8;
 constexpr int kValueColumn = 18;
 
@@ -66,17 +66,17 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
                        const BoxDrawer& draw_box) {
   kit::WaitForRelease(k);
   kit::MouseHide(k);
-  kit::SetColour(k, scheme[11], 0);
+  kit::SetColour(k, scheme[kKey], 0);
   kit::PaintRegion(k, 7, 7, 19, 77, kShadow);
   draw_box(6, 5, 18, 75);
-  kit::SetColour(k, scheme[7], 0);
+  kit::SetColour(k, scheme[kTitle], 0);
   Put(k, 7, 15, "Edit Modem Parms.        ");
   Plain(k);
   kit::PutText(k, "(F1) = Save  (F2) = Abort");
-  kit::SetColour(k, scheme[4], 0);
+  kit::SetColour(k, scheme[kWarning], 0);
   Put(k, 7, 41, "F1");
   Put(k, 7, 54, "F2");
-  kit::SetColour(k, scheme[11], 0);
+  kit::SetColour(k, scheme[kKey], 0);
   Put(k, 8, 15, std::string(50, '-'));
 
   const ModemSettings kept = modem;
