@@ -21,10 +21,15 @@ struct Command {
   int column;  // from 1: the label's first cell
   std::string_view label;
   Action action;
+  // Where a click counts on other cells than the label's own (0: the label's first or last
+  // cell): some hot spots reach a cell past their label or start one cell into it.
+  int click_first = 0;
+  int click_last = 0;
 
   int LastColumn() const { return column + static_cast<int>(label.size()) - 1; }
   bool Covers(int at_row, int at_column) const {
-    return at_row == row && at_column >= column && at_column <= LastColumn();
+    return at_row == row && at_column >= (click_first != 0 ? click_first : column) &&
+           at_column <= (click_last != 0 ? click_last : LastColumn());
   }
 };
 
@@ -38,7 +43,7 @@ auto CommandAt(const Commands& commands, int row, int column)
 }
 
 // The part of a label drawn in the key colour: what stands inside its first pair of brackets,
-// "(D)elete", "[F1]" or "<PgUp>", else the whole label ("PgUp").
+// "(D)elete", "[F1]", "<PgUp>" or "<ENTER>", else the whole label ("PgUp").
 struct LabelParts {
   std::string_view before, key, after;
 };
@@ -53,9 +58,14 @@ struct CommandColours {
 void DrawLabel(Context& k, int row, int column, std::string_view label,
                const CommandColours& colours);
 
+template <typename Action>
+void DrawCommand(Context& k, const Command<Action>& c, const CommandColours& colours) {
+  DrawLabel(k, c.row, c.column, c.label, colours);
+}
+
 template <typename Commands>
 void DrawCommands(Context& k, const Commands& commands, const CommandColours& colours) {
-  for (const auto& c : commands) DrawLabel(k, c.row, c.column, c.label, colours);
+  for (const auto& c : commands) DrawCommand(k, c, colours);
 }
 
 }  // namespace kit

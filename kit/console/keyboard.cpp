@@ -18,10 +18,15 @@ std::string KeyText(pc::KeyCode key) {
   return std::string{'\0', static_cast<char>(key.scan)};
 }
 
-std::string PollKey(Context& k) {
+std::optional<pc::KeyCode> PollKeyCode(Context& k) {
   pc::KeyboardBios& kb = k.Machine().Keyboard();
-  if (!kb.Peek()) return {};
-  return KeyText(kb.Read());
+  if (!kb.Peek()) return std::nullopt;
+  return kb.Read();
+}
+
+std::string PollKey(Context& k) {
+  const std::optional<pc::KeyCode> key = PollKeyCode(k);
+  return key ? KeyText(*key) : std::string();
 }
 
 std::string WaitKey(Context& k) {

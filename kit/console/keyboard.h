@@ -1,6 +1,7 @@
 #pragma once
 // Keys as the programs see them: one character, or code 0 followed by the scan code.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ class Context;
 
 // A key as the programs spell it: the character, or code 0 and the scan code.
 std::string KeyText(pc::KeyCode key);
-std::string PollKey(Context& k);  // empty when no key waits
+std::string PollKey(Context& k);                     // empty when no key waits
+std::optional<pc::KeyCode> PollKeyCode(Context& k);  // PollKey's key with its scan code
 std::string WaitKey(Context& k);
 // Prints the prompt, reads an echoed line ended by Enter, then moves to the next line.
 std::string ReadLine(Context& k, std::string_view prompt);

@@ -34,6 +34,15 @@ TEST(Commands, HitTestCoversEachLabelAndNothingBeside) {
     EXPECT_EQ(kit::CommandAt(kRow, c.row, c.column), c.action) << c.row << "," << c.column;
 }
 
+TEST(Commands, ClickCellsMayDifferFromTheLabel) {
+  constexpr std::array<kit::Command<>, 2> row{
+      {{22, 36, "[F1]", pc::key::F(1), 37, 39}, {3, 2, "(ESC)", pc::key::kEsc, 0, 7}}};
+  const std::pair<int, int> hits[] = {{22, 37}, {22, 39}, {3, 2}, {3, 7}};
+  const std::pair<int, int> misses[] = {{22, 36}, {22, 40}, {3, 1}, {3, 8}};
+  for (auto [r, c] : hits) EXPECT_TRUE(kit::CommandAt(row, r, c)) << r << "," << c;
+  for (auto [r, c] : misses) EXPECT_FALSE(kit::CommandAt(row, r, c)) << r << "," << c;
+}
+
 TEST(Commands, LabelsSplitAtTheirBrackets) {
   struct Case {
     std::string_view label, before, key, after;
