@@ -1,6 +1,5 @@
 // The main screen's key loop: the highlight, scrolling, and the commands started from it.
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "kit/console/keyboard.h"
@@ -12,14 +11,6 @@
 #include "phone/program.h"
 
 namespace phone {
-namespace {
-
-const std::string kUp{'\0', 72}, kDown{'\0', 80}, kPgUp{'\0', 73}, kPgDn{'\0', 81};
-const std::string kF1{'\0', 59}, kF2{'\0', 60};
-// A click on a scroll hot spot: handled on the spot, no command follows.
-const std::string kHandled = "handled";
-
-}  // namespace
 
 void PhoneBook::FlushKeys() {
   pc::Machine& m = k_.Machine();
@@ -94,67 +85,58 @@ void PhoneBook::PageDown() {
   }
 }
 
-// Keys as the dispatch names them; stops at a key or any mouse button down.
-std::string PhoneBook::WaitForInput() {
+// Stops at a key or any mouse button down; a click gives the key of the command under it.
+std::optional<pc::KeyCode> PhoneBook::WaitForInput() {
   const bool mouse = kit::MousePresent(k_);
   for (;;) {
-    std::string key = kit::PollKey(k_);
+    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
     if (mouse) {
       const kit::MousePixels r = kit::MouseRaw(k_);
-      list_.mouse_x_px = r.x_px;
-      list_.mouse_y_px = r.y_px;
-      if (r.buttons != 0 && key.empty()) {
+      last_mouse_ = {r.x_px, r.y_px, 0};
+      if (r.buttons != 0 && !key) {
         failures_without_input_ = 0;
-        return r.buttons == 1 ? ClickedCommand() : std::string();
+        if (r.buttons != 1) return std::nullopt;
+        return ClickedCommand(last_mouse_);
       }
     }
-    if (key.empty()) continue;
+    if (!key) continue;
     failures_without_input_ = 0;
-    if (key == "\x1B") return "Q";
-    if (key == kF1) return "F1";
-    if (key == kF2) return "F2";
     return key;
   }
 }
 
-// The left button on the main screen's hot spots.
-std::string PhoneBook::ClickedCommand() {
-  const auto [row, column] = kit::CellAtPixel(list_.mouse_x_px, list_.mouse_y_px);
-  const auto in = [&](int first, int last) { return column >= first && column <= last; };
-  if (row >= 7 && row <= 19) {
+// The left button on the main screen: a list row takes the highlight and a scroll spot scrolls,
+// both on the spot; a command label gives its key.
+std::optional<pc::KeyCode> PhoneBook::ClickedCommand(kit::MousePixels at) {
+  const auto [row, column] = kit::CellAtPixel(at.x_px, at.y_px);
+  if (row >= kFirstListRow && row < kFirstListRow + kPageRows) {
     kit::MouseHide(k_);
     DrawRow(list_.highlighted, false);
-    list_.highlighted = std::min((list_.mouse_y_px - 40) / 8, list_.entries + 1);
+    list_.highlighted = std::min(row - kFirstListRow + 1, list_.entries + 1);
     DrawRow(list_.highlighted, true);
     kit::MouseShow(k_);
     kit::WaitForRelease(k_);
-    return kHandled;
+    return std::nullopt;
   }
-  if (row == 22) {
-    if (in(37, 39)) return "F1";
-    if (in(57, 60)) return "F2";
+  const std::optional<MainAction> action = MainCommandAt(row, column);
+  if (!action) return std::nullopt;
+  if (const auto* key = std::get_if<pc::KeyCode>(&*action)) return *key;
+  switch (std::get<Scroll>(*action)) {
+    case Scroll::kLineUp:
+      LineUp();
+      break;
+    case Scroll::kLineDown:
+      LineDown();
+      break;
+    case Scroll::kPageUp:
+      PageUp();
+      break;
+    case Scroll::kPageDown:
+      PageDown();
+      break;
   }
-  if (row != 3) return {};
-  if (in(2, 7)) return "Q";
-  if (in(9, 16)) return "I";
-  if (in(18, 25)) return "C";
-  if (in(27, 34)) return "D";
-  if (in(43, 50)) return "L";
-  if (in(36, 41)) return "S";
-  if (in(52, 58)) return "P";
-  void (PhoneBook::*scroll)() = nullptr;
-  if (in(60, 61))
-    scroll = &PhoneBook::LineUp;
-  else if (in(63, 64))
-    scroll = &PhoneBook::LineDown;
-  else if (in(66, 69))
-    scroll = &PhoneBook::PageUp;
-  else if (in(71, 74))
-    scroll = &PhoneBook::PageDown;
-  if (!scroll) return {};
-  (this->*scroll)();
   kit::WaitForRelease(k_);
-  return kHandled;
+  return std::nullopt;
 }
 
 void PhoneBook::Quit() {
@@ -164,26 +146,21 @@ void PhoneBook::Quit() {
   DrawBox(23, 1, 25, 80);
   Slot(kWarning);
   Say(24, 20, "Returning to Main Menu.  Please Wait !");
-  list_.quit = 1;
 }
 
-void PhoneBook::BrowseLoop() {
+PhoneBook::Next PhoneBook::BrowseLoop() {
   if (kit::MousePresent(k_)) kit::MouseShow(k_);
-  do {
+  for (bool quit = false; !quit;) {
     Slot(kBase);
-    if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, list_.mouse_x_px, list_.mouse_y_px);
-    list_.print_flag = 0;
+    if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, last_mouse_.x_px, last_mouse_.y_px);
     FlushKeys();
 
-    std::string input = WaitForInput();
-    if (input == "P" || input == "p") {
-      list_.print_flag = 1;
-      input.assign(1, 'L');
-    }
-    if (input.size() == 1) input[0] = kit::UpperAscii(input[0]);
+    const pc::KeyCode input = WaitForInput().value_or(pc::KeyCode{});
+    const char letter = kit::UpperAscii(static_cast<char>(input.ch));
+    const std::uint8_t scan = input.ch == 0 ? input.scan : 0;
     const bool bottom = list_.highlighted == list_.entries + 1;
 
-    if (input == "C") {
+    if (letter == 'C') {
       if (bottom) {
         kit::Beep(k_);
       } else {
@@ -193,35 +170,34 @@ void PhoneBook::BrowseLoop() {
         ChangeEntry(list_.highlighted, list_.top + list_.highlighted - 1);
         DrawRow(list_.highlighted, true);
       }
-    } else if (input == "I") {
+    } else if (letter == 'I') {
       InsertEntry();
-    } else if (input == "D") {
+    } else if (letter == 'D') {
       if (bottom) {
         kit::Beep(k_);
       } else {
         kit::MouseHide(k_);
         DeleteEntry();
       }
-    } else if (input == "Q") {
+    } else if (letter == 'Q' || input.ch == pc::key::kEsc.ch) {
       Quit();
-    } else if (input == kUp) {
+      quit = true;
+    } else if (scan == pc::scan::kUp) {
       LineUp();
-    } else if (input == kDown) {
+    } else if (scan == pc::scan::kDown) {
       LineDown();
-    } else if (input == kPgUp) {
+    } else if (scan == pc::scan::kPgUp) {
       PageUp();
-    } else if (input == kPgDn) {
+    } else if (scan == pc::scan::kPgDn) {
       PageDown();
-    } else if (input == "L" || input == "S") {
+    } else if (letter == 'L' || letter == 'P' || letter == 'S') {
       kit::WaitForRelease(k_);
-      list_.quit = 0;
-      list_.action = input == "L" ? kActionLocate : kActionSort;
-      return;
-    } else if (input == "F1" && bottom) {
+      return letter == 'L' ? Next::kLocate : letter == 'P' ? Next::kPrint : Next::kSort;
+    } else if (scan == pc::scan::kF1 && bottom) {
       kit::Beep(k_);
-    } else if (input == "F1" || input == "F2") {
+    } else if (scan == pc::scan::kF1 || scan == pc::scan::kF2) {
       k_.Files().CloseAll();
-      if (input == "F1") {
+      if (scan == pc::scan::kF1) {
         DialNumber(k_, scheme_, serial_, modem_,
                    page_[static_cast<std::size_t>(list_.highlighted - 1)].phone.View());
       } else {
@@ -239,7 +215,8 @@ void PhoneBook::BrowseLoop() {
     }
     Plain();
     ClearMessageLine();
-  } while (list_.quit != 1);
+  }
+  return Next::kLeave;
 }
 
 }  // namespace phone

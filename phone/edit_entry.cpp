@@ -1,8 +1,10 @@
 // Changing, inserting and deleting entries, straight on DIALER.DAT and the page buffer.
 #include <array>
 
+#include "kit/console/commands.h"
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
+#include "kit/console/text.h"
 #include "kit/editline/editline.h"
 #include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
@@ -23,6 +25,7 @@ constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, 0},
                                                            {Field::kZip, 60, 0},
                                                            {Field::kPhone, 66, 0}}};
 constexpr std::uint8_t kExitAttribute = 0x70;  // black on white
+constexpr std::array<kit::Command<bool>, 2> kYesNo{{{5, 46, "Yes", true}, {5, 50, "No", false}}};
 
 }  // namespace
 
@@ -77,39 +80,31 @@ void PhoneBook::InsertEntry() {
 }
 
 void PhoneBook::DeleteEntry() {
-  kit::SetColour(k_, 0, scheme_[kFrame]);
-  Say(3, 27, "(D)elete");
+  ShowChosen('D');
   Slot(kTitle);
   DrawBox(4, 5, 6, 55);
   Plain();
   Say(5, 7, "Are you sure you want to delete entry (");
-  kit::SetColour(k_, 0, scheme_[kBase]);
-  kit::PutText(k_, "Yes");
-  Plain();
+  const kit::CommandColours answer{7, 0, 0, scheme_[kBase]};
+  kit::DrawCommand(k_, kYesNo[0], answer);
   kit::PutText(k_, "/");
-  kit::SetColour(k_, 0, scheme_[kBase]);
-  kit::PutText(k_, "No");
-  Plain();
+  kit::DrawCommand(k_, kYesNo[1], answer);
   kit::PutText(k_, ")?");
 
   kit::MouseShow(k_);
-  bool yes = false;
-  for (bool answered = false; !answered;) {
+  std::optional<bool> yes;
+  while (!yes) {
     const std::string key = kit::PollKey(k_);
-    if (key == "Y" || key == "y" || key == "N" || key == "n") {
-      yes = key == "Y" || key == "y";
-      answered = true;
+    if (key.size() == 1 && (kit::UpperAscii(key[0]) == 'Y' || kit::UpperAscii(key[0]) == 'N')) {
+      yes = kit::UpperAscii(key[0]) == 'Y';
     } else if (key.empty() && kit::MousePresent(k_)) {
       const kit::MousePixels r = kit::MouseRaw(k_);
       const auto [row, column] = kit::CellAtPixel(r.x_px, r.y_px);
-      if (r.buttons == 1 && row == 5 && column >= 46 && column <= 51 && column != 49) {
-        yes = column <= 48;
-        answered = true;
-      }
+      if (r.buttons == 1) yes = kit::CommandAt(kYesNo, row, column);
     }
   }
 
-  if (yes) {
+  if (*yes) {
     kit::FileTable& files = k_.Files();
     // The last record stays behind as a stale copy until the compaction.
     for (long r = list_.top + list_.highlighted - 1; r <= list_.count - 1; ++r)

@@ -1,6 +1,7 @@
 // The main screen: frame, key help, the list table and its rows.
 #include <array>
 
+#include "kit/console/commands.h"
 #include "kit/console/screen.h"
 #include "kit/mouse/mouse.h"
 #include "phone/program.h"
@@ -27,6 +28,23 @@ constexpr std::array<Column, kFieldCount> kColumns{{{2, 20, "        Name       
                                                     {57, 2, "St"},
                                                     {60, 5, " Zip "},
                                                     {66, 14, "    Phone     "}}};
+
+// Row 3's key help. A click on the blank after "(ESC)" counts as Esc too.
+constexpr std::array<kit::Command<MainAction>, 11> kKeyHelp{
+    {{3, 2, "(ESC)", pc::key::kEsc, 0, 7},
+     {3, 9, "(I)nsert", pc::KeyCode{'I', 0}},
+     {3, 18, "(C)hange", pc::KeyCode{'C', 0}},
+     {3, 27, "(D)elete", pc::KeyCode{'D', 0}},
+     {3, 36, "(S)ort", pc::KeyCode{'S', 0}},
+     {3, 43, "(L)ocate", pc::KeyCode{'L', 0}},
+     {3, 52, "(P)rint", pc::KeyCode{'P', 0}},
+     {3, 60, "Up", Scroll::kLineUp},
+     {3, 63, "Dn", Scroll::kLineDown},
+     {3, 66, "PgUp", Scroll::kPageUp},
+     {3, 71, "PgDn", Scroll::kPageDown}}};
+// Row 22's help line; a click on F1 counts from the key on, not on its opening bracket.
+constexpr std::array<kit::Command<MainAction>, 2> kHelpLine{
+    {{22, 36, "[F1]", pc::key::F(1), 37}, {22, 57, "[F2]", pc::key::F(2)}}};
 
 std::string Repeat(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);
@@ -93,26 +111,7 @@ void PhoneBook::DrawMainScreen() {
   Slot(kFrame);
   DrawBox(2, 1, 4, 80);
 
-  Plain();
-  Say(3, 2, "(ESC)");
-  Say(3, 9, "(I)nsert");
-  Say(3, 18, "(C)hange");
-  Say(3, 27, "(D)elete");
-  Say(3, 36, "(S)ort");
-  Say(3, 43, "(L)ocate");
-  Say(3, 52, "(P)rint");
-  Slot(kKey);
-  Say(3, 3, "ESC");
-  Say(3, 10, "I");
-  Say(3, 19, "C");
-  Say(3, 28, "D");
-  Say(3, 37, "S");
-  Say(3, 44, "L");
-  Say(3, 53, "P");
-  Say(3, 60, "Up");
-  Say(3, 63, "Dn");
-  Say(3, 66, "PgUp");
-  Say(3, 71, "PgDn");
+  kit::DrawCommands(k_, kKeyHelp, {7, 0, scheme_[kKey], 0});
 
   const int frame = scheme_[kFrame];
   PutTableLine(4, 'T', frame);
@@ -125,19 +124,16 @@ void PhoneBook::DrawMainScreen() {
   }
   empty_row += kDoubleVertical;
   Slot(kFrame);
-  for (int row = 7; row <= 19; ++row) Say(row, 1, empty_row);
+  for (int row = kFirstListRow; row < kFirstListRow + kPageRows; ++row) Say(row, 1, empty_row);
   PutTableLine(20, 'B', frame);
 
+  const kit::CommandColours help{scheme_[kBase], 0, scheme_[kHeading], 0};
   Slot(kBase);
-  Say(22, 1, "Highlight Desired Number and Press [");
-  Slot(kHeading);
-  kit::PutText(k_, "F1");
-  Slot(kBase);
-  kit::PutText(k_, "] to Dial.  Press [");
-  Slot(kHeading);
-  kit::PutText(k_, "F2");
-  Slot(kBase);
-  kit::PutText(k_, "] to Set Modem Parms.");
+  Say(22, 1, "Highlight Desired Number and Press ");
+  kit::DrawCommand(k_, kHelpLine[0], help);
+  kit::PutText(k_, " to Dial.  Press ");
+  kit::DrawCommand(k_, kHelpLine[1], help);
+  kit::PutText(k_, " to Set Modem Parms.");
 
   Slot(kBottomBox);
   DrawBox(23, 1, 25, 80);
@@ -153,6 +149,20 @@ void PhoneBook::DrawMainScreen() {
   kit::PutText(k_, "      Phone Book/Dialer Module");
 }
 
+std::optional<MainAction> PhoneBook::MainCommandAt(int row, int column) const {
+  if (auto action = kit::CommandAt(kKeyHelp, row, column)) return action;
+  return kit::CommandAt(kHelpLine, row, column);
+}
+
+void PhoneBook::ShowChosen(char letter) {
+  for (const auto& c : kKeyHelp) {
+    const auto* key = std::get_if<pc::KeyCode>(&c.action);
+    if (key == nullptr || key->ch != letter) continue;
+    kit::SetColour(k_, 0, scheme_[kFrame]);
+    Say(c.row, c.column, c.label);
+  }
+}
+
 void PhoneBook::DrawRow(int row, bool highlight) {
   const int entries = list_.entries;
   if (highlight)
@@ -162,19 +172,19 @@ void PhoneBook::DrawRow(int row, bool highlight) {
   if (row <= entries) {
     const PhoneEntry& e = page_[static_cast<std::size_t>(row - 1)];
     for (int f = 0; f < kFieldCount; ++f)
-      Say(row + 6, kColumns[static_cast<std::size_t>(f)].first,
+      Say(row + kFirstListRow - 1, kColumns[static_cast<std::size_t>(f)].first,
           Shown(e.FieldText(static_cast<Field>(f + 1))));
     return;
   }
   if (row == entries + 1) {
-    Say(row + 6, 23, "  (bottom of file)  ");
+    Say(row + kFirstListRow - 1, 23, "  (bottom of file)  ");
   } else {
     Slot(kFrame);
-    Say(row + 6, 23, Repeat(kMediumShade, 20));
+    Say(row + kFirstListRow - 1, 23, Repeat(kMediumShade, 20));
   }
   Slot(kFrame);
   for (const Column& c : kColumns)
-    if (c.first != 23) Say(row + 6, c.first, Repeat(kLightShade, c.width));
+    if (c.first != 23) Say(row + kFirstListRow - 1, c.first, Repeat(kLightShade, c.width));
 }
 
 void PhoneBook::DrawRows() {

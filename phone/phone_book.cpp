@@ -72,35 +72,34 @@ bool PhoneBook::ReportRepeatedFailure(const kit::ServiceError& e) {
 }
 
 void PhoneBook::MainLoop() {
-  list_.quit = 0;
-  do {
-    list_.action = kActionNone;
+  for (;;) {
     OpenDirectory();
     LoadPage();
     kit::SetTextMode(k_);
     DrawMainScreen();
     list_.highlighted = list_.entries + 1;
     DrawRows();
-    BrowseLoop();
+    const Next next = BrowseLoop();
     CompactDirectory();
-    if (list_.action == kActionLocate) {
-      kit::MouseHide(k_);
-      kit::SetColour(k_, 0, scheme_[kFrame]);
-      if (list_.print_flag == 1)
-        Say(3, 52, "(P)rint");
-      else
-        Say(3, 43, "(L)ocate");
-      Slot(kFrame);
-      DrawBox(4, 21, 20, 56);
-      DrawSearchForm();
-      LocateOrPrint();
-    } else if (list_.action == kActionSort) {
-      kit::MouseHide(k_);
-      kit::SetColour(k_, 0, scheme_[kFrame]);
-      Say(3, 36, "(S)ort");
-      SortDirectory();
+    switch (next) {
+      case Next::kLeave:
+        return;
+      case Next::kLocate:
+      case Next::kPrint:
+        kit::MouseHide(k_);
+        ShowChosen(next == Next::kPrint ? 'P' : 'L');
+        Slot(kFrame);
+        DrawBox(4, 21, 20, 56);
+        DrawSearchForm();
+        LocateOrPrint(next == Next::kPrint);
+        break;
+      case Next::kSort:
+        kit::MouseHide(k_);
+        ShowChosen('S');
+        SortDirectory();
+        break;
     }
-  } while (list_.quit != 1);
+  }
 }
 
 kit::RunResult Run(pc::Machine& machine, std::string command_line) {

@@ -1,5 +1,8 @@
 // Printing the matching entries on the first parallel printer: a paged list of 66-line pages,
 // or continuous six-line address labels.
+#include <array>
+
+#include "kit/console/commands.h"
 #include "kit/console/keyboard.h"
 #include "kit/console/numbers.h"
 #include "kit/console/printer.h"
@@ -14,11 +17,18 @@ namespace {
 
 constexpr int kEntriesPerPage = 50;
 const std::string kRule(80, '=');
-const std::string kEsc = "\x1B";
 
-std::string Upper(std::string key) {
-  if (key.size() == 1) key[0] = kit::UpperAscii(key[0]);
-  return key;
+// The prompts on row 23 of the prompt box.
+constexpr std::array<kit::Command<>, 3> kPrintTo{{{23, 30, "(P)aper", pc::KeyCode{'P', 0}},
+                                                  {23, 40, "(L)abels", pc::KeyCode{'L', 0}},
+                                                  {23, 52, "(ESC)", pc::key::kEsc}}};
+constexpr kit::Command<> kWhenReady{23, 40, "<ENTER>", pc::key::kEnter};
+constexpr std::array<kit::Command<>, 2> kLabelChoice{
+    {{23, 22, "(C)ontinue", pc::KeyCode{'C', 0}}, {23, 42, "(T)est Labels", pc::KeyCode{'T', 0}}}};
+
+// A typed key's character in upper case; 0 for none or an extended key.
+char Letter(const std::optional<pc::KeyCode>& key) {
+  return key ? kit::UpperAscii(static_cast<char>(key->ch)) : '\0';
 }
 
 std::string TrimRight(std::string_view text) {
@@ -33,46 +43,40 @@ void PhoneBook::PromptBox() {
   DrawBox(22, 1, 24, 79);
 }
 
-// A mouse button held on row 23 of the prompt box, mapped through `spots` (first and last
-// column, key); empty elsewhere.
-std::string PhoneBook::PromptClick(std::initializer_list<PromptSpot> spots) {
-  if (!kit::MousePresent(k_)) return {};
+std::optional<pc::KeyCode> PhoneBook::PromptClick(std::span<const kit::Command<>> prompt) {
+  if (!kit::MousePresent(k_)) return std::nullopt;
   const kit::MousePixels r = kit::MouseRaw(k_);
+  if (r.buttons == 0) return std::nullopt;
   const auto [row, column] = kit::CellAtPixel(r.x_px, r.y_px);
-  if (r.buttons == 0 || row != 23) return {};
-  for (const PromptSpot& s : spots)
-    if (column >= s.first && column <= s.last) return s.key;
-  return {};
+  return kit::CommandAt(prompt, row, column);
+}
+
+void PhoneBook::DrawPromptCommand(const kit::Command<>& command, phone::Slot key_slot) {
+  kit::DrawCommand(k_, command, {7, 0, scheme_[key_slot], 0});
 }
 
 void PhoneBook::PrintEntries() {
   PromptBox();
   Plain();
-  Say(23, 21, "Print to (");
-  Slot(kWarning);
-  kit::PutText(k_, "P");
-  Plain();
-  kit::PutText(k_, ")aper - (");
-  Slot(kWarning);
-  kit::PutText(k_, "L");
-  Plain();
-  kit::PutText(k_, ")abels or (");
-  Slot(kTitle);
-  kit::PutText(k_, "ESC");
-  Plain();
-  kit::PutText(k_, ")");
+  Say(23, 21, "Print to ");
+  DrawPromptCommand(kPrintTo[0], kWarning);
+  kit::PutText(k_, " - ");
+  DrawPromptCommand(kPrintTo[1], kWarning);
+  kit::PutText(k_, " or ");
+  DrawPromptCommand(kPrintTo[2], kTitle);
 
   kit::MouseShow(k_);
-  std::string choice;
-  while (choice != "P" && choice != "L") {
-    choice = Upper(kit::PollKey(k_));
-    if (choice.empty()) choice = PromptClick({{30, 36, "P"}, {40, 47, "L"}, {52, 56, kEsc}});
-    if (choice == kEsc) {
+  char choice = 0;
+  while (choice != 'P' && choice != 'L') {
+    std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
+    if (!key) key = PromptClick(kPrintTo);
+    if (key && key->ch == pc::key::kEsc.ch) {
       kit::MouseHide(k_);
       return;
     }
+    choice = Letter(key);
   }
-  const bool labels = choice == "L";
+  const bool labels = choice == 'L';
   kit::MouseHide(k_);
   kit::WaitForRelease(k_);
   if (WaitForPrinter()) return;
@@ -98,7 +102,7 @@ void PhoneBook::PrintEntries() {
     if (!Matches(e, criteria_)) continue;
     // Esc stops before the next entry goes out; a list page stays without its footer. Asked only
     // here, as each poll waits a moment for input.
-    if (kit::PollKey(k_) == kEsc) {
+    if (kit::PollKey(k_) == "\x1B") {
       files.CloseAll();
       return;
     }
@@ -129,48 +133,40 @@ bool PhoneBook::WaitForPrinter() {
   for (;;) {
     if (kit::PrinterReady(k_, 1) != 0) {
       Plain();
-      Say(23, 20, "Set Printer.  Press <");
-      Slot(kPrinterPrompt);
-      kit::PutText(k_, "ENTER");
-      Plain();
-      kit::PutText(k_, "> when ready !");
+      Say(23, 20, "Set Printer.  Press ");
+      DrawPromptCommand(kWhenReady, kPrinterPrompt);
+      kit::PutText(k_, " when ready !");
       kit::MouseShow(k_);
       for (;;) {
-        std::string key = kit::PollKey(k_);
-        if (key.empty()) key = PromptClick({{40, 46, "\r"}});
-        if (key.empty()) continue;
+        std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
+        if (!key) key = PromptClick({&kWhenReady, 1});
+        if (!key) continue;
         kit::MouseHide(k_);
-        return key == kEsc;
+        return key->ch == pc::key::kEsc.ch;
       }
     }
     Slot(kWarning);
     Say(23, 20, "      Printer is not Ready !!           ");
-    if (kit::PollKey(k_) == kEsc) return true;
+    if (kit::PollKey(k_) == "\x1B") return true;
   }
 }
 
 void PhoneBook::LabelSetup() {
   PromptBox();
-  Plain();
-  Say(23, 22, "(");
-  Slot(kTitle);
-  kit::PutText(k_, "C");
-  Plain();
-  kit::PutText(k_, ")ontinue or Print (");
-  Slot(kTitle);
-  kit::PutText(k_, "T");
-  Plain();
-  kit::PutText(k_, ")est Labels");
+  DrawPromptCommand(kLabelChoice[0], kTitle);
+  kit::PutText(k_, " or Print ");
+  DrawPromptCommand(kLabelChoice[1], kTitle);
   kit::MouseShow(k_);
   for (;;) {
-    std::string key = Upper(kit::PollKey(k_));
-    if (key.empty()) {
-      key = PromptClick({{42, 54, "T"}, {22, 31, "C"}});
+    std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
+    if (!key) {
+      key = PromptClick(kLabelChoice);
       // One click prints one pair of test labels however long the button is held.
-      if (!key.empty()) kit::WaitForRelease(k_);
+      if (key) kit::WaitForRelease(k_);
     }
-    if (key == "C") break;
-    if (key == "T") {
+    const char letter = Letter(key);
+    if (letter == 'C') break;
+    if (letter == 'T') {
       PrintTestLabel();
       PrintTestLabel();
     }

@@ -4,16 +4,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "kit/console/commands.h"
 #include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/frame/frame.h"
+#include "kit/mouse/mouse.h"
 #include "pc/machine.h"
 #include "phone/colours.h"
 #include "phone/matching.h"
@@ -37,12 +40,13 @@ struct ListWindow {
   int count = 0;    // live entries; the file may hold stale records beyond them
   int entries = 0;  // page buffer slots filled
   int highlighted = 1;
-  int print_flag = 0;
-  int action = 0;  // kActionNone, kActionLocate, kActionSort
-  int quit = 0;
-  int mouse_x_px = 0, mouse_y_px = 0;  // as MouseRaw last reported them
 };
-inline constexpr int kActionNone = 0, kActionLocate = 1, kActionSort = 2;
+inline constexpr int kFirstListRow = 7;  // screen row of list row 1
+
+// What a click on the main screen's key help stands for: a key, or a scroll spot that runs on
+// the spot.
+enum class Scroll { kLineUp, kLineDown, kPageUp, kPageDown };
+using MainAction = std::variant<pc::KeyCode, Scroll>;
 
 class PhoneBook {
  public:
@@ -50,6 +54,9 @@ class PhoneBook {
   kit::RunResult Run();
 
  private:
+  // What the main screen's key loop leaves for: the program, or a command run outside it.
+  enum class Next { kLeave, kLocate, kPrint, kSort };
+
   // phone_book.cpp: start-up, main loop and its error policy.
   void RunMainLoop();
   void MainLoop();
@@ -81,16 +88,18 @@ class PhoneBook {
   void Plain() { kit::SetColour(k_, 7, 0); }
   void Inverse() { kit::SetColour(k_, 0, 7); }
   void Say(int row, int column, std::string_view text);
+  std::optional<MainAction> MainCommandAt(int row, int column) const;
+  void ShowChosen(char letter);  // the row-3 command of that letter in 0 on the frame colour
 
   // browse.cpp
-  void BrowseLoop();
+  Next BrowseLoop();
   void FlushKeys();
   void LineUp();
   void LineDown();
   void PageUp();
   void PageDown();
-  std::string WaitForInput();
-  std::string ClickedCommand();
+  std::optional<pc::KeyCode> WaitForInput();  // nothing for a click that asks for no command
+  std::optional<pc::KeyCode> ClickedCommand(kit::MousePixels at);
   void Quit();
 
   // edit_entry.cpp
@@ -100,7 +109,7 @@ class PhoneBook {
 
   // search.cpp
   void DrawSearchForm();
-  void LocateOrPrint();
+  void LocateOrPrint(bool print);
   void InputCriterion(std::string& text, int column, int width, int mode);
   void SearchList();
   void DrawSearchHead();
@@ -118,11 +127,10 @@ class PhoneBook {
   void PrintPageHeader(int page);
   void PrintPageFooter();
   void PromptBox();
-  struct PromptSpot {
-    int first, last;
-    std::string key;
-  };
-  std::string PromptClick(std::initializer_list<PromptSpot> spots);
+  // A mouse button held on one of the prompt's commands; nothing elsewhere.
+  std::optional<pc::KeyCode> PromptClick(std::span<const kit::Command<>> prompt);
+  void DrawPromptCommand(const kit::Command<>& command,
+                         phone::Slot key_slot);  // the rest in 7 on 0
   void PrintEntryLine(const PhoneEntry& e);
   void PrintLabel(const PhoneEntry& e);
   void PrintTestLabel();
@@ -136,6 +144,7 @@ class PhoneBook {
   ModemSettings modem_;
   SerialDriver serial_{k_.Machine()};  // closes its ports when the program ends
   ListWindow list_;
+  kit::MousePixels last_mouse_;  // as MouseRaw last reported it; each pass moves the pointer back
   std::array<PhoneEntry, kPageRows> page_{};
   Criteria criteria_;
   int directory_file_ = 0;

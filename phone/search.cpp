@@ -72,7 +72,7 @@ void PhoneBook::DrawSearchForm() {
   kit::PutText(k_, " (Return to Edit Screen)");
 }
 
-void PhoneBook::LocateOrPrint() {
+void PhoneBook::LocateOrPrint(bool print) {
   const bool mouse = kit::MousePresent(k_);
   Inverse();
   if (!mouse) {
@@ -135,7 +135,7 @@ void PhoneBook::LocateOrPrint() {
     if (pointer_row == kContinueRow) {
       kit::MouseLimits(k_, 1, 1, 24, 80);
       kit::MouseHide(k_);
-      if (list_.print_flag == 1)
+      if (print)
         PrintEntries();
       else
         SearchList();
@@ -204,11 +204,10 @@ void PhoneBook::DrawSearchHead() {
 // "Press <ENTER> to Continue" at the cursor, then Enter or the left button.
 void PhoneBook::WaitToContinue() {
   Plain();
-  kit::PutText(k_, "Press <");
-  kit::SetColour(k_, 0, scheme_[kBase]);
-  kit::PutText(k_, "ENTER");
-  Plain();
-  kit::PutText(k_, "> to Continue");
+  kit::PutText(k_, "Press ");
+  kit::DrawLabel(k_, kit::CursorRow(k_), kit::CursorColumn(k_), "<ENTER>",
+                 {7, 0, 0, scheme_[kBase]});
+  kit::PutText(k_, " to Continue");
   const bool mouse = kit::MousePresent(k_);
   if (mouse) {
     kit::MouseShow(k_);

@@ -15,7 +15,7 @@ namespace phone {
 namespace {
 
 constexpr std::uint8_t kValueAttribute = 0x70;  // 0 on 7, while editing and after
-constexpr std::uint8_t kShadow = 8;
+constexpr std::uint8_t kShadow = 0x08;
 constexpr int kValueColumn = 18;
 
 struct BoxField {
