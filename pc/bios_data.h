@@ -37,17 +37,32 @@ constexpr Address kTickCount = 0x46C;        // dword: ticks since midnight
 constexpr Address kMidnightFlag = 0x470;     // byte
 constexpr Address kRowsMinusOne = 0x484;     // byte (EGA and later)
 constexpr Address kCharHeight = 0x485;       // word (EGA and later)
+
+// An address of the data area as an offset from its segment, as the keyboard ring's head and
+// tail words hold it.
+constexpr std::uint16_t Offset(Address a) {
+  return static_cast<std::uint16_t>(a - Linear(kSegment, 0));
+}
 }  // namespace bda
+
+// The tick count at kTickCount goes back to 0 at midnight, after this many ticks.
+constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+// Ticks from `start` to `now` as the tick count gives them, across midnight.
+constexpr std::uint32_t TicksSince(std::uint32_t start, std::uint32_t now) {
+  return now >= start ? now - start : now + kTicksPerDay - start;
+}
 
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr std::uint16_t kMonoSegment = 0xB000;
 
 // I/O ports the programs touch.
 namespace port {
-constexpr std::uint16_t kPicCommand = 0x20;   // end of interrupt: write 20h
-constexpr std::uint16_t kPicMask = 0x21;      // interrupt mask register
-constexpr std::uint16_t kMonoStatus = 0x3BA;  // bit 7 toggles on a Hercules card
-constexpr std::uint16_t kCgaStatus = 0x3DA;   // bit 0: horizontal retrace
+constexpr std::uint16_t kPicCommand = 0x20;     // end of interrupt: write kEndOfInterrupt
+constexpr std::uint16_t kPicMask = 0x21;        // interrupt mask register
+constexpr std::uint8_t kEndOfInterrupt = 0x20;  // non-specific end of interrupt
+constexpr int kIrqVectorBase = 0x08;            // IRQ n runs the routine at vector 08h + n
+constexpr std::uint16_t kMonoStatus = 0x3BA;    // bit 7 toggles on a Hercules card
+constexpr std::uint16_t kCgaStatus = 0x3DA;     // bit 0: horizontal retrace
 }  // namespace port
 
 // Software interrupt vectors the programs look at or install.

@@ -4,9 +4,8 @@
 
 namespace pc {
 namespace {
-// Head and tail hold offsets from segment 0040h.
-constexpr std::uint16_t kStart = bda::kKeyboardBuffer - 0x400;
-constexpr std::uint16_t kEnd = bda::kKeyboardBufferEnd - 0x400;
+constexpr std::uint16_t kStart = bda::Offset(bda::kKeyboardBuffer);
+constexpr std::uint16_t kEnd = bda::Offset(bda::kKeyboardBufferEnd);
 
 std::uint16_t Next(std::uint16_t offset) {
   offset += 2;

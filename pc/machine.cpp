@@ -10,7 +10,6 @@ namespace pc {
 namespace {
 
 constexpr double kTicksPerSecond = 18.2065;
-constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 constexpr std::chrono::milliseconds kPresentEvery{50};
 
 std::uint32_t TicksSinceMidnight() {

@@ -3,9 +3,6 @@
 #include <mutex>
 
 namespace pc {
-namespace {
-constexpr std::uint8_t kNonSpecificEoi = 0x20;
-}
 
 std::uint8_t Pic::In(std::uint16_t port) {
   std::lock_guard lock(machine_.InterruptLock());
@@ -16,7 +13,7 @@ void Pic::Out(std::uint16_t port, std::uint8_t value) {
   std::lock_guard lock(machine_.InterruptLock());
   if (port == port::kPicMask) {
     mask_ = value;
-  } else if (value == kNonSpecificEoi) {
+  } else if (value == port::kEndOfInterrupt) {
     ++end_of_interrupts_;
     in_service_ &= static_cast<std::uint8_t>(in_service_ - 1);  // the highest-priority level
   } else {
@@ -49,7 +46,7 @@ void Pic::DeliverPending() {
     const auto bit = static_cast<std::uint8_t>(1u << irq);
     requested_ &= static_cast<std::uint8_t>(~bit);
     in_service_ |= bit;
-    const std::function<void()> routine = machine_.GetVector(kVectorBase + irq).handler;
+    const std::function<void()> routine = machine_.GetVector(port::kIrqVectorBase + irq).handler;
     if (routine) {
       // The processor clears its interrupt flag on entry.
       machine_.DisableInterrupts();

@@ -21,7 +21,6 @@ class Pic final : public PortDevice {
   // Called by the machine when the outermost "interrupts disabled" section ends.
   void DeliverPending();
 
-  static constexpr int kVectorBase = 0x08;
   // The PC BIOS leaves the timer, keyboard and cascade open and the rest masked.
   static constexpr std::uint8_t kBootMask = 0xB8;
 

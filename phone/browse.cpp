@@ -15,10 +15,11 @@ namespace phone {
 void PhoneBook::FlushKeys() {
   pc::Machine& m = k_.Machine();
   {
-    // INT 16h ring at 0040:001E: head and tail both at its start.
+    // INT 16h ring: head and tail both at its start.
+    constexpr std::uint16_t kRingStart = pc::bda::Offset(pc::bda::kKeyboardBuffer);
     std::lock_guard lock(m.InterruptLock());
-    m.PokeWord(pc::bda::kKeyboardHead, 0x001E);
-    m.PokeWord(pc::bda::kKeyboardTail, 0x001E);
+    m.PokeWord(pc::bda::kKeyboardHead, kRingStart);
+    m.PokeWord(pc::bda::kKeyboardTail, kRingStart);
   }
   m.DiscardTypeAhead();
 }

@@ -65,12 +65,12 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
     kit::PutText(k_, item);
     Say(current, column + w + 1, "  ");
     if (mouse && click.buttons == 1) current = kit::CellAtPixel(click.x_px, click.y_px).row;
-    if (code == 27 || code == 13) {
-      escaped = code == 27;
+    if (code == pc::key::kEsc.ch || code == pc::key::kEnter.ch) {
+      escaped = code == pc::key::kEsc.ch;
       break;
     }
-    if (code == 72) current = current == top ? top + n - 1 : current - 1;
-    if (code == 80) current = current == top + n - 1 ? top : current + 1;
+    if (code == pc::scan::kUp) current = current == top ? top + n - 1 : current - 1;
+    if (code == pc::scan::kDown) current = current == top + n - 1 ? top : current + 1;
   }
   choice = escaped ? 0 : current - top + 1;
   kit::MouseHide(k_);

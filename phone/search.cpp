@@ -14,7 +14,7 @@ namespace phone {
 namespace {
 
 constexpr char kPointerRight = '\x10', kTrack = '\xB0', kInputBlock = '\xB2';
-const std::string kUp{'\0', 72}, kDown{'\0', 80};
+const std::string kUp = kit::KeyText(pc::key::kUp), kDown = kit::KeyText(pc::key::kDown);
 
 struct CriterionField {
   int row;
@@ -32,7 +32,7 @@ constexpr int kContinueRow = 18, kQuitRow = 19, kFirstRow = 6, kLastRow = 19;
 constexpr int kModeUpper = 2, kModeDigits = 3;
 
 bool Accepted(unsigned char c, int mode) {
-  if (c == 8 || c == 13) return true;
+  if (c == pc::key::kBackspace.ch || c == pc::key::kEnter.ch) return true;
   switch (mode) {
     case kModeUpper:
       return c == ' ' || (c >= 'A' && c <= 'z');
@@ -100,7 +100,8 @@ void PhoneBook::LocateOrPrint(bool print) {
       if (next > kLastRow) next = kFirstRow;
       if (next < kFirstRow) next = kLastRow;
       if (mouse) {
-        kit::MouseMoveTo(k_, 8 * 21, 8 * (next - 1));
+        const auto [x_px, y_px] = kit::PixelAtCell(next, 22);
+        kit::MouseMoveTo(k_, x_px, y_px);
       } else {
         Plain();
         Say(pointer_row, 22, std::string(1, kTrack));

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/console/text.h"
+
 namespace kit {
 namespace {
 
@@ -67,8 +69,7 @@ double NumberValue(std::string_view text) {
   }
   if (!any) return 0;
   std::size_t end = i;
-  if (i < compact.size() && (std::toupper(static_cast<unsigned char>(compact[i])) == 'E' ||
-                             std::toupper(static_cast<unsigned char>(compact[i])) == 'D')) {
+  if (i < compact.size() && (UpperAscii(compact[i]) == 'E' || UpperAscii(compact[i]) == 'D')) {
     ++i;
     if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) ++i;
     if (digits()) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "kit/console/text.h"
 #include "kit/context/context.h"
 
 namespace kit {
@@ -21,7 +22,7 @@ void PlayNotes(Context& k, std::string_view notes) {
   pc::Machine& m = k.Machine();
   long length = 4;
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(notes[i])));
+    const char c = UpperAscii(notes[i]);
     auto number = [&] {
       long v = 0;
       while (i + 1 < notes.size() && std::isdigit(static_cast<unsigned char>(notes[i + 1])))

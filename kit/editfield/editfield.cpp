@@ -46,8 +46,7 @@ Input WaitForInput(Context& k, FieldKeys& keys) {
     const MousePixels mouse = MouseRaw(k);
     const int code = ClickCode(mouse.buttons);
     if (code == 0) continue;
-    const int row = mouse.y_px / k.cell.height + 1;
-    const int column = mouse.x_px / k.cell.width + 1;
+    const auto [row, column, buttons] = CellOfPixels(k, mouse);
     if (code == exit_code::kLeftClick && keys.Contains(row, column)) {
       if (column == keys.CursorColumn()) continue;
       MouseHide(k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/console/text.h"
 #include "kit/context/context.h"
 #include "kit/mouse/adapter.h"
 #include "kit/region/screen_access.h"
@@ -170,8 +171,7 @@ int FieldKeys::Width() const {
 }
 
 std::uint8_t FieldKeys::Shown(std::uint8_t ch) const {
-  if (f_.upper_case && ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 'A');
-  return ch;
+  return f_.upper_case ? static_cast<std::uint8_t>(UpperAscii(static_cast<char>(ch))) : ch;
 }
 
 std::uint8_t FieldKeys::CharAt(int column) {

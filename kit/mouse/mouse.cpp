@@ -36,7 +36,11 @@ MouseCell MouseState(Context& k) {
   if (!MousePresent(k)) return {};
   VideoMetrics(k);
   const pc::MouseStatus s = k.Machine().Mouse().Status();
-  return {s.y / k.cell.height + 1, s.x / k.cell.width + 1, s.buttons & 7};
+  return CellOfPixels(k, {s.x, s.y, s.buttons & 7});
+}
+
+MouseCell CellOfPixels(const Context& k, const MousePixels& at) {
+  return {at.y_px / k.cell.height + 1, at.x_px / k.cell.width + 1, at.buttons};
 }
 
 void MouseMoveTo(Context& k, int x_px, int y_px) {

@@ -33,7 +33,7 @@ MouseCell MouseState(Context& k);
 void MouseMoveTo(Context& k, int x_px, int y_px);
 
 // The text cell under a driver position, with the 8 x 8 pixel cell of 80 x 25 text that the
-// programs' own hot spots assume.
+// programs' own hot spots assume, and the driver position of a cell's top left corner.
 struct CellPosition {
   int row;  // from 1
   int column;
@@ -41,6 +41,15 @@ struct CellPosition {
 constexpr CellPosition CellAtPixel(int x_px, int y_px) {
   return {y_px / 8 + 1, x_px / 8 + 1};
 }
+struct PixelPosition {
+  int x_px;  // from 0
+  int y_px;
+};
+constexpr PixelPosition PixelAtCell(int row, int column) {
+  return {8 * (column - 1), 8 * (row - 1)};
+}
+// The text cell under a driver position with the pixels per cell that VideoMetrics last set.
+MouseCell CellOfPixels(const Context& k, const MousePixels& at);
 // Polls until no button is held. Each read that finds the buttons unchanged yields to the
 // front-end, so the wait does not spin. Nothing to wait for without a driver.
 void WaitForRelease(Context& k);

@@ -14,12 +14,6 @@ constexpr int kResetAttempts = 2;
 constexpr int kLineTimeLimit = 5;  // units of 16 ticks
 constexpr int kMessagePause = 40;
 constexpr int kHangUpPause = 20;
-constexpr std::uint32_t kTicksPerDay = 0x1800B0;
-
-std::uint32_t TicksSince(SerialDriver& serial, std::uint32_t start) {
-  const std::uint32_t now = serial.SerialTicks();
-  return now >= start ? now - start : now + kTicksPerDay - start;
-}
 
 void Warn(kit::Context& k, const kit::ColourScheme& scheme, std::string_view text) {
   kit::Locate(k, 21, 30);
@@ -36,7 +30,7 @@ bool ModemAnswers(SerialDriver& serial, const std::string& reset_command) {
     serial.SerialSend(reset_command);
     const std::uint32_t sent_at = serial.SerialTicks();
     // Lines before the "OK" (an echo of the command, other replies) are read past.
-    while (TicksSince(serial, sent_at) < kReplyWindow) {
+    while (serial.TicksSince(sent_at) < kReplyWindow) {
       if (serial.SerialWaiting() == 0) continue;
       std::string line;
       serial.SerialReadLine(line, kLineTimeLimit);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "pc/bios_data.h"
+#include "pc/uart.h"
 #include "phone/serial/serial_mode.h"
 
 namespace phone {
@@ -11,17 +13,12 @@ namespace {
 
 using namespace serial_status;
 
-// UART register offsets from the base port.
-constexpr std::uint16_t kInterruptEnable = 1, kLineControl = 3, kModemControl = 4, kLineStatus = 5;
-constexpr std::uint8_t kDataReady = 0x01, kTransmitEmpty = 0x20, kDivisorLatch = 0x80;
-constexpr std::uint8_t kDtrRtsOut2 = 0x0B, kReceivedDataOnly = 0x01;
-constexpr std::uint16_t kPicCommand = 0x20, kPicMask = 0x21;
-constexpr int kIrqVectorBase = 0x08;  // IRQ n runs vector 08h + n
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
-constexpr long kUartClock = 115200;
-constexpr std::uint32_t kTicksPerDay = 0x1800B0;  // the count goes back to 0 at midnight
+using namespace pc::uart;
+using pc::port::kEndOfInterrupt, pc::port::kIrqVectorBase, pc::port::kPicCommand,
+    pc::port::kPicMask;
+constexpr std::uint8_t kDtrRtsOut2 = kDtr | kRts | kOut2;
 constexpr std::uint16_t kCom3Default = 0x3E8, kCom4Default = 0x2E8;
-constexpr pc::Address kComBase = 0x400, kTickCount = 0x46C;
+using pc::bda::kComBase, pc::bda::kTickCount;
 // Where the vector table shows the driver's two interrupt routines.
 constexpr std::uint16_t kRoutineSegment = 0x1A00;
 constexpr std::uint16_t kRoutineOffset[] = {0x0100, 0x0140};
@@ -60,8 +57,7 @@ bool SerialDriver::CheckOpen() {
 }
 
 std::uint32_t SerialDriver::TicksSince(std::uint32_t start) {
-  const std::uint32_t now = SerialTicks();
-  return now >= start ? now - start : now + kTicksPerDay - start;
+  return pc::TicksSince(start, SerialTicks());
 }
 
 // ---- Opening and closing ------------------------------------------------------------------
@@ -137,7 +133,7 @@ void SerialDriver::SerialOpen(std::string_view mode_text) {
   slot.open = true;
 
   const int line_control = LineControlValue(*mode);
-  const long divisor = mode->speed > 0 ? kUartClock / mode->speed : 0;
+  const long divisor = mode->speed > 0 ? kClock / mode->speed : 0;
   if (line_control < 0 || divisor < 1 || divisor > 0xFFFF) {
     status_ = kBadMode;
     OpenFailed(slot);
@@ -171,7 +167,7 @@ void SerialDriver::SerialOpen(std::string_view mode_text) {
   const std::uint8_t mask = machine_.In(kPicMask);
   slot.saved_mask = mask & irq_bit;
   machine_.Out(kPicMask, mask & static_cast<std::uint8_t>(~irq_bit));
-  machine_.Out(base + kInterruptEnable, kReceivedDataOnly);
+  machine_.Out(base + kInterruptEnable, kReceivedDataInterrupt);
   machine_.EnableInterrupts();
 
   close_at_end_ = true;

@@ -44,6 +44,7 @@ class SerialDriver {
   void SerialReadLine(std::string& text, int limit);
   std::array<std::uint16_t, 4> SerialPortAddresses();  // 0040:0000-0006
   std::uint32_t SerialTicks();                         // 0040:006C
+  std::uint32_t TicksSince(std::uint32_t start);       // SerialTicks since start, past midnight
   void SerialDelay(int n);  // until the tick count's low byte changed |n| times
 
   int Status() const { return status_; }
@@ -82,7 +83,6 @@ class SerialDriver {
   void OpenFailed(Slot& slot);
   void InterruptRoutine(Slot& slot);
   std::uint8_t TakeByte(Slot& slot);
-  std::uint32_t TicksSince(std::uint32_t start);
 
   pc::Machine& machine_;
   std::array<Slot, kSlots> slots_;

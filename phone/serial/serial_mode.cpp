@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "kit/console/text.h"
+
 namespace phone {
 namespace {
 
@@ -42,7 +44,7 @@ std::optional<SerialMode> ParseSerialMode(std::string_view text) {
     mode.speed = mode.speed * 10 + Digit(c);
     if (mode.speed > 1'000'000) break;  // far beyond any divisor; keeps the value bounded
   }
-  mode.parity = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[1].front())));
+  mode.parity = kit::UpperAscii(fields[1].front());
   mode.data_bits = Digit(fields[2].front());
   mode.stop_bits = Digit(fields[3].front());
   return mode;
