@@ -183,8 +183,8 @@ void Machine::HostKey(KeyCode key) {
   host_events_.push_back({true, key, 0, 0, 0});
 }
 
-void Machine::HostMouse(int column, int row, int buttons) {
-  host_events_.push_back({false, {}, column, row, buttons & 7});
+void Machine::HostMouse(int row, int column, int buttons) {
+  host_events_.push_back({false, {}, row, column, buttons & 7});
 }
 
 void Machine::DiscardTypeAhead() {
@@ -201,7 +201,8 @@ void Machine::ApplyHostEvents() {
       continue;
     }
     const int buttons = e.buttons;
-    mouse_.HostUpdate(e.column * mouse_.CellWidth(), e.row * mouse_.CellHeight(), buttons);
+    mouse_.HostUpdate((e.column - 1) * mouse_.CellWidth(), (e.row - 1) * mouse_.CellHeight(),
+                      buttons);
     host_events_.pop_front();
     if (buttons != mouse_buttons_sent_) {
       mouse_buttons_sent_ = buttons;

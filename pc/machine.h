@@ -132,7 +132,7 @@ class Machine {
   // Events are handed to the BIOS and the driver in order; a change of the mouse buttons is held
   // back until the program has had a chance to see the one before, so no click gets lost.
   void HostKey(KeyCode key);
-  void HostMouse(int column, int row, int buttons);  // cell from 0 and buttons held
+  void HostMouse(int row, int column, int buttons);  // cell from 1 and buttons held
   // Drop everything typed ahead, in the BIOS ring and on its way there.
   void DiscardTypeAhead();
   // Bytes from a serial line enter through Uart::Receive, from the backend's reader thread.
@@ -154,7 +154,7 @@ class Machine {
   struct HostEvent {
     bool is_key;
     KeyCode key;
-    int column, row, buttons;
+    int row, column, buttons;
   };
   void ApplyHostEvents();
   bool InVideoMemory(Address a) const { return a >= 0xA0000 && a < 0xC0000; }

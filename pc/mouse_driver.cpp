@@ -59,9 +59,9 @@ MouseStatus MouseDriver::Status() {
   return s;
 }
 
-void MouseDriver::SetPosition(int x, int y) {
-  x_ = x;
-  y_ = y;
+void MouseDriver::SetPosition(int x_px, int y_px) {
+  x_ = x_px;
+  y_ = y_px;
   Clamp();
   machine_.Touch();
 }
@@ -97,9 +97,9 @@ void MouseDriver::Clamp() {
   y_ = std::clamp(y_, min_y_, max_y_);
 }
 
-void MouseDriver::HostUpdate(int x, int y, int buttons) {
-  x_ = x;
-  y_ = y;
+void MouseDriver::HostUpdate(int x_px, int y_px, int buttons) {
+  x_ = x_px;
+  y_ = y_px;
   Clamp();
   for (int b = 0; b < 3; ++b) {
     const int bit = 1 << b;

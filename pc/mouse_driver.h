@@ -29,7 +29,7 @@ class MouseDriver {
   void Show();  // 1
   void Hide();  // 2
   MouseStatus Status();                            // 3
-  void SetPosition(int x, int y);                  // 4
+  void SetPosition(int x_px, int y_px);            // 4
   MousePresses PressInfo(int button);              // 5: 0 left, 1 right, 2 middle
   void SetHorizontalLimits(int min_x, int max_x);  // 7
   void SetVerticalLimits(int min_y, int max_y);    // 8
@@ -48,7 +48,7 @@ class MouseDriver {
   int VisibleCount() const { return visible_count_; }
 
   // ---- the host moved the mouse or changed its buttons (pixels)
-  void HostUpdate(int x, int y, int buttons);
+  void HostUpdate(int x_px, int y_px, int buttons);
 
  private:
   void Clamp();

@@ -71,7 +71,7 @@ void Headless::Idle(pc::Machine& machine) {
     machine.HostKey(*key);
   } else {
     const auto& m = std::get<MouseStep>(step);
-    machine.HostMouse(m.column - 1, m.row - 1, m.buttons);
+    machine.HostMouse(m.row, m.column, m.buttons);
   }
 }
 

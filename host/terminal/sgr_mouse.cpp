@@ -66,7 +66,7 @@ std::optional<MouseCell> MouseButtons::Apply(const SgrReport& report) {
   } else {
     held_ |= bit;
   }
-  return MouseCell{report.column - 1, report.row - 1, held_};
+  return MouseCell{report.row, report.column, held_};
 }
 
 }  // namespace host

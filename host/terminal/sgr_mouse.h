@@ -17,11 +17,11 @@ struct SgrReport {
 // The part after "\e[<", final character included: "0;12;5M". Nothing when malformed.
 std::optional<SgrReport> ParseSgrReport(std::string_view body);
 
-// The mouse as the machine takes it: cell from 0 and the driver's button bits (0 left, 1 right,
+// The mouse as the machine takes it: cell from 1 and the driver's button bits (0 left, 1 right,
 // 2 middle).
 struct MouseCell {
-  int column;
   int row;
+  int column;
   int buttons;
   friend bool operator==(const MouseCell&, const MouseCell&) = default;
 };

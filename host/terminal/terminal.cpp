@@ -316,7 +316,7 @@ void Terminal::ReadMouseReport(pc::Machine& machine) {
   const std::optional<SgrReport> report = ParseSgrReport(body);
   if (!report) return;
   const std::optional<MouseCell> cell = buttons_.Apply(*report);
-  if (cell && !too_small_) machine.HostMouse(cell->column, cell->row, cell->buttons);
+  if (cell && !too_small_) machine.HostMouse(cell->row, cell->column, cell->buttons);
 }
 
 }  // namespace host

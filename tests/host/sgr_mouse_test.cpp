@@ -29,9 +29,9 @@ TEST(ParseSgrReport, RefusesMalformedReports) {
 
 TEST(MouseButtons, PressDragReleaseInCellsFromZero) {
   MouseButtons b;
-  EXPECT_EQ(b.Apply(Parse("0;30;10M")), (MouseCell{29, 9, 1}));
-  EXPECT_EQ(b.Apply(Parse("32;31;10M")), (MouseCell{30, 9, 1}));  // drag with the left
-  EXPECT_EQ(b.Apply(Parse("0;31;10m")), (MouseCell{30, 9, 0}));
+  EXPECT_EQ(b.Apply(Parse("0;30;10M")), (MouseCell{10, 30, 1}));
+  EXPECT_EQ(b.Apply(Parse("32;31;10M")), (MouseCell{10, 31, 1}));  // drag with the left
+  EXPECT_EQ(b.Apply(Parse("0;31;10m")), (MouseCell{10, 31, 0}));
 }
 
 TEST(MouseButtons, DriverBitsForRightAndMiddle) {

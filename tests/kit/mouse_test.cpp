@@ -78,7 +78,7 @@ TEST(Mouse, PixelsAndCellsIn80Columns) {
   EXPECT_EQ(top_left.row, 1);
   EXPECT_EQ(top_left.column, 1);
 
-  t.machine.HostMouse(20, 22, 0);  // row 23, column 21
+  t.machine.HostMouse(23, 21, 0);
   t.machine.Yield();
   const kit::MousePixels raw = kit::MouseRaw(t.k);
   EXPECT_EQ(raw.x_px, 160);

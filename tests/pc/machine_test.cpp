@@ -29,8 +29,8 @@ TEST(Keyboard, RingLivesInTheBiosDataAreaAndWraps) {
 TEST(Input, EveryButtonChangeIsSeenBeforeTheNext) {
   Pc p;
   p.machine.Mouse().Reset();
-  p.machine.HostMouse(3, 4, 1);
-  p.machine.HostMouse(3, 4, 0);
+  p.machine.HostMouse(5, 4, 1);
+  p.machine.HostMouse(5, 4, 0);
   p.machine.HostKey({'k', 0x25});
   p.machine.Yield();
   EXPECT_EQ(p.machine.Mouse().Status().buttons, 1);
