@@ -11,7 +11,7 @@ namespace host {
 CupsSink::CupsSink(std::string queue) : queue_(std::move(queue)) {}
 
 CupsSink::~CupsSink() {
-  if (!run_.Empty()) Submit();
+  SubmitOpenRun();
 }
 
 pc::PrinterState CupsSink::Probe() {
@@ -32,22 +32,6 @@ pc::PrinterState CupsSink::Probe() {
     result = pc::PrinterState::kOutOfPaper;
   cupsFreeDests(1, dest);
   return result;
-}
-
-pc::PrinterState CupsSink::State(std::chrono::milliseconds now) {
-  const pc::PrinterState state = probe_.Get(now, [this] { return Probe(); });
-  return failed_ && state == pc::PrinterState::kReady ? pc::PrinterState::kFault : state;
-}
-
-bool CupsSink::Put(std::uint8_t byte, std::chrono::milliseconds now) {
-  run_.Add(byte, now);
-  return true;
-}
-
-void CupsSink::Idle(std::chrono::milliseconds now) {
-  if (!run_.Due(now)) return;
-  failed_ = !Submit();
-  if (failed_) run_.Postpone(now);
 }
 
 bool CupsSink::Submit() {

@@ -6,7 +6,7 @@
 
 namespace host {
 
-class CupsSink : public pc::PrinterSink {
+class CupsSink : public RunSink {
  public:
   // An empty queue name stands for the server's default destination.
   explicit CupsSink(std::string queue);
@@ -14,21 +14,14 @@ class CupsSink : public pc::PrinterSink {
   CupsSink(const CupsSink&) = delete;
   CupsSink& operator=(const CupsSink&) = delete;
 
-  // Ready only when the queue exists, is not stopped and accepts jobs; a queue out of paper
-  // says so; a job that could not be sent makes a fault until one goes out.
-  pc::PrinterState State(std::chrono::milliseconds now) override;
-  bool Put(std::uint8_t byte, std::chrono::milliseconds now) override;
-  void Idle(std::chrono::milliseconds now) override;
-
  private:
-  pc::PrinterState Probe();
-  bool Submit();
+  // Ready only when the queue exists, is not stopped and accepts jobs; a queue out of paper
+  // says so.
+  pc::PrinterState Probe() override;
+  bool Submit() override;
 
   std::string queue_;
   std::string destination_;  // the queue's name as the server gave it
-  PrintRun run_;
-  StateProbe probe_;
-  bool failed_ = false;
 };
 
 }  // namespace host

@@ -10,31 +10,15 @@ namespace host {
 FileSink::FileSink(const std::filesystem::path& path) : path_(std::filesystem::absolute(path)) {}
 
 FileSink::~FileSink() {
-  if (!run_.Empty()) Submit();
+  SubmitOpenRun();
 }
 
-pc::PrinterState FileSink::Probe() const {
+pc::PrinterState FileSink::Probe() {
   if (::access(path_.c_str(), F_OK) == 0)
     return ::access(path_.c_str(), W_OK) == 0 ? pc::PrinterState::kReady
                                               : pc::PrinterState::kOffLine;
   return ::access(path_.parent_path().c_str(), W_OK | X_OK) == 0 ? pc::PrinterState::kReady
                                                                  : pc::PrinterState::kOffLine;
-}
-
-pc::PrinterState FileSink::State(std::chrono::milliseconds now) {
-  const pc::PrinterState state = probe_.Get(now, [this] { return Probe(); });
-  return failed_ && state == pc::PrinterState::kReady ? pc::PrinterState::kFault : state;
-}
-
-bool FileSink::Put(std::uint8_t byte, std::chrono::milliseconds now) {
-  run_.Add(byte, now);
-  return true;
-}
-
-void FileSink::Idle(std::chrono::milliseconds now) {
-  if (!run_.Due(now)) return;
-  failed_ = !Submit();
-  if (failed_) run_.Postpone(now);
 }
 
 bool FileSink::Submit() {

@@ -6,7 +6,7 @@
 
 namespace host {
 
-class FileSink : public pc::PrinterSink {
+class FileSink : public RunSink {
  public:
   // A relative path is taken from the working directory at the time the sink is made.
   explicit FileSink(const std::filesystem::path& path);
@@ -14,20 +14,12 @@ class FileSink : public pc::PrinterSink {
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
 
-  // Ready while the file can be appended to (or made); a run that could not be written makes a
-  // fault until one is.
-  pc::PrinterState State(std::chrono::milliseconds now) override;
-  bool Put(std::uint8_t byte, std::chrono::milliseconds now) override;
-  void Idle(std::chrono::milliseconds now) override;
-
  private:
-  pc::PrinterState Probe() const;
-  bool Submit();
+  // Ready while the file can be appended to (or made).
+  pc::PrinterState Probe() override;
+  bool Submit() override;
 
   std::filesystem::path path_;
-  PrintRun run_;
-  StateProbe probe_;
-  bool failed_ = false;
 };
 
 }  // namespace host

@@ -34,4 +34,20 @@ std::string PrintRunAsUtf8(std::string_view cp437) {
   return out;
 }
 
+pc::PrinterState RunSink::State(std::chrono::milliseconds now) {
+  const pc::PrinterState state = probe_.Get(now, [this] { return Probe(); });
+  return failed_ && state == pc::PrinterState::kReady ? pc::PrinterState::kFault : state;
+}
+
+bool RunSink::Put(std::uint8_t byte, std::chrono::milliseconds now) {
+  run_.Add(byte, now);
+  return true;
+}
+
+void RunSink::Idle(std::chrono::milliseconds now) {
+  if (!run_.Due(now)) return;
+  failed_ = !Submit();
+  if (failed_) run_.Postpone(now);
+}
+
 }  // namespace host

@@ -46,6 +46,30 @@ class StateProbe {
   pc::PrinterState state_ = pc::PrinterState::kOffLine;
 };
 
+// The state every sink shares: the open run, the probe, and whether the last hand-over failed.
+// A sink says how it probes and how it hands a run over.
+class RunSink : public pc::PrinterSink {
+ public:
+  // A run that could not be handed over makes a fault until one is.
+  pc::PrinterState State(std::chrono::milliseconds now) final;
+  bool Put(std::uint8_t byte, std::chrono::milliseconds now) final;
+  void Idle(std::chrono::milliseconds now) final;
+
+ protected:
+  virtual pc::PrinterState Probe() = 0;
+  virtual bool Submit() = 0;  // hands run_ over and empties it, or says it could not
+  // Each sink's destructor calls this: the base's own destructor can no longer reach Submit.
+  void SubmitOpenRun() {
+    if (!run_.Empty()) Submit();
+  }
+
+  PrintRun run_;
+
+ private:
+  StateProbe probe_;
+  bool failed_ = false;
+};
+
 // A run's CP437 text as UTF-8 for a print queue; control codes (line ends, form feed,
 // backspace) stay the controls they are to a printer.
 std::string PrintRunAsUtf8(std::string_view cp437);
