@@ -1,23 +1,17 @@
 // The phone book on large generated directories: whole runs on the headless machine, from the
 // start to the command's end and Esc.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/headless/headless.h"
 #include "pc/machine.h"
 #include "phone/program.h"
+#include "tests/support/phone_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string Field(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 // Entries in reverse name order, so a sort has work to do.
 std::string Directory(int count) {
@@ -25,30 +19,15 @@ std::string Directory(int count) {
   bytes.reserve(static_cast<std::size_t>(count) * 73);
   for (int i = count; i >= 1; --i) {
     const std::string n = std::to_string(1000000 + i).substr(1);
-    bytes += Field("Person " + n, 20) + Field(n + " Main St", 20) + Field("Town", 12) + "ST" +
-             Field("10001", 5) + Field("555-" + n, 14);
+    bytes += phone_test::Record("Person " + n, n + " Main St", "Town", "ST", "10001", "555-" + n);
   }
   return bytes;
 }
 
-class Workspace {
- public:
-  Workspace() : old_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
-  }
-  ~Workspace() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(path_);
-  }
-  static void Write(const char* name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path old_, path_;
+// The benchmark's own current directory with a colour configuration in it.
+struct Workspace {
+  Workspace() { tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n"); }
+  tavo_test::TempDir dir;
 };
 
 constexpr std::chrono::milliseconds kSettle{200};
@@ -59,7 +38,7 @@ void RunScenario(benchmark::State& state, int entries, Script script) {
   const std::string directory = Directory(entries);
   for (auto _ : state) {
     state.PauseTiming();
-    Workspace::Write("DIALER.DAT", directory);
+    tavo_test::WriteFile("DIALER.DAT", directory);
     host::Headless frontend;
     pc::MachineOptions options;
     options.mouse_driver = false;

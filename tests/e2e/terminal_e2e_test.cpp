@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/vterm_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace host::e2e {
 namespace {
@@ -18,15 +19,8 @@ namespace fs = std::filesystem;
 class TerminalE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("tavo-e2e-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "config");
-    fs::create_directories(root_ / "home");
-    fs::create_directories(root_ / "data");
+    for (const char* d : {"config", "home", "data"}) fs::create_directories(root_ / d);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::vector<std::string> Env() const {
     return {"TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + (root_ / "home").string(),
@@ -34,7 +28,8 @@ class TerminalE2e : public ::testing::Test {
   }
   std::string Data() const { return (root_ / "data").string(); }
 
-  fs::path root_;
+  tavo_test::TempDir dir_;
+  const fs::path root_ = dir_.Path();
 };
 
 TEST_F(TerminalE2e, GlyphsColoursKeysClickAndRestore) {

@@ -8,21 +8,13 @@
 
 #include "host/headless/headless.h"
 #include "phone/program.h"
+#include "tests/support/phone_record.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-
-std::string Entry(const char* name, const char* phone) {
-  std::string r(73, ' ');
-  r.replace(0, std::string_view(name).size(), name);
-  r.replace(59, std::string_view(phone).size(), phone);
-  return r;
-}
-
-}  // namespace
-
 std::vector<std::string> FuzzSeeds() {
-  const std::string two = Entry("Zed", "555-0100") + Entry("adam", "  555 0199");
+  using phone_test::Record;
+  const std::string two =
+      Record("Zed", "", "", "", "", "555-0100") + Record("adam", "", "", "", "", "  555 0199");
   return {"\x00" + two, "\x01" + two.substr(0, 72) + two.substr(73, 72),
           "\x02" + std::string(73, '\0') + two, "\x03" + two.substr(0, 100)};
 }

@@ -13,20 +13,10 @@
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "phone/program.h"
+#include "tests/support/phone_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace phone_test {
-
-// One DIALER.DAT record, each field blank-filled to its width.
-inline std::string Record(std::string name, std::string address = "", std::string city = "",
-                          std::string state = "", std::string zip = "", std::string phone = "") {
-  const auto pad = [](std::string s, std::size_t width) {
-    s.resize(width, ' ');
-    return s;
-  };
-  return pad(name, 20) + pad(address, 20) + pad(city, 12) + pad(state, 2) + pad(zip, 5) +
-         pad(phone, 14);
-}
 
 // Entries named "Name 01", "Name 02", ... with numbered fields.
 inline std::string NumberedDirectory(int count) {

@@ -20,6 +20,7 @@
 
 #include "host/serial/uucp_lock.h"
 #include "tests/e2e/vterm_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -94,10 +95,6 @@ class HayesModem {
 class DialE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("tavo-dial-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     for (const char* d : {"config/tavorilo", "home", "data", "lock"})
       fs::create_directories(root_ / d);
     socat_ = ::fork();
@@ -119,7 +116,6 @@ class DialE2e : public ::testing::Test {
       ::kill(socat_, SIGTERM);
       ::waitpid(socat_, nullptr, 0);
     }
-    fs::remove_all(root_);
   }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -176,7 +172,8 @@ class DialE2e : public ::testing::Test {
   }
   bool LockDirEmpty() { return fs::is_empty(root_ / "lock"); }
 
-  fs::path root_;
+  tavo_test::TempDir dir_;
+  const fs::path root_ = dir_.Path();
   pid_t socat_ = -1;
 };
 
