@@ -1,4 +1,6 @@
 // Change, insert and delete on the main screen, checked in DIALER.DAT byte for byte.
+#include <variant>
+
 #include "tests/phone/phone_fixture.h"
 
 namespace phone_test {
@@ -15,38 +17,56 @@ std::string FiveWith(int n, const std::string& record) {
   return bytes;
 }
 
-TEST_F(PhoneTest, ChangeWithEscAtOnceWritesTheEntryBackUnchanged) {
-  Directory(NumberedDirectory(5));
-  Keys({kUp});
-  Text("c");
-  Keys({kEsc, kEsc});
-  EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(DirectoryBytes(), NumberedDirectory(5));
+// Keys, and characters typed one at a time, in one script.
+std::vector<pc::KeyCode> Script(
+    std::initializer_list<std::variant<pc::KeyCode, const char*>> parts) {
+  std::vector<pc::KeyCode> keys;
+  for (const auto& part : parts) {
+    if (const auto* key = std::get_if<pc::KeyCode>(&part)) {
+      keys.push_back(*key);
+      continue;
+    }
+    for (const char* c = std::get<const char*>(part); *c != '\0'; ++c)
+      keys.push_back({static_cast<std::uint8_t>(*c), 0});
+  }
+  return keys;
 }
 
-TEST_F(PhoneTest, LeftInTheNameFieldGoesToThePhoneWhichIsStoredLeftAligned) {
+// Change on entry 5 of five: the keys after Up, and the file when the program has ended.
+struct ChangeCase {
+  const char* name;
+  std::vector<pc::KeyCode> keys;
+  std::string file_after;
+};
+
+class ChangeEdits : public PhoneTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeEdits, LeaveTheFileAsExpected) {
   Directory(NumberedDirectory(5));
   Keys({kUp});
-  Text("C");
-  Keys({kLeft});
-  Text("  555-1234");
-  Keys({kEnter, kEsc});
+  Keys(GetParam().keys);
   EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(DirectoryBytes(),
-            FiveWith(5, Record("Name 05", "05 Main St", "Town 05", "ST", "10005", "555-1234")));
+  EXPECT_EQ(DirectoryBytes(), GetParam().file_after);
 }
 
-TEST_F(PhoneTest, UpInThePhoneFieldGoesBackToTheZip) {
-  Directory(NumberedDirectory(5));
-  Keys({kUp});
-  Text("C");
-  Keys({kLeft, kUp});
-  Text("9");
-  Keys({kEnter, kEnter, kEsc});
-  EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(DirectoryBytes(),
-            FiveWith(5, Record("Name 05", "05 Main St", "Town 05", "ST", "90005", "555-0105")));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Change, ChangeEdits,
+    ::testing::Values(
+        ChangeCase{"EscAtOnceWritesTheEntryBackUnchanged", Script({"c", kEsc, kEsc}),
+                   NumberedDirectory(5)},
+        ChangeCase{
+            "LeftInTheNameFieldGoesToThePhoneWhichIsStoredLeftAligned",
+            Script({"C", kLeft, "  555-1234", kEnter, kEsc}),
+            FiveWith(5, Record("Name 05", "05 Main St", "Town 05", "ST", "10005", "555-1234"))},
+        ChangeCase{
+            "UpInThePhoneFieldGoesBackToTheZip",
+            Script({"C", kLeft, kUp, "9", kEnter, kEnter, kEsc}),
+            FiveWith(5, Record("Name 05", "05 Main St", "Town 05", "ST", "90005", "555-0105"))},
+        ChangeCase{
+            "StateTypedInLowerCaseIsStoredInUpperCase",
+            Script({"C", kEnter, kEnter, kEnter, "ab", kEnter, kEnter, kEnter, kEsc}),
+            FiveWith(5, Record("Name 05", "05 Main St", "Town 05", "AB", "10005", "555-0105"))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhoneTest, ChangeShowsItsMessageAndTakesTheStateInUpperCase) {
   Directory(NumberedDirectory(5));
@@ -59,18 +79,6 @@ TEST_F(PhoneTest, ChangeShowsItsMessageAndTakesTheStateInUpperCase) {
   EXPECT_EQ(Attr(21, 5), 0x0B);
   // The field being edited is blue on cyan in colour.
   EXPECT_EQ(Attr(11, 60), 49);
-}
-
-TEST_F(PhoneTest, StateTypedInLowerCaseIsStoredInUpperCase) {
-  Directory(NumberedDirectory(5));
-  Keys({kUp});
-  Text("C");
-  Keys({kEnter, kEnter, kEnter});
-  Text("ab");
-  Keys({kEnter, kEnter, kEnter, kEsc});
-  EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(DirectoryBytes(),
-            FiveWith(5, Record("Name 05", "05 Main St", "Town 05", "AB", "10005", "555-0105")));
 }
 
 TEST_F(PhoneTest, ChangeOnTheBottomOfFileRowBeeps) {

@@ -60,7 +60,8 @@ class PhoneTest : public ::testing::Test {
   std::string DirectoryBytes() { return tavo_test::ReadFile("DIALER.DAT"); }
   // Keys typed one at a time, each after the program settled from the one before: the main
   // screen drops whatever was typed ahead while a command ran.
-  void Keys(std::initializer_list<pc::KeyCode> keys) {
+  void Keys(std::initializer_list<pc::KeyCode> keys) { Keys(std::vector<pc::KeyCode>(keys)); }
+  void Keys(const std::vector<pc::KeyCode>& keys) {
     for (pc::KeyCode k : keys) frontend.Key(k).Wait(kSettle);
   }
   void Text(std::string_view text) {

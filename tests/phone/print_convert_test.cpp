@@ -58,41 +58,53 @@ class Printing : public PhoneTestNoMouse {
   }
 };
 
-TEST_F(Printing, OneHundredTwentyEntriesFillThreePages) {
-  Directory(NumberedDirectory(99) + NumberedDirectory(21));
-  Print('P');
+// A run on paper: the directory, the name criterion, the entries on each page, and some entry
+// lines as they must read (line index in the run, text).
+struct PaperCase {
+  const char* name;
+  std::string directory;
+  char medium;  // as typed at "Print to"
+  std::string_view criterion;
+  std::vector<int> entries_per_page;
+  std::vector<std::pair<std::size_t, std::string>> lines;
+};
+
+class PaperRuns : public Printing, public ::testing::WithParamInterface<PaperCase> {};
+
+TEST_P(PaperRuns, FillTheirPages) {
+  const PaperCase& c = GetParam();
+  Directory(c.directory);
+  Print(c.medium, c.criterion);
   Leave();
   EXPECT_EQ(Run().exit_code, 0);
   const std::vector<std::string> lines = Lines(printed);
-  ASSERT_EQ(lines.size(), 3u * 66);
-  ExpectPage(lines, 0, 1, 50);
-  ExpectPage(lines, 66, 2, 50);
-  ExpectPage(lines, 132, 3, 20);
-  EXPECT_EQ(lines[8],
-            "Name 01              01 Main St           Town 01       ST  10001 555-0101      ");
-  EXPECT_EQ(lines[132 + 8 + 19],
-            "Name 21              21 Main St           Town 21       ST  10021 555-0121      ");
+  ASSERT_EQ(lines.size(), c.entries_per_page.size() * 66);
+  for (std::size_t page = 0; page < c.entries_per_page.size(); ++page)
+    ExpectPage(lines, page * 66, static_cast<int>(page + 1), c.entries_per_page[page]);
+  for (const auto& [at, text] : c.lines) EXPECT_EQ(lines[at], text) << at;
 }
 
-TEST_F(Printing, FiftyEntriesEndingWithTheLastRecordMakeOnePage) {
-  Directory(NumberedDirectory(50));
-  Print('p');
-  Leave();
-  EXPECT_EQ(Run().exit_code, 0);
-  const std::vector<std::string> lines = Lines(printed);
-  ASSERT_EQ(lines.size(), 66u);
-  ExpectPage(lines, 0, 1, 50);
-}
-
-TEST_F(Printing, NoMatchPrintsOneEmptyPage) {
-  Directory(NumberedDirectory(5));
-  Print('P', "zzz");
-  Leave();
-  EXPECT_EQ(Run().exit_code, 0);
-  const std::vector<std::string> lines = Lines(printed);
-  ASSERT_EQ(lines.size(), 66u);
-  ExpectPage(lines, 0, 1, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Paper, PaperRuns,
+    ::testing::Values(
+        PaperCase{
+            "OneHundredTwentyEntriesFillThreePages",
+            NumberedDirectory(99) + NumberedDirectory(21),
+            'P',
+            {},
+            {50, 50, 20},
+            {{8,
+              "Name 01              01 Main St           Town 01       ST  10001 555-0101      "},
+             {132 + 8 + 19,
+              "Name 21              21 Main St           Town 21       ST  10021 555-0121      "}}},
+        PaperCase{"FiftyEntriesEndingWithTheLastRecordMakeOnePage",
+                  NumberedDirectory(50),
+                  'p',
+                  {},
+                  {50},
+                  {}},
+        PaperCase{"NoMatchPrintsOneEmptyPage", NumberedDirectory(5), 'P', "zzz", {0}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Printing, ThreeLabelsAfterFourTestLabels) {
   Directory(Record("Ann", "1 Elm", "Rome", "NY", "13440") + Record("Bo", "2 Oak", "Utica", "NY") +

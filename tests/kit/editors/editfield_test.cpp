@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "kit/editline/editline.h"
@@ -103,46 +104,61 @@ TEST(EditField, LeftClickOnTheCursorCellChangesNothing) {
   }
 }
 
-TEST(EditField, LeftClickInsideMovesTheCursorThere) {
-  MouseRig rig;
-  rig.frontend.Click(5, 12).Key({'Z', 0}).Key(key::kEnter);
-  Field f;
+// Mouse input inside or around the field, then Enter: the text, the cursor and the field's
+// place as the edit leaves them.
+struct MouseEditCase {
+  const char* name;
+  bool driver;
+  int cursor_column;  // where the edit starts
+  std::function<void(host::Headless&)> script;
+  std::string want_text;
+  int want_cursor_column;
+};
+
+class EditFieldMouseEdit : public ::testing::TestWithParam<MouseEditCase> {};
+
+TEST_P(EditFieldMouseEdit, EndsWithEnterAsExpected) {
+  const MouseEditCase& c = GetParam();
+  EditorRig rig("vga", c.driver);
+  EXPECT_EQ(kit::MouseInit(rig.k), c.driver ? -1 : 0);
+  if (c.driver) kit::MouseShow(rig.k);
+  c.script(rig.frontend);
+  rig.frontend.Key(key::kEnter);
+  Field f{.cursor_column = c.cursor_column};
   f.Run(rig);
   EXPECT_EQ(f.exit_code, 13);
-  EXPECT_EQ(f.text, "ABZD");
-  EXPECT_EQ(f.cursor_column, 13);
+  EXPECT_EQ(f.text, c.want_text);
+  EXPECT_EQ(f.cursor_column, c.want_cursor_column);
   EXPECT_EQ(f.row, 5);
   EXPECT_EQ(f.column, 10);
 }
 
-TEST(EditField, DraggingAlongTheFieldDragsTheCursor) {
-  MouseRig rig;
-  rig.frontend.Press(5, 11).MoveTo(5, 12).MoveTo(5, 13).Release().Key(key::kEnter);
-  Field f;
-  f.Run(rig);
-  EXPECT_EQ(f.exit_code, 13);
-  EXPECT_EQ(f.cursor_column, 13);
-}
-
-TEST(EditField, KeyTypedWhileTheButtonIsHeldIsHandled) {
-  MouseRig rig;
-  rig.frontend.Press(5, 12).Key({'K', 0}).Release().Key(key::kEnter);
-  Field f;
-  f.Run(rig);
-  EXPECT_EQ(f.exit_code, 13);
-  EXPECT_EQ(f.text, "ABKD");
-  EXPECT_EQ(f.cursor_column, 13);
-}
-
-TEST(EditField, ChordsAreIgnored) {
-  MouseRig rig;
-  rig.frontend.Click(8, 40, 3).Click(5, 11, 6).Key(key::kEnter);
-  Field f;
-  f.Run(rig);
-  EXPECT_EQ(f.exit_code, 13);
-  EXPECT_EQ(f.row, 5);
-  EXPECT_EQ(f.column, 10);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditFieldMouseEdit,
+    ::testing::Values(MouseEditCase{"LeftClickInsideMovesTheCursorThere", true, 10,
+                                    [](host::Headless& h) {
+                                      h.Click(5, 12).Key({'Z', 0});
+                                    },
+                                    "ABZD", 13},
+                      MouseEditCase{"DraggingAlongTheFieldDragsTheCursor", true, 10,
+                                    [](host::Headless& h) {
+                                      h.Press(5, 11).MoveTo(5, 12).MoveTo(5, 13).Release();
+                                    },
+                                    "ABCD", 13},
+                      MouseEditCase{"KeyTypedWhileTheButtonIsHeldIsHandled", true, 10,
+                                    [](host::Headless& h) {
+                                      h.Press(5, 12).Key({'K', 0}).Release();
+                                    },
+                                    "ABKD", 13},
+                      MouseEditCase{"ChordsAreIgnored", true, 10,
+                                    [](host::Headless& h) { h.Click(8, 40, 3).Click(5, 11, 6); },
+                                    "ABCD", 10},
+                      MouseEditCase{"WithoutDriverReadsKeysAndIgnoresTheMouse", false, 12,
+                                    [](host::Headless& h) {
+                                      h.Click(5, 30, 2).Key({'X', 0});
+                                    },
+                                    "ABXD", 13}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
   int cursor_column;
@@ -169,19 +185,6 @@ INSTANTIATE_TEST_SUITE_P(Columns, EditFieldStartColumn,
                          ::testing::Values(StartCase{1, 18}, StartCase{17, 18}, StartCase{18, 18},
                                            StartCase{20, 20}, StartCase{22, 22}, StartCase{23, 22},
                                            StartCase{80, 22}));
-
-TEST(EditField, WithoutDriverReadsKeysAndIgnoresTheMouse) {
-  EditorRig rig("vga", false);
-  EXPECT_EQ(kit::MouseInit(rig.k), 0);
-  rig.frontend.Click(5, 30, 2).Key({'X', 0}).Key(key::kEnter);
-  Field f{.cursor_column = 12};
-  f.Run(rig);
-  EXPECT_EQ(f.exit_code, 13);
-  EXPECT_EQ(f.text, "ABXD");
-  EXPECT_EQ(f.cursor_column, 13);
-  EXPECT_EQ(f.row, 5);
-  EXPECT_EQ(f.column, 10);
-}
 
 TEST(EditField, EmptyTextReturnsAtOnceWithThePointerAsItWas) {
   MouseRig rig;
