@@ -160,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhoneTest, DownOnRowThirteenScrollsOntoTheBottomOfFileRow) {
   Directory(NumberedDirectory(25));
-  // Start at top 14; PgUp to top 2, Up and Down again: row 13 shows entry 14 highlighted.
-  // PgDn to top 14 (entry 25 on row 12), Up to row 11 ... rather: top 13 needs count - top = 12.
-  Keys({kPgUp, kPgUp, kPgDn});  // top 1, then 13: entries 13 to 25 fill all 13 rows
+  // Down scrolls from row 13 only when count - top = 12: from the start at top 14, PgUp twice
+  // reaches top 1 and PgDn top 13, so entries 13 to 25 fill all 13 rows with the highlight on 13.
+  Keys({kPgUp, kPgUp, kPgDn});
   ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
   ASSERT_EQ(Row(7), EntryRow(13));
   ASSERT_EQ(Row(19), EntryRow(25));
