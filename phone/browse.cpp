@@ -122,20 +122,10 @@ std::optional<pc::KeyCode> PhoneBook::ClickedCommand(kit::MousePixels at) {
   const std::optional<MainAction> action = MainCommandAt(row, column);
   if (!action) return std::nullopt;
   if (const auto* key = std::get_if<pc::KeyCode>(&*action)) return *key;
-  switch (std::get<Scroll>(*action)) {
-    case Scroll::kLineUp:
-      LineUp();
-      break;
-    case Scroll::kLineDown:
-      LineDown();
-      break;
-    case Scroll::kPageUp:
-      PageUp();
-      break;
-    case Scroll::kPageDown:
-      PageDown();
-      break;
-  }
+  // In the order of Scroll.
+  static constexpr void (PhoneBook::*kScrolls[])() = {&PhoneBook::LineUp, &PhoneBook::LineDown,
+                                                      &PhoneBook::PageUp, &PhoneBook::PageDown};
+  (this->*kScrolls[static_cast<std::size_t>(std::get<Scroll>(*action))])();
   kit::WaitForRelease(k_);
   return std::nullopt;
 }
@@ -209,9 +199,7 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
       OpenDirectory();
       LoadPage();
       kit::MouseHide(k_);
-      DrawMainScreen();
-      list_.highlighted = list_.entries + 1;
-      DrawRows();
+      ShowListEnd();
       kit::MouseShow(k_);
     }
     Plain();

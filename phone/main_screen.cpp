@@ -187,6 +187,12 @@ void PhoneBook::DrawRow(int row, bool highlight) {
     if (c.first != 23) Say(row + kFirstListRow - 1, c.first, Repeat(kLightShade, c.width));
 }
 
+void PhoneBook::ShowListEnd() {
+  DrawMainScreen();
+  list_.highlighted = list_.entries + 1;
+  DrawRows();
+}
+
 void PhoneBook::DrawRows() {
   for (int row = 1; row <= kPageRows; ++row) DrawRow(row, row == list_.highlighted);
 }

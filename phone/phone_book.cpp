@@ -76,9 +76,7 @@ void PhoneBook::MainLoop() {
     OpenDirectory();
     LoadPage();
     kit::SetTextMode(k_);
-    DrawMainScreen();
-    list_.highlighted = list_.entries + 1;
-    DrawRows();
+    ShowListEnd();
     const Next next = BrowseLoop();
     CompactDirectory();
     switch (next) {

@@ -81,6 +81,8 @@ class PhoneBook {
   void DrawBox(int top, int left, int bottom, int right);
   void DrawRow(int row, bool highlight);
   void DrawRows();
+  // The whole main screen, the highlight on the bottom-of-file row.
+  void ShowListEnd();
   void ClearMessageLine();
   void PutTableLine(int row, char kind, int frame_colour);
   void PutEntryLine(const PhoneEntry& e);
