@@ -1,6 +1,8 @@
 #include <array>
+#include <optional>
 #include <string>
 
+#include "kit/console/commands.h"
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
@@ -53,11 +55,15 @@ void DrawField(kit::Context& k, const BoxField& f, const std::string& value) {
   kit::PutText(k, f.hint);
 }
 
-// Whether the pointer rests on row 7 inside the columns given.
-bool PointerOn(kit::Context& k, int first, int last) {
+// The title row's two commands; true saves.
+constexpr std::array<kit::Command<bool>, 2> kSaveOrAbort{
+    {{7, 40, "(F1)", true}, {7, 53, "(F2)", false}}};
+
+// The command the pointer rests on when a field edit ended, if any.
+std::optional<bool> PointerCommand(kit::Context& k) {
   const kit::MousePixels m = kit::MouseRaw(k);
   const auto [row, column] = kit::CellAtPixel(m.x_px, m.y_px);
-  return row == 7 && column >= first && column <= last;
+  return kit::CommandAt(kSaveOrAbort, row, column);
 }
 
 }  // namespace
@@ -71,11 +77,11 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
   draw_box(6, 5, 18, 75);
   kit::SetColour(k, scheme[kTitle], 0);
   Put(k, 7, 15, "Edit Modem Parms.        ");
-  Plain(k);
-  kit::PutText(k, "(F1) = Save  (F2) = Abort");
-  kit::SetColour(k, scheme[kWarning], 0);
-  Put(k, 7, 41, "F1");
-  Put(k, 7, 54, "F2");
+  const kit::CommandColours keys{7, 0, scheme[kWarning], 0};
+  kit::DrawCommand(k, kSaveOrAbort[0], keys);
+  kit::PutText(k, " = Save  ");
+  kit::DrawCommand(k, kSaveOrAbort[1], keys);
+  kit::PutText(k, " = Abort");
   kit::SetColour(k, scheme[kKey], 0);
   Put(k, 8, 15, std::string(50, '-'));
 
@@ -109,11 +115,10 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
         continue;
       }
     }
-    if (PointerOn(k, 40, 43)) {
-      save = true;
+    if (const std::optional<bool> clicked = PointerCommand(k)) {
+      save = *clicked;
       break;
     }
-    if (PointerOn(k, 53, 56)) break;
     if (exit_code == kit::exit_code::F(1)) {
       save = true;
       break;
