@@ -196,6 +196,40 @@ TEST_F(PhoneTest, ScrollHotSpotsOnRowThree) {
   EXPECT_EQ(Row(21), std::string(80, ' '));
 }
 
+// The edges of the hot spots on row 3's (ESC) and row 22's F1 and F2, which do not all end where
+// their labels do. The highlight is on the bottom-of-file row, so F1 beeps.
+enum class Outcome { kNothing, kLeaves, kBeeps, kModemBox };
+struct HotSpotEdge {
+  int row, column;
+  Outcome outcome;
+};
+
+class HotSpotEdges : public PhoneTest, public ::testing::WithParamInterface<HotSpotEdge> {};
+
+TEST_P(HotSpotEdges, ActOnTheirCellsOnly) {
+  const HotSpotEdge& c = GetParam();
+  Directory(NumberedDirectory(5));
+  Click(c.row, c.column);
+  if (c.outcome == Outcome::kLeaves) {
+    EXPECT_EQ(Run().exit_code, 0);
+    return;
+  }
+  RunUntilIdle();
+  EXPECT_EQ(frontend.Beeps(), c.outcome == Outcome::kBeeps ? 1 : 0);
+  EXPECT_EQ(Row(7).find("Edit Modem Parms.") != std::string::npos, c.outcome == Outcome::kModemBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, HotSpotEdges,
+    ::testing::Values(HotSpotEdge{3, 1, Outcome::kNothing}, HotSpotEdge{3, 2, Outcome::kLeaves},
+                      HotSpotEdge{3, 7, Outcome::kLeaves}, HotSpotEdge{3, 8, Outcome::kNothing},
+                      HotSpotEdge{22, 36, Outcome::kNothing}, HotSpotEdge{22, 37, Outcome::kBeeps},
+                      HotSpotEdge{22, 39, Outcome::kBeeps}, HotSpotEdge{22, 40, Outcome::kNothing},
+                      HotSpotEdge{22, 56, Outcome::kNothing},
+                      HotSpotEdge{22, 57, Outcome::kModemBox},
+                      HotSpotEdge{22, 60, Outcome::kModemBox},
+                      HotSpotEdge{22, 61, Outcome::kNothing}));
+
 TEST_F(PhoneTest, LowerCaseQAndTheEscHotSpotLeaveLikeEsc) {
   for (bool click : {false, true}) {
     Directory(NumberedDirectory(5));

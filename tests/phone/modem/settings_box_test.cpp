@@ -103,6 +103,31 @@ TEST_F(ModemBoxTest, F1WritesMODEMDAT) {
   EXPECT_EQ(tavo_test::ReadFile("MODEM.DAT"), "1\r\n1200\r\nATDT\r\n\r\nAT&F\r\n");
 }
 
+// A click on the title row saves on "(F1)", aborts on "(F2)" and does nothing beside them.
+struct TitleClick {
+  int column;
+  bool box_open_after;
+  bool saved;
+};
+
+class ModemBoxTitleClick : public ModemBoxTest, public ::testing::WithParamInterface<TitleClick> {};
+
+TEST_P(ModemBoxTitleClick, SavesOrAbortsOnTheLabelsOnly) {
+  Keys({kF2});
+  Click(7, GetParam().column);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(7, 15, 17) == "Edit Modem Parms.", GetParam().box_open_after);
+  EXPECT_EQ(std::filesystem::exists("MODEM.DAT"), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, ModemBoxTitleClick,
+                         ::testing::Values(TitleClick{39, true, false}, TitleClick{40, false, true},
+                                           TitleClick{43, false, true}, TitleClick{44, true, false},
+                                           TitleClick{52, true, false},
+                                           TitleClick{53, false, false},
+                                           TitleClick{56, false, false},
+                                           TitleClick{57, true, false}));
+
 // Dialing on the headless machine against a scripted modem that echoes and answers late.
 class DialTest : public ModemBoxTest {
  protected:
