@@ -6,11 +6,6 @@
 #include "phone/program.h"
 
 namespace phone {
-namespace {
-
-constexpr char kPointerRight = '\x10', kPointerLeft = '\x11', kTrack = '\xB0';
-
-}  // namespace
 
 void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title,
                           int& choice, int top, int column) {

@@ -102,7 +102,7 @@ void PhoneBook::PrintEntries() {
     if (!Matches(e, criteria_)) continue;
     // Esc stops before the next entry goes out; a list page stays without its footer. Asked only
     // here, as each poll waits a moment for input.
-    if (kit::PollKey(k_) == "\x1B") {
+    if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) {
       files.CloseAll();
       return;
     }
@@ -147,7 +147,7 @@ bool PhoneBook::WaitForPrinter() {
     }
     Slot(kWarning);
     Say(23, 20, "      Printer is not Ready !!           ");
-    if (kit::PollKey(k_) == "\x1B") return true;
+    if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) return true;
   }
 }
 

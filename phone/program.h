@@ -43,6 +43,9 @@ struct ListWindow {
 };
 inline constexpr int kFirstListRow = 7;  // screen row of list row 1
 
+// The pointer of the search form and the sort menu, and the track it runs on.
+inline constexpr char kPointerRight = '\x10', kPointerLeft = '\x11', kTrack = '\xB0';
+
 // What a click on the main screen's key help stands for: a key, or a scroll spot that runs on
 // the spot.
 enum class Scroll { kLineUp, kLineDown, kPageUp, kPageDown };

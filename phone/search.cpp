@@ -13,7 +13,7 @@
 namespace phone {
 namespace {
 
-constexpr char kPointerRight = '\x10', kTrack = '\xB0', kInputBlock = '\xB2';
+constexpr char kInputBlock = '\xB2';
 const std::string kUp = kit::KeyText(pc::key::kUp), kDown = kit::KeyText(pc::key::kDown);
 
 struct CriterionField {
