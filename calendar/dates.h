@@ -1,0 +1,16 @@
+#pragma once
+// Calendar arithmetic and the date text that keys the notes. Pure functions, so any program that
+// reads or writes the note file can use them.
+#include <string>
+
+namespace calendar {
+
+bool IsLeapYear(int year);
+int DaysInMonth(int month, int year);  // 0 for a month outside 1 to 12
+// 1 = Sunday ... 7 = Saturday, for the years from 1900 on.
+int FirstWeekday(int month, int year);
+std::string MonthName(int month);  // empty for a month outside 1 to 12
+// "MM-DD-YYYY": two-digit month and day, the year's digits.
+std::string DateText(int month, int day, int year);
+
+}  // namespace calendar

@@ -1,0 +1,247 @@
+// The note file's format, its reader, appending and marking notes, and the rewrite that
+// deletes the marked ones.
+#include "calendar/note_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "kit/console/numbers.h"
+#include "kit/console/system.h"
+#include "kit/context/context.h"
+#include "kit/dosfile/dosfile.h"
+
+namespace calendar {
+namespace {
+
+constexpr std::size_t kBlock = 1 << 16;
+constexpr char kCr = '\r', kLf = '\n', kCtrlZ = 26;
+
+// One open file number of the kit's table, closed on every way out.
+class OpenNumber {
+ public:
+  OpenNumber(kit::Context& k, std::string_view name, kit::FileMode mode)
+      : k_(k), n_(k.Files().FreeFileNumber()) {
+    k_.Files().Open(n_, name, mode);
+  }
+  ~OpenNumber() {
+    if (!closed_) {
+      try {
+        k_.Files().Close(n_);
+      } catch (const kit::ServiceError&) {
+        // Already leaving through another failure; that one is reported.
+      }
+    }
+  }
+  OpenNumber(const OpenNumber&) = delete;
+  OpenNumber& operator=(const OpenNumber&) = delete;
+  int operator*() const { return n_; }
+  // Closing an output file commits it, and its failure must be reported, so it is explicit.
+  void Close() {
+    closed_ = true;
+    k_.Files().Close(n_);
+  }
+
+ private:
+  kit::Context& k_;
+  int n_;
+  bool closed_ = false;
+};
+
+bool Exists(kit::Context& k, std::string_view name) {
+  return kit::FileExists(k, std::string(name)) == -1;
+}
+
+// Kept lines go out in large batches: WriteText ends the batch's last line itself.
+class LineBatch {
+ public:
+  LineBatch(kit::Context& k, int file) : k_(k), file_(file) {}
+  void Add(std::string_view line) {
+    if (lines_++ > 0) pending_ += "\r\n";
+    pending_ += line;
+    if (pending_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (lines_ == 0) return;
+    k_.Files().WriteText(file_, pending_);
+    pending_.clear();
+    lines_ = 0;
+  }
+
+ private:
+  kit::Context& k_;
+  int file_;
+  std::string pending_;
+  int lines_ = 0;
+};
+
+}  // namespace
+
+std::string NoteHeader(std::string_view date_text, int count) {
+  return std::string(1, kHeaderMark) + std::string(date_text) + "   " + kit::NumberText(count) +
+         " ";
+}
+
+bool IsNoteHeader(std::string_view line) {
+  return !line.empty() && line.front() == kHeaderMark;
+}
+
+std::string_view HeaderDate(std::string_view header) {
+  return header.substr(1, kDateTextLength);
+}
+
+int HeaderCount(std::string_view header) {
+  const std::string_view tail = header.size() >= 2 ? header.substr(header.size() - 2) : header;
+  return static_cast<int>(kit::RoundHalfEven(kit::NumberValue(tail)));
+}
+
+bool HeaderMatches(std::string_view line, std::string_view date_text) {
+  return IsNoteHeader(line) && line.substr(1, kDateTextLength) == date_text &&
+         date_text.size() == kDateTextLength;
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+NoteReader::NoteReader(kit::Context& k, std::string_view dos_name) : k_(k), name_(dos_name) {
+  const auto path = k.Machine().Dos().HostPath(dos_name);
+  if (path) fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    const int error = path ? errno : ENOTDIR;
+    k_.Fail(kit::ServiceError(error == ENOENT ? kit::err::kFileNotFound : kit::err::kPathFileAccess,
+                              name_ + ": " + std::strerror(error)));
+    eof_ = true;
+  }
+}
+
+NoteReader::~NoteReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool NoteReader::Fill() {
+  if (eof_) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  const std::size_t old = buffer_.size();
+  buffer_.resize(old + kBlock);
+  ssize_t got;
+  do got = ::read(fd_, buffer_.data() + old, kBlock);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    const int error = errno;
+    buffer_.resize(old);
+    eof_ = true;
+    k_.Fail(kit::ServiceError(kit::err::kDeviceIo, name_ + ": " + std::strerror(error)));
+    return false;
+  }
+  buffer_.resize(old + static_cast<std::size_t>(got));
+  if (got == 0) eof_ = true;
+  return got > 0;
+}
+
+bool NoteReader::AtEnd() {
+  if (pos_ >= buffer_.size() && !Fill()) return true;
+  return buffer_[pos_] == kCtrlZ;
+}
+
+std::string_view NoteReader::NextLine() {
+  // Keep the whole line, and the line feed after its carriage return, in the buffer.
+  std::size_t cr;
+  while ((cr = buffer_.find(kCr, pos_)) == std::string::npos || cr + 1 >= buffer_.size()) {
+    if (!Fill()) break;
+  }
+  ++lines_read_;
+  const std::size_t start = pos_;
+  if (cr == std::string::npos) {
+    pos_ = buffer_.size();
+    return std::string_view(buffer_).substr(start);
+  }
+  pos_ = cr + 1;
+  if (pos_ < buffer_.size() && buffer_[pos_] == kLf) ++pos_;
+  return std::string_view(buffer_).substr(start, cr - start);
+}
+
+bool NoteFileExists(kit::Context& k) {
+  return Exists(k, kNoteFileName);
+}
+
+bool TodayHasNote(kit::Context& k) {
+  if (!NoteFileExists(k)) return false;
+  const std::string today = kit::TodayText(k);
+  NoteReader notes(k, kNoteFileName);
+  while (!notes.AtEnd())
+    if (notes.NextLine().substr(0, kHeaderKeyLength).find(today) != std::string_view::npos)
+      return true;
+  return false;
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines) {
+  int count = 0;
+  for (const std::string& line : lines) count += line.empty() ? 0 : 1;
+  OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
+  k.Files().WriteText(*file, NoteHeader(date_text, count));
+  for (const std::string& line : lines)
+    if (!line.empty()) k.Files().WriteText(*file, line);
+  file.Close();
+}
+
+void MarkNoteForDeletion(kit::Context& k, long header_line, int count) {
+  OpenNumber file(k, kMarkFileName, kit::FileMode::kAppend);
+  k.Files().WriteQuoted(*file, {static_cast<double>(header_line), static_cast<double>(count)});
+  file.Close();
+}
+
+void RewriteNoteFile(kit::Context& k) {
+  // The kept lines go to TAVOCALE.TMP, which then replaces the note file in one rename: a
+  // failure on the way leaves TAVOCALE.DAT as it was.
+  {
+    OpenNumber marks(k, kMarkFileName, kit::FileMode::kInput);
+    OpenNumber out(k, kRewriteName, kit::FileMode::kOutput);
+    NoteReader notes(k, kNoteFileName);
+    LineBatch kept(k, *out);
+    long h = 0;
+    int n = 0;
+    bool pair = false;
+    const auto next_pair = [&] {
+      pair = !k.Files().EndOfFile(*marks);
+      if (!pair) return;
+      const std::vector<std::string> items = k.Files().ReadItems(*marks, 2);
+      h = kit::RoundHalfEven(kit::NumberValue(items.at(0)));
+      n = static_cast<int>(kit::RoundHalfEven(kit::NumberValue(items.at(1))));
+    };
+    next_pair();
+    while (!notes.AtEnd()) {
+      const std::string_view line = notes.NextLine();
+      const long c = notes.LinesRead();
+      // A stale pair, or one that no longer points at its note's header, deletes nothing.
+      while (pair && h < c) next_pair();
+      if (pair && h == c && IsNoteHeader(line) && HeaderCount(line) == n) {
+        for (int i = 0; i < n && !notes.AtEnd(); ++i) notes.NextLine();
+        next_pair();
+        continue;
+      }
+      kept.Add(line);
+    }
+    kept.Flush();
+    out.Close();
+  }
+  k.Files().Replace(kRewriteName, kNoteFileName);
+  k.Files().Delete(kMarkFileName);
+}
+
+void TidyAfterInterruptedRewrite(kit::Context& k) {
+  if (!Exists(k, kRewriteName)) return;
+  if (NoteFileExists(k))
+    k.Files().Delete(kRewriteName);
+  else
+    k.Files().Rename(kRewriteName, kNoteFileName);
+}
+
+void DropStaleDeletionList(kit::Context& k) {
+  if (Exists(k, kMarkFileName)) k.Files().Delete(kMarkFileName);
+}
+
+}  // namespace calendar

@@ -1,0 +1,73 @@
+#pragma once
+// The note file TAVOCALE.DAT: note headers, the reading rules, appending a note, the deletion
+// list CALE.TMP and the rewrite that removes the listed notes. Files only, no screen, so any
+// program that reads or writes notes can link it.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kit {
+class Context;
+}
+
+namespace calendar {
+
+inline constexpr std::string_view kNoteFileName = "TAVOCALE.DAT";
+inline constexpr std::string_view kMarkFileName = "CALE.TMP";
+inline constexpr std::string_view kRewriteName = "TAVOCALE.TMP";
+inline constexpr char kHeaderMark = '\xFE';  // code 254 opens every note header
+inline constexpr int kNoteLines = 5;
+inline constexpr std::size_t kDateTextLength = 10;
+inline constexpr std::size_t kHeaderKeyLength = 1 + kDateTextLength;
+
+// The header of a note with `count` text lines: the mark, the date text, three blanks and the
+// count as NumberText writes it followed by a blank.
+std::string NoteHeader(std::string_view date_text, int count);
+bool IsNoteHeader(std::string_view line);
+std::string_view HeaderDate(std::string_view header);  // characters 2 to 11
+int HeaderCount(std::string_view header);              // the value of the last two characters
+bool HeaderMatches(std::string_view line, std::string_view date_text);
+
+// A text file read line by line from the start, each line whole as ReadWholeLine gives it:
+// ended by a carriage return (and the line feed after it); the file ends at its last byte or at
+// a Ctrl-Z. The file is read in large blocks, so scanning a big note file costs little.
+class NoteReader {
+ public:
+  NoteReader(kit::Context& k, std::string_view dos_name);
+  ~NoteReader();
+  NoteReader(const NoteReader&) = delete;
+  NoteReader& operator=(const NoteReader&) = delete;
+
+  bool AtEnd();
+  // The next line, valid until the next call; the line number counts from 1.
+  std::string_view NextLine();
+  long LinesRead() const { return lines_read_; }
+
+ private:
+  bool Fill();
+  kit::Context& k_;
+  std::string name_;
+  int fd_ = -1;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool eof_ = false;
+  long lines_read_ = 0;
+};
+
+bool NoteFileExists(kit::Context& k);
+// Some line of TAVOCALE.DAT holds today's date text within its first 11 characters.
+bool TodayHasNote(kit::Context& k);
+// Appends a note of the non-empty ones among `lines` (TAVOCALE.DAT is created when missing).
+void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines);
+// One line "h,n" appended to CALE.TMP for the note whose header is line h, with n text lines.
+void MarkNoteForDeletion(kit::Context& k, long header_line, int count);
+// Removes every note listed in CALE.TMP from TAVOCALE.DAT, then deletes CALE.TMP.
+void RewriteNoteFile(kit::Context& k);
+
+// At start: a TAVOCALE.TMP left by a rewrite that was cut off goes when TAVOCALE.DAT is there,
+// and becomes TAVOCALE.DAT again when it is not (it may then be the only copy).
+void TidyAfterInterruptedRewrite(kit::Context& k);
+// A deletion list left by an earlier run, removed before a new browsing run marks anything.
+void DropStaleDeletionList(kit::Context& k);
+
+}  // namespace calendar

@@ -1,0 +1,164 @@
+// The note file on disk: headers, appending, marking, the rewrite and the leftovers of a
+// rewrite that was cut off.
+#include "calendar/note_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "tests/support/machine.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace calendar;
+using tavo_test::ReadFile;
+using tavo_test::WriteFile;
+
+std::string Header(std::string_view date, int count) {
+  return "\xFE" + std::string(date) + "    " + std::to_string(count) + " \r\n";
+}
+
+struct NoteFile : ::testing::Test {
+  NoteFile() { t.machine.SetSystemDate(pc::Date{2024, 3, 7}); }
+  tavo_test::TempDir dir;
+  tavo_test::TestMachine t;
+  kit::Context& k = t.k;
+};
+
+TEST_F(NoteFile, HeaderFormAndReadingRules) {
+  const std::string h = NoteHeader("12-25-2024", 3);
+  EXPECT_EQ(h,
+            "\xFE"
+            "12-25-2024    3 ");
+  EXPECT_EQ(h.size(), 17u);
+  EXPECT_TRUE(IsNoteHeader(h));
+  EXPECT_FALSE(IsNoteHeader(" \xFE"));
+  EXPECT_FALSE(IsNoteHeader(""));
+  EXPECT_EQ(HeaderDate(h), "12-25-2024");
+  EXPECT_EQ(HeaderCount(h), 3);
+  EXPECT_TRUE(HeaderMatches(h, "12-25-2024"));
+  EXPECT_FALSE(HeaderMatches(h, "12-25-202"));
+  EXPECT_FALSE(HeaderMatches("12-25-2024", "12-25-2024"));
+}
+
+TEST_F(NoteFile, AppendLeavesOutEmptyLinesAndCreatesTheFile) {
+  const std::array<std::string, 5> lines{"a", "", "b", "", ""};
+  AppendNote(k, "03-07-2024", lines);
+  const std::array<std::string, 5> empty{};
+  AppendNote(k, "03-08-2024", empty);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"),
+            Header("03-07-2024", 2) + "a\r\nb\r\n" + Header("03-08-2024", 0));
+}
+
+TEST_F(NoteFile, MarksAreAppendedAsPlainNumbers) {
+  MarkNoteForDeletion(k, 1, 2);
+  MarkNoteForDeletion(k, 12, 0);
+  EXPECT_EQ(ReadFile("CALE.TMP"), "1,2\r\n12,0\r\n");
+}
+
+struct RewriteCase {
+  const char* name;
+  std::string marks;
+  std::string after;
+};
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Notes at lines 1 (two text lines), 4 (one) and 6 (none).
+const std::string kThreeNotes = Header("01-01-2024", 2) + "one\r\ntwo\r\n" +
+                                Header("01-02-2024", 1) + "three\r\n" + Header("01-03-2024", 0);
+
+class Rewrite : public NoteFile, public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(Rewrite, DropsExactlyTheListedNotes) {
+  WriteFile("TAVOCALE.DAT", kThreeNotes);
+  WriteFile("CALE.TMP", GetParam().marks);
+  RewriteNoteFile(k);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), GetParam().after);
+  EXPECT_FALSE(std::filesystem::exists("CALE.TMP"));
+  EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoteFile, Rewrite,
+    ::testing::Values(
+        RewriteCase{"FirstAndLast", "1,2\r\n6,0\r\n", Header("01-02-2024", 1) + "three\r\n"},
+        RewriteCase{"Middle", "4,1\r\n",
+                    Header("01-01-2024", 2) + "one\r\ntwo\r\n" + Header("01-03-2024", 0)},
+        RewriteCase{"All", "1,2\r\n4,1\r\n6,0\r\n", ""},
+        // A pair from another file points inside a note or at a header with another count.
+        RewriteCase{"StalePairsDeleteNothing", "2,1\r\n4,3\r\n", kThreeNotes},
+        RewriteCase{
+            "AStalePairDoesNotHideALaterOne", "3,0\r\n6,0\r\n",
+            Header("01-01-2024", 2) + "one\r\ntwo\r\n" + Header("01-02-2024", 1) + "three\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NoteFile, ACountPastTheEndDeletesToTheEnd) {
+  WriteFile("TAVOCALE.DAT",
+            Header("01-01-2024", 1) + "kept\r\n" + Header("01-02-2024", 5) + "short\r\n");
+  WriteFile("CALE.TMP", "3,5\r\n");
+  RewriteNoteFile(k);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), Header("01-01-2024", 1) + "kept\r\n");
+}
+
+TEST_F(NoteFile, RewriteEndsEveryKeptLineWithCrLf) {
+  WriteFile("TAVOCALE.DAT", Header("01-01-2024", 0) + Header("01-02-2024", 1) + "last");
+  WriteFile("CALE.TMP", "1,0\r\n");
+  RewriteNoteFile(k);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), Header("01-02-2024", 1) + "last\r\n");
+}
+
+TEST_F(NoteFile, AFailedRewriteKeepsTheNoteFile) {
+  WriteFile("TAVOCALE.DAT", kThreeNotes);
+  // No deletion list: the rewrite fails before anything is replaced.
+  EXPECT_THROW(RewriteNoteFile(k), kit::ServiceError);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), kThreeNotes);
+  EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
+}
+
+TEST_F(NoteFile, TodayHasNoteLooksAtTheFirstElevenCharactersOfEveryLine) {
+  EXPECT_FALSE(TodayHasNote(k));  // no file
+  WriteFile("TAVOCALE.DAT", kThreeNotes);
+  EXPECT_FALSE(TodayHasNote(k));
+  WriteFile("TAVOCALE.DAT", kThreeNotes + "03-07-2024 is a text line\r\n");
+  EXPECT_TRUE(TodayHasNote(k));
+  WriteFile("TAVOCALE.DAT", kThreeNotes + "  03-07-2024\r\n");  // starts at character 3
+  EXPECT_FALSE(TodayHasNote(k));
+  WriteFile("TAVOCALE.DAT", Header("03-07-2024", 0));
+  EXPECT_TRUE(TodayHasNote(k));
+  WriteFile("TAVOCALE.DAT", "\x1A" + Header("03-07-2024", 0));  // after the DOS end of file
+  EXPECT_FALSE(TodayHasNote(k));
+}
+
+TEST_F(NoteFile, ReaderTakesLinesWholeAsTheFileHoldsThem) {
+  WriteFile("NOTES.TXT", "a,b\r\n\r\nlone\nfeed\r\nlast");
+  NoteReader r(k, "NOTES.TXT");
+  std::vector<std::string> lines;
+  while (!r.AtEnd()) lines.emplace_back(r.NextLine());
+  EXPECT_EQ(lines, (std::vector<std::string>{"a,b", "", "lone\nfeed", "last"}));
+  EXPECT_EQ(r.LinesRead(), 4);
+}
+
+TEST_F(NoteFile, LeftoversOfAnInterruptedRewrite) {
+  WriteFile("TAVOCALE.DAT", "new");
+  WriteFile("TAVOCALE.TMP", "old");
+  TidyAfterInterruptedRewrite(k);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), "new");
+  EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
+
+  std::filesystem::remove("TAVOCALE.DAT");
+  WriteFile("TAVOCALE.TMP", "only copy");
+  TidyAfterInterruptedRewrite(k);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), "only copy");
+  EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
+
+  WriteFile("CALE.TMP", "1,0\r\n");
+  DropStaleDeletionList(k);
+  EXPECT_FALSE(std::filesystem::exists("CALE.TMP"));
+}
+
+}  // namespace
