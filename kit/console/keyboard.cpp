@@ -29,6 +29,12 @@ std::string PollKey(Context& k) {
   return key ? KeyText(*key) : std::string();
 }
 
+int KeyPeek(Context& k) {
+  const auto key = k.Machine().Keyboard().Peek();
+  if (!key) return 0;
+  return key->ch != 0 ? key->ch : -key->scan;
+}
+
 std::string WaitKey(Context& k) {
   return KeyText(k.Machine().Keyboard().Read());
 }

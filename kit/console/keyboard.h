@@ -16,6 +16,9 @@ std::string KeyText(pc::KeyCode key);
 std::string PollKey(Context& k);                     // empty when no key waits
 std::optional<pc::KeyCode> PollKeyCode(Context& k);  // PollKey's key with its scan code
 std::string WaitKey(Context& k);
+// The next waiting key, left in the buffer: 0 when none waits, its character code, or minus
+// the scan code of an extended key (Up gives -72).
+int KeyPeek(Context& k);
 // Prints the prompt, reads an echoed line ended by Enter, then moves to the next line.
 std::string ReadLine(Context& k, std::string_view prompt);
 double ReadNumber(Context& k, std::string_view prompt);

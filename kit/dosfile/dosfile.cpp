@@ -80,6 +80,11 @@ bool PrinterAnswersReady(std::uint8_t status) {
 
 }  // namespace
 
+int DosVersion(Context& k) {
+  const pc::DosVersion v = k.Machine().Dos().Version();
+  return v.major * 100 + v.minor;
+}
+
 int FileExists(Context& k, const std::string& name) {
   DosCallGuard guard(k);
   const auto dos_name = NameBuffer(name);

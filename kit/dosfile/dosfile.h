@@ -11,6 +11,9 @@ namespace kit {
 
 class Context;
 
+// Major x 100 + minor: DOS 3.30 gives 330; a DOS window under OS/2 gives 1000 or more.
+int DosVersion(Context& k);
+
 // Names and patterns of 1 to 64 characters; anything else is "not found". Files that match are
 // normal, read-only, hidden, system and archive files: directories and labels never do.
 int FileExists(Context& k, const std::string& name);

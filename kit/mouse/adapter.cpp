@@ -82,4 +82,12 @@ void VideoMetrics(Context& k) {
     k.cell.height = 7;
 }
 
+VideoModeFacts VideoMode(Context& k) {
+  pc::Machine& m = k.Machine();
+  const pc::VideoModeInfo info = m.Video().GetMode();
+  int rows = 25;
+  if (!MonoVideoPort(k) && m.Video().EgaInformation()) rows = m.Peek(pc::bda::kRowsMinusOne) + 1;
+  return {info.mode, info.active_page, m.PeekWord(pc::bda::kPageSize), rows, info.columns};
+}
+
 }  // namespace kit

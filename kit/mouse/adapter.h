@@ -13,4 +13,12 @@ void VideoDetect(Context& k);
 // Driver pixels per text cell for the current mode.
 void VideoMetrics(Context& k);
 
+// The video mode as the BIOS gives it: mode and active page (service 0Fh), the page size in
+// bytes, the rows (from the EGA row count where there is one; 25 on a monochrome adapter) and
+// the columns.
+struct VideoModeFacts {
+  int mode, page, page_size, rows, columns;
+};
+VideoModeFacts VideoMode(Context& k);
+
 }  // namespace kit

@@ -43,6 +43,12 @@ MouseCell CellOfPixels(const Context& k, const MousePixels& at) {
   return {at.y_px / k.cell.height + 1, at.x_px / k.cell.width + 1, at.buttons};
 }
 
+MousePressCount MousePresses(Context& k, int button) {
+  if (!MousePresent(k)) return {};
+  const pc::MousePresses p = k.Machine().Mouse().PressInfo(button - 1);
+  return {p.buttons & 7, p.count, p.x, p.y};
+}
+
 void MouseMoveTo(Context& k, int x_px, int y_px) {
   if (MousePresent(k)) k.Machine().Mouse().SetPosition(x_px, y_px);
 }

@@ -29,6 +29,15 @@ struct MouseCell {
   int buttons = 0;
 };
 MousePixels MouseRaw(Context& k);
+// Driver function 5 for one button (1 left, 2 right, 3 middle): the buttons down now, the presses
+// since the last call and where the last one was. All 0 without a driver.
+struct MousePressCount {
+  int buttons = 0;
+  int presses = 0;
+  int x_px = 0;
+  int y_px = 0;
+};
+MousePressCount MousePresses(Context& k, int button);
 MouseCell MouseState(Context& k);
 void MouseMoveTo(Context& k, int x_px, int y_px);
 
