@@ -35,6 +35,7 @@ TEST_F(Startup, CalendarRefusesAWrongTokenAtOnce) {
 TEST_F(Startup, CalendarRunsItsStartUpAndClearsTheScreenOnExit) {
   WriteFile("CONFIG.IFO", kColourConfig);
   machine.Video().SetCursorPosition(0, {10, 10});
+  frontend.Key(pc::key::kEsc);
   const kit::RunResult r = calendar::Run(machine, TAVO_LAUNCH_TOKEN);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.report, "");

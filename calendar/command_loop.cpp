@@ -1,0 +1,185 @@
+// The main screen's command loop: keys, clicks on the hot words, moving the selected date, and
+// the note commands run at the top of the pass after they were asked for.
+#include <algorithm>
+
+#include "calendar/dates.h"
+#include "calendar/hot_words.h"
+#include "calendar/program.h"
+#include "kit/console/keyboard.h"
+#include "kit/console/screen.h"
+#include "kit/console/text.h"
+#include "kit/mouse/mouse.h"
+
+namespace calendar {
+namespace {
+
+constexpr int kFirstYear = 1900;
+constexpr int kLastPageDownYear = 2100;
+constexpr int kLastYear = 9999;  // a longer year would not fit the date text of a note header
+constexpr int kMessageTop = 16, kMessageBottom = 25;
+
+}  // namespace
+
+Next NotePad::CommandLoop() {
+  Pending pending = Pending::kNone;
+  for (;;) {
+    if (pending != Pending::kNone) {
+      if (RunPending(pending)) return Next::kFullDraw;
+      pending = Pending::kNone;
+    }
+    const std::string key = kit::PollKey(k_);
+    if (kit::MousePresent(k_)) {
+      kit::MousePixels raw = kit::MouseRaw(k_);
+      mouse_x_px_ = raw.x_px;
+      mouse_y_px_ = raw.y_px;
+      bool quit = false;
+      while (raw.buttons != 0) {
+        const kit::CellPosition cell = kit::CellAtPixel(raw.x_px, raw.y_px);
+        if (const auto hit = kit::CommandAt(kHotWords, cell.row, cell.column))
+          quit |= !Act(*hit, pending);
+        raw = kit::MouseRaw(k_);
+        mouse_x_px_ = raw.x_px;
+        mouse_y_px_ = raw.y_px;
+      }
+      if (quit) return Next::kLeave;
+    }
+    if (key.empty()) continue;
+    const pc::KeyCode code = key.size() == 2 ? pc::Extended(static_cast<std::uint8_t>(key[1]))
+                                             : pc::KeyCode{static_cast<std::uint8_t>(key[0]), 0};
+    if (!Act(code, pending)) return Next::kLeave;
+  }
+}
+
+bool NotePad::Act(pc::KeyCode key, Pending& pending) {
+  if (key.ch == 27) return false;
+  switch (kit::UpperAscii(static_cast<char>(key.ch))) {
+    case 'N':
+      pending = Pending::kNew;
+      return true;
+    case 'D':
+      pending = Pending::kDate;
+      return true;
+    case 'A':
+      pending = Pending::kAll;
+      return true;
+    case 'L':
+      pending = Pending::kList;
+      return true;
+    case '\0':
+      break;
+    default:
+      return true;
+  }
+  namespace s = pc::scan;
+  for (std::uint8_t move : {s::kLeft, s::kUp, s::kPgUp, s::kRight, s::kDown, s::kPgDn})
+    if (key.scan == move) MoveDate(move);
+  return true;
+}
+
+bool NotePad::RunPending(Pending pending) {
+  kit::MouseHide(k_);
+  const std::string date_text = DateText(date_.month, date_.day, date_.year);
+  FlushKeys();
+  kit::SetTextWindow(k_);
+  if (pending == Pending::kNew) PostNote(date_text);
+  kit::SetTextWindow(k_, kMessageTop, kMessageBottom);
+  Plain();
+  kit::ClearWindow(k_);
+  switch (pending) {
+    case Pending::kDate:
+      ShowDateNotes(date_text);
+      break;
+    case Pending::kAll:
+      BrowseAllNotes();
+      if (!today_has_note_) return true;
+      break;
+    case Pending::kList:
+      ListNoteDates();
+      break;
+    default:
+      break;
+  }
+  Plain();
+  kit::ClearWindow(k_);
+  if (kit::MousePresent(k_)) {
+    kit::MouseMoveTo(k_, mouse_x_px_, mouse_y_px_);
+    kit::MouseShow(k_);
+  }
+  kit::Locate(k_, 17, 1, 0);
+  return false;
+}
+
+void NotePad::FlushKeys() {
+  while (!kit::PollKey(k_).empty()) {
+  }
+}
+
+void NotePad::MoveDate(std::uint8_t scan) {
+  kit::MouseHide(k_);
+  SelectedDate& d = date_;
+  const int days = DaysInMonth(d.month, d.year);
+  namespace s = pc::scan;
+  switch (scan) {
+    case s::kUp:
+      if (d.day > 7) d.day -= 7;
+      break;
+    case s::kDown:
+      if (d.day + 7 <= days) d.day += 7;
+      break;
+    case s::kLeft:
+      if (d.day > 1) {
+        --d.day;
+      } else if (d.month > 1 || d.year > kFirstYear) {
+        DrawFrame();
+        if (d.month > 1) {
+          --d.month;
+        } else {
+          d.month = 12;
+          --d.year;
+        }
+        d.day = DaysInMonth(d.month, d.year);
+      }
+      break;
+    case s::kRight:
+      if (d.day < days) {
+        ++d.day;
+      } else if (d.month < 12 || d.year < kLastYear) {
+        DrawFrame();
+        if (d.month < 12) {
+          ++d.month;
+        } else {
+          d.month = 1;
+          ++d.year;
+        }
+        d.day = 1;
+      }
+      break;
+    case s::kPgUp:
+    case s::kPgDn:
+      if (scan == s::kPgUp && d.month > 1) {
+        --d.month;
+      } else if (scan == s::kPgUp && d.year > kFirstYear) {
+        d.month = 12;
+        --d.year;
+      } else if (scan == s::kPgDn && d.month < 12) {
+        ++d.month;
+      } else if (scan == s::kPgDn && d.year < kLastPageDownYear) {
+        d.month = 1;
+        ++d.year;
+      }
+      d.day = std::min(d.day, DaysInMonth(d.month, d.year));
+      DrawFrame();
+      break;
+    default:
+      break;
+  }
+  DrawMonth();
+  if (kit::MousePresent(k_)) {
+    kit::WaitForRelease(k_);
+    kit::MouseShow(k_);
+  }
+  kit::SetTextWindow(k_);
+  DrawNoteIndicator(false);
+}
+
+}  // namespace calendar

@@ -1,0 +1,146 @@
+// The main screen: the frame, the top bar and help text, the month grid and the note indicator.
+#include <string>
+
+#include "calendar/dates.h"
+#include "calendar/hot_words.h"
+#include "calendar/note_file.h"
+#include "calendar/program.h"
+#include "kit/console/numbers.h"
+#include "kit/console/screen.h"
+#include "kit/console/system.h"
+#include "kit/mouse/mouse.h"
+
+namespace calendar {
+namespace {
+
+// CP437 frame characters.
+constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9',
+               kHorizontal = '\xC4', kVertical = '\xB3', kTeeLeft = '\xC3', kTeeRight = '\xB4';
+constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
+               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA';
+
+constexpr int kBlinkingWhite = 31;
+constexpr int kIndicatorRow = kTopBarRow, kIndicatorColumn = 14;
+constexpr int kGridRow = 8, kGridColumn = 8, kCellWidth = 4;
+constexpr int kMonthTop = 4, kMonthBottom = 15;
+
+std::string Repeat(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+std::string DayDigits(int day) {
+  return (day < 10 ? " " : "") + std::to_string(day);
+}
+
+}  // namespace
+
+void NotePad::Say(int row, int column, std::string_view text) {
+  kit::Locate(k_, row, column);
+  kit::PutText(k_, text);
+}
+
+void NotePad::FullDraw() {
+  DrawFrame();
+  DrawMonth();
+  today_has_note_ = TodayHasNote(k_);
+  kit::SetTextWindow(k_);
+  DrawNoteIndicator(today_has_note_);
+  if (kit::MousePresent(k_)) {
+    kit::MouseMoveTo(k_, mouse_x_px_, mouse_y_px_);
+    kit::MouseShow(k_);
+  }
+}
+
+void NotePad::DrawFrame() {
+  kit::SetTextWindow(k_);
+  Plain();
+  kit::ClearWindow(k_);
+  // Printed as one stream that wraps at column 80, as the frame always was.
+  Slot(kFrame);
+  kit::Locate(k_, 1, 1);
+  const std::string inner = kVertical + Repeat(' ', 78) + kVertical;
+  std::string frame = kTopLeft + Repeat(kHorizontal, 78) + kTopRight + inner + kTeeLeft +
+                      Repeat(kHorizontal, 78) + kTeeRight;
+  for (int row = 4; row <= 14; ++row) frame += inner;
+  frame += kBottomLeft + Repeat(kHorizontal, 78) + kBottomRight;
+  kit::PutText(k_, frame);
+
+  Slot(kBox);
+  Say(5, 6, kDoubleTopLeft + Repeat(kDoubleHorizontal, 68) + kDoubleTopRight);
+  for (int row = 6; row <= 13; ++row)
+    Say(row, 6, kDoubleVertical + Repeat(' ', 68) + kDoubleVertical);
+  Say(14, 6, kDoubleBottomLeft + Repeat(kDoubleHorizontal, 68) + kDoubleBottomRight);
+  for (int row = 6; row <= 13; ++row) Say(row, 40, std::string(1, kVertical));
+
+  for (const HotWord& w : kHotWords) {
+    Plain();
+    Say(w.row, w.column, w.label);
+    Slot(w.hot_slot);
+    Say(w.row, w.column + w.hot_from, w.label.substr(w.hot_from, w.hot_length));
+  }
+  Slot(kTitle);
+  Say(kTopBarRow, 56, "Calender Note Pad");
+
+  Slot(kHeading);
+  Say(6, 50, "Change Calender");
+  Slot(kToday);
+  Say(4, 46, "Current Date: " + kit::TodayText(k_));
+
+  // Each help row holds two key names of the hot words: "/" between, the explanation after.
+  for (const HelpLine& help : kHelpLines) {
+    const HotWord* first = nullptr;
+    for (const HotWord& w : kHotWords) {
+      if (w.row != help.row) continue;
+      if (!first) {
+        first = &w;
+        Slot(kTitle);
+        Say(help.row, w.LastColumn() + 1, "/");
+      } else {
+        Plain();
+        Say(help.row, w.LastColumn() + 1, help.explanation);
+      }
+    }
+  }
+}
+
+void NotePad::DrawMonth() {
+  kit::SetTextWindow(k_, kMonthTop, kMonthBottom);
+  const std::string name = MonthName(date_.month);
+  const std::string title = name + " " + std::to_string(date_.year);
+  Slot(kEmphasis);
+  Say(4, 22 - static_cast<int>(title.size()) / 2, name + kit::NumberText(date_.year) + " ");
+  Slot(kHeading);
+  Say(6, 11, "S   M   T   W   T   F   S");
+  Slot(kLabel);
+  Say(7, 10, Repeat(kHorizontal, 26));
+
+  Plain();
+  const int days = DaysInMonth(date_.month, date_.year);
+  int cell = FirstWeekday(date_.month, date_.year);
+  int row = kGridRow;
+  Say(row, kGridColumn, Repeat(' ', kCellWidth * (cell - 1)));
+  for (int day = 1; day <= days; ++day) {
+    kit::PutText(k_, "  ");
+    if (day == date_.day) Inverse();
+    kit::PutText(k_, DayDigits(day));
+    Plain();
+    if (cell == 7 && day < days) {
+      cell = 1;
+      kit::Locate(k_, ++row, kGridColumn);
+    } else if (day < days) {
+      ++cell;
+    }
+  }
+  kit::PutLine(k_, Repeat(' ', kCellWidth * (7 - cell)));
+  kit::SetTextWindow(k_);
+}
+
+void NotePad::DrawNoteIndicator(bool blinking) {
+  if (blinking)
+    kit::SetColour(k_, kBlinkingWhite, 0);
+  else
+    Slot(kHotLetter);
+  Say(kIndicatorRow, kIndicatorColumn, "D");
+}
+
+}  // namespace calendar

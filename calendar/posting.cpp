@@ -1,0 +1,93 @@
+// (N)ew: a note of up to five lines typed into a box with the text editor, then saved on the
+// selected date when the user says so.
+#include <vector>
+
+#include "calendar/note_file.h"
+#include "calendar/program.h"
+#include "kit/console/keyboard.h"
+#include "kit/console/screen.h"
+#include "kit/console/text.h"
+#include "kit/mouse/mouse.h"
+
+namespace calendar {
+namespace {
+
+constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
+               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA';
+constexpr int kEditRow = 18, kEditColumn = 3, kEditWidth = 76;
+constexpr int kHelpRow = 24;
+constexpr int kEditAttribute = 0x70;
+
+std::string Repeat(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+}  // namespace
+
+void NotePad::DrawPostingBox(const std::string& date_text) {
+  Plain();
+  Say(16, 4, "Posting a note for ");
+  Slot(kHighlight);
+  kit::PutText(k_, date_text);
+  Plain();
+  kit::PutLine(k_, "         Blank lines will be ignored.");
+  Slot(kBox);
+  Say(17, 1, kDoubleTopLeft + Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
+  for (int row = kEditRow; row < kEditRow + kNoteLines; ++row)
+    Say(row, 1, kDoubleVertical + Repeat(' ', 78) + kDoubleVertical);
+  Say(23, 1, kDoubleBottomLeft + Repeat(kDoubleHorizontal, 78) + kDoubleBottomRight);
+  Plain();
+  Say(kHelpRow, 15, "Enter up to five lines.  Press (");
+  Slot(kEmphasis);
+  kit::PutText(k_, "ESC");
+  Plain();
+  kit::PutLine(k_, ") when finished.");
+}
+
+void NotePad::PostNote(const std::string& date_text) {
+  std::vector<std::string> lines(kNoteLines + 1);
+  edit_area_.rows = kNoteLines;
+  edit_area_.width = kEditWidth;
+  edit_area_.wrap_column = 75;
+  edit_area_.tab_width = 4;
+  edit_area_.colour = kEditAttribute;
+  kit::MouseInit(k_);
+  kit::MouseCursor(k_, -2, -2);
+  DrawPostingBox(date_text);
+  kit::MouseShow(k_);
+
+  // Polled: the editor hands back each key before acting on it, so Esc never reaches it.
+  kit::Locate(k_, kEditRow, kEditColumn);
+  std::string key;
+  int action = kEditStart;
+  do editor_.EditText(lines, key, action, edit_area_);
+  while (key != "\x1B");
+
+  kit::Locate(k_, {}, {}, 0);
+  kit::SetColour(k_, 0, 7);
+  for (int n = 1; n <= kNoteLines; ++n) {
+    // Cut to the box, so a line the wrap could not move on neither spills nor scrolls.
+    kit::Locate(k_, kEditRow + n - 1, kEditColumn);
+    kit::PutLine(k_, std::string_view(lines[static_cast<std::size_t>(n)]).substr(0, kEditWidth));
+  }
+  Plain();
+  Say(kHelpRow, 4, Repeat(' ', 75));
+
+  if (edit_area_.last_line > 0) {
+    Say(kHelpRow, 34, "Save (");
+    Slot(kEmphasis);
+    kit::PutText(k_, "Y");
+    Plain();
+    kit::PutText(k_, "/");
+    Slot(kEmphasis);
+    kit::PutText(k_, "N");
+    Plain();
+    kit::PutText(k_, ") ?");
+    std::string answer;
+    while (answer != "Y" && answer != "N") answer = kit::UpperAscii(kit::WaitKey(k_));
+    if (answer == "Y") AppendNote(k_, date_text, std::span(lines).subspan(1));
+  }
+  edit_area_.changed = edit_area_.column = edit_area_.line = 0;
+}
+
+}  // namespace calendar

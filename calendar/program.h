@@ -1,0 +1,78 @@
+#pragma once
+// The calendar note pad's program-wide state and its routines; each concern lives in its own
+// file. The note file and the date arithmetic are in note_file.h and dates.h, the text editor in
+// textedit/.
+#include <string>
+#include <string_view>
+
+#include "calendar/palette.h"
+#include "calendar/textedit/text_edit.h"
+#include "kit/console/screen.h"
+#include "kit/context/context.h"
+#include "kit/frame/frame.h"
+
+namespace calendar {
+
+class NoteReader;
+
+struct SelectedDate {
+  int month = 1;
+  int day = 1;
+  int year = 1980;
+};
+
+// A note command waiting to run at the top of the command loop's next pass.
+enum class Pending { kNone, kNew, kDate, kAll, kList };
+// What the command loop asks for when it ends.
+enum class Next { kLeave, kFullDraw };
+
+class NotePad {
+ public:
+  NotePad(pc::Machine& machine, std::string command_line);
+  kit::RunResult Run();
+
+ private:
+  // note_pad.cpp: start-up and the way out.
+  void ReadSystemDate();
+  void MainLoop();
+
+  // month_view.cpp: the frame, the month grid and the note indicator.
+  void FullDraw();
+  void DrawFrame();
+  void DrawMonth();
+  void DrawNoteIndicator(bool blinking);
+  void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
+  void Plain() { kit::SetColour(k_, 7, 0); }
+  void Inverse() { kit::SetColour(k_, 0, 7); }
+  void Say(int row, int column, std::string_view text);
+
+  // command_loop.cpp: keys, hot spots and moving the selected date.
+  Next CommandLoop();
+  // true when the main screen needs a full draw afterwards
+  bool RunPending(Pending pending);
+  // A key or a click on a hot word; false for Esc.
+  bool Act(pc::KeyCode key, Pending& pending);
+  void MoveDate(std::uint8_t scan);
+  void FlushKeys();
+
+  // posting.cpp: (N)ew.
+  void PostNote(const std::string& date_text);
+  void DrawPostingBox(const std::string& date_text);
+
+  // find_notes.cpp: (D)ate, (A)ll and (L)ist.
+  void ShowDateNotes(const std::string& date_text);
+  void BrowseAllNotes();
+  void ListNoteDates();
+  std::string WaitForKey();  // in the message area
+  void ShowNote(std::string_view header, NoteReader& notes);
+
+  kit::Context k_;
+  kit::ColourScheme scheme_ = kit::StandardScheme(16);
+  SelectedDate date_;
+  bool today_has_note_ = false;          // the note indicator
+  int mouse_x_px_ = 0, mouse_y_px_ = 0;  // as MouseRaw last reported them
+  TextEditor editor_{k_};
+  EditArea edit_area_;  // kept for the whole run, so a posting starts in the mode last used
+};
+
+}  // namespace calendar
