@@ -40,7 +40,6 @@ void NotePad::ShowNote(std::string_view header, NoteReader& notes) {
     kit::PutLine(k_, notes.NextLine());
   }
   Plain();
-  kit::PutLine(k_);
 }
 
 void NotePad::ShowDateNotes(const std::string& date_text) {
@@ -55,6 +54,7 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
       continue;
     }
     ShowNote(line, notes);
+    kit::PutLine(k_);
     kit::PutText(k_, "Press <");
     Slot(kHighlight);
     kit::PutText(k_, "ENTER");
