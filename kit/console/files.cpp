@@ -281,7 +281,10 @@ void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
     f.write_failed = true;
     return FailErrno(errno, f.path.filename().string());
   }
-  for (char c : bytes) f.column = (c == '\n' || c == '\r') ? 0 : f.column + 1;
+  // The column counts from the last line end written, found once rather than byte by byte.
+  const std::size_t end = bytes.find_last_of("\r\n");
+  f.column = end == std::string_view::npos ? f.column + static_cast<int>(bytes.size())
+                                           : static_cast<int>(bytes.size() - end - 1);
 }
 
 void FileTable::WriteText(int n, std::string_view text) {
