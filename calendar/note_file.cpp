@@ -57,7 +57,7 @@ bool Exists(kit::Context& k, std::string_view name) {
 // Kept lines go out in large batches: WriteText ends the batch's last line itself.
 class LineBatch {
  public:
-  LineBatch(kit::Context& k, int file) : k_(k), file_(file) {}
+  LineBatch(kit::Context& k, int file) : k_(k), file_(file) { pending_.reserve(kBlock + 512); }
   void Add(std::string_view line) {
     if (lines_++ > 0) pending_ += "\r\n";
     pending_ += line;

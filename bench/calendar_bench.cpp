@@ -1,0 +1,143 @@
+// The calendar over a note file of 100,000 notes of three lines: the start's note test, the list
+// screen's first page, and a rewrite deleting one note beside a plain copy of the file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "calendar/calendar.h"
+#include "calendar/dates.h"
+#include "calendar/note_file.h"
+#include "host/headless/headless.h"
+#include "tests/support/machine.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kNotes = 100000;
+
+// Three-line notes on dates of 1990 to 2017; none on the system date the runs use.
+std::string NoteFile() {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(kNotes) * 150);
+  for (int i = 0; i < kNotes; ++i) {
+    const std::string date = calendar::DateText(1 + i % 12, 1 + i % 28, 1990 + i % 28);
+    bytes += calendar::NoteHeader(date, 3) + "\r\n";
+    for (int line = 1; line <= 3; ++line)
+      bytes += "Line " + std::to_string(line) + " of note " + std::to_string(i) +
+               ": something to remember on that day\r\n";
+  }
+  return bytes;
+}
+
+const std::string& Notes() {
+  static const std::string notes = NoteFile();
+  return notes;
+}
+
+struct Workspace {
+  Workspace() {
+    tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    tavo_test::WriteFile("TAVOCALE.DAT", Notes());
+  }
+  tavo_test::TempDir dir;
+};
+
+void BM_TodayHasNote(benchmark::State& state) {
+  Workspace w;
+  tavo_test::TestMachine t;
+  t.machine.SetSystemDate(pc::Date{2024, 3, 7});
+  for (auto _ : state) benchmark::DoNotOptimize(calendar::TodayHasNote(t.k));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Notes().size()));
+}
+
+// From the start to the month view and Esc.
+void BM_StartToMonthView(benchmark::State& state) {
+  Workspace w;
+  for (auto _ : state) {
+    state.PauseTiming();
+    host::Headless frontend;
+    pc::Machine machine(frontend);
+    machine.SetSystemDate(pc::Date{2024, 3, 7});
+    frontend.Key(pc::key::kEsc);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(calendar::Run(machine, TAVO_LAUNCH_TOKEN));
+  }
+}
+
+// L, up to the first page's "Press <ENTER> to see more."; the run ends there when the script
+// runs out (the headless clock then idles through its minute, which costs little).
+void BM_ListFirstPage(benchmark::State& state) {
+  Workspace w;
+  for (auto _ : state) {
+    state.PauseTiming();
+    host::Headless frontend;
+    pc::Machine machine(frontend);
+    machine.SetSystemDate(pc::Date{2024, 3, 7});
+    frontend.Wait(std::chrono::milliseconds(200)).Type("L");
+    state.ResumeTiming();
+    try {
+      calendar::Run(machine, TAVO_LAUNCH_TOKEN);
+    } catch (const host::ScriptExhausted&) {
+    }
+  }
+}
+
+void BM_RewriteDeletingOneNote(benchmark::State& state) {
+  Workspace w;
+  tavo_test::TestMachine t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tavo_test::WriteFile("TAVOCALE.DAT", Notes());
+    tavo_test::WriteFile("CALE.TMP", "200001,3\r\n");  // the middle note
+    state.ResumeTiming();
+    calendar::RewriteNoteFile(t.k);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Notes().size()));
+}
+
+// What the rewrite is measured against: the same file copied through 64 KiB reads and writes,
+// and by the kernel alone (copy_file), each synced.
+void BM_FileCopyReadWrite(benchmark::State& state) {
+  Workspace w;
+  std::string buffer(1 << 16, '\0');
+  for (auto _ : state) {
+    const int in = ::open("TAVOCALE.DAT", O_RDONLY);
+    const int out = ::open("COPY.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+      benchmark::DoNotOptimize(::write(out, buffer.data(), static_cast<std::size_t>(n)));
+    ::fdatasync(out);
+    ::close(out);
+    ::close(in);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Notes().size()));
+}
+
+void BM_FileCopy(benchmark::State& state) {
+  Workspace w;
+  for (auto _ : state) {
+    std::filesystem::copy_file("TAVOCALE.DAT", "COPY.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
+    const int fd = ::open("COPY.DAT", O_RDONLY);
+    ::fdatasync(fd);
+    ::close(fd);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Notes().size()));
+}
+
+BENCHMARK(BM_TodayHasNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMonthView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteDeletingOneNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileCopyReadWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
