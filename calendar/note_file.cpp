@@ -3,6 +3,7 @@
 #include "calendar/note_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -180,12 +181,27 @@ bool TodayHasNote(kit::Context& k) {
 
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines) {
   int count = 0;
-  for (const std::string& line : lines) count += line.empty() ? 0 : 1;
-  OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
-  k.Files().WriteText(*file, NoteHeader(date_text, count));
-  for (const std::string& line : lines)
-    if (!line.empty()) k.Files().WriteText(*file, line);
-  file.Close();
+  std::string text;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    ++count;
+    text += "\r\n" + line;
+  }
+  // One write for the whole note; if it fails part way, the file goes back to its old length,
+  // so no header is left counting lines that are not there.
+  const auto path = k.Machine().Dos().HostPath(kNoteFileName);
+  struct stat before {};
+  const off_t old_size = path && ::stat(path->c_str(), &before) == 0 ? before.st_size : 0;
+  try {
+    OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
+    k.Files().WriteText(*file, NoteHeader(date_text, count) + text);
+    file.Close();
+  } catch (const kit::ServiceError&) {
+    if (path && ::truncate(path->c_str(), old_size) != 0) {
+      // The report of the first failure says what went wrong; nothing more can be done here.
+    }
+    throw;
+  }
 }
 
 void MarkNoteForDeletion(kit::Context& k, long header_line, int count) {

@@ -3,8 +3,10 @@
 #include "calendar/note_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 
 #include "tests/support/machine.h"
@@ -50,6 +52,23 @@ TEST_F(NoteFile, AppendLeavesOutEmptyLinesAndCreatesTheFile) {
   AppendNote(k, "03-08-2024", empty);
   EXPECT_EQ(ReadFile("TAVOCALE.DAT"),
             Header("03-07-2024", 2) + "a\r\nb\r\n" + Header("03-08-2024", 0));
+}
+
+TEST_F(NoteFile, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
+  const std::string before = Header("01-01-2024", 0);
+  WriteFile("TAVOCALE.DAT", before);
+  // Room for a few more bytes only: the note's write stops part way.
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit limit = old_limit;
+  limit.rlim_cur = before.size() + 8;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const std::array<std::string, 5> lines{std::string(100, 'a'), "b", "", "", ""};
+  EXPECT_THROW(AppendNote(k, "03-07-2024", lines), kit::ServiceError);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), before);
 }
 
 TEST_F(NoteFile, MarksAreAppendedAsPlainNumbers) {
