@@ -96,13 +96,7 @@ void PutTextAttr(Context& k, std::string_view text, std::uint8_t attribute, int 
   const int p = page == -1 ? m.Video().GetMode().active_page : page;
   const pc::CursorPosition cursor = m.Video().GetCursorPosition(p);
   std::uint32_t offset = CellOffset(k, PageOffset(k, p), cursor.row + 1, cursor.column + 1);
-  for (unsigned char c : text) {
-    ScreenWriteByte(k, offset, c);
-    if (attribute == kKeepAttribute)
-      offset += 1;
-    else
-      ScreenWriteByte(k, offset, attribute);
-  }
+  ScreenWriteText(k, offset, text, attribute);
 }
 
 void PutTextAttr(Context& k, std::string_view text, std::uint8_t attribute) {

@@ -65,6 +65,17 @@ void ScreenCopyWords(Context& k, std::uint32_t from, std::uint32_t to, int n, bo
   }
 }
 
+void ScreenWriteText(Context& k, std::uint32_t& offset, std::string_view text,
+                     std::uint8_t attribute) {
+  for (unsigned char c : text) {
+    ScreenWriteByte(k, offset, c);
+    if (attribute == 255)
+      offset += 1;
+    else
+      ScreenWriteByte(k, offset, attribute);
+  }
+}
+
 void ScreenFillWords(Context& k, std::uint32_t& offset, std::uint16_t value, int n) {
   for (int i = 0; i < n; ++i) ScreenWriteWord(k, offset, value);
 }

@@ -22,16 +22,6 @@ void BlankCharacters(Context& k, std::uint32_t page, int row, int left, int righ
   }
 }
 
-void WriteCells(Context& k, std::uint32_t offset, std::string_view text, std::uint8_t attribute) {
-  for (unsigned char c : text) {
-    ScreenWriteByte(k, offset, c);
-    if (attribute == kKeepColours)
-      offset += 1;
-    else
-      ScreenWriteByte(k, offset, attribute);
-  }
-}
-
 enum class Direction { kUp, kDown, kLeft, kRight };
 
 void Scroll(Context& k, int top, int left, int bottom, int right, int count, int page,
@@ -84,13 +74,15 @@ void PrintLines(Context& k, std::span<const std::string> texts, int first_column
   for (std::size_t i = 0; i < texts.size(); ++i) {
     std::string shown = from < texts[i].size() ? texts[i].substr(from, width) : std::string();
     shown.resize(width, ' ');
-    WriteCells(k, CellOffset(k, base, cursor.row + 1 + static_cast<int>(i), cursor.column + 1),
-               shown, attribute);
+    std::uint32_t offset =
+        CellOffset(k, base, cursor.row + 1 + static_cast<int>(i), cursor.column + 1);
+    ScreenWriteText(k, offset, shown, attribute);
   }
 }
 
 void PutTextAt(Context& k, std::string_view text, int row, int column, std::uint8_t attribute) {
-  WriteCells(k, CellOffset(k, PageOffset(k, 0), row, column), text, attribute);
+  std::uint32_t offset = CellOffset(k, PageOffset(k, 0), row, column);
+  ScreenWriteText(k, offset, text, attribute);
 }
 
 void ScrollUp(Context& k, int top, int left, int bottom, int right, int count, int page) {
