@@ -54,36 +54,34 @@ void BM_TodayHasNote(benchmark::State& state) {
                           static_cast<std::int64_t>(Notes().size()));
 }
 
-// From the start to the month view and Esc.
-void BM_StartToMonthView(benchmark::State& state) {
+// Whole runs on the headless machine with the script that `script` writes; a run that waits
+// when the script is used up ends there (the headless clock then idles through its minute, which
+// costs little).
+template <typename Script>
+void RunScenario(benchmark::State& state, Script script) {
   Workspace w;
   for (auto _ : state) {
     state.PauseTiming();
     host::Headless frontend;
     pc::Machine machine(frontend);
     machine.SetSystemDate(pc::Date{2024, 3, 7});
-    frontend.Key(pc::key::kEsc);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(calendar::Run(machine, TAVO_LAUNCH_TOKEN));
-  }
-}
-
-// L, up to the first page's "Press <ENTER> to see more."; the run ends there when the script
-// runs out (the headless clock then idles through its minute, which costs little).
-void BM_ListFirstPage(benchmark::State& state) {
-  Workspace w;
-  for (auto _ : state) {
-    state.PauseTiming();
-    host::Headless frontend;
-    pc::Machine machine(frontend);
-    machine.SetSystemDate(pc::Date{2024, 3, 7});
-    frontend.Wait(std::chrono::milliseconds(200)).Type("L");
+    script(frontend);
     state.ResumeTiming();
     try {
-      calendar::Run(machine, TAVO_LAUNCH_TOKEN);
+      benchmark::DoNotOptimize(calendar::Run(machine, TAVO_LAUNCH_TOKEN));
     } catch (const host::ScriptExhausted&) {
     }
   }
+}
+
+// From the start to the month view and Esc.
+void BM_StartToMonthView(benchmark::State& state) {
+  RunScenario(state, [](host::Headless& f) { f.Key(pc::key::kEsc); });
+}
+
+// L, up to the first page's "Press <ENTER> to see more.".
+void BM_ListFirstPage(benchmark::State& state) {
+  RunScenario(state, [](host::Headless& f) { f.Wait(std::chrono::milliseconds(200)).Type("L"); });
 }
 
 void BM_RewriteDeletingOneNote(benchmark::State& state) {

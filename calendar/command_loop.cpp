@@ -1,6 +1,8 @@
 // The main screen's command loop: keys, clicks on the hot words, moving the selected date, and
 // the note commands run at the top of the pass after they were asked for.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "calendar/dates.h"
 #include "calendar/hot_words.h"
@@ -17,6 +19,12 @@ constexpr int kFirstYear = 1900;
 constexpr int kLastPageDownYear = 2100;
 constexpr int kLastYear = 9999;  // a longer year would not fit the date text of a note header
 constexpr int kMessageTop = 16, kMessageBottom = 25;
+
+constexpr std::array<std::pair<char, Pending>, 4> kCommandKeys{
+    {{'N', Pending::kNew}, {'D', Pending::kDate}, {'A', Pending::kAll}, {'L', Pending::kList}}};
+// In the order they are tested.
+constexpr std::array<std::uint8_t, 6> kMoveKeys{pc::scan::kLeft,  pc::scan::kUp,   pc::scan::kPgUp,
+                                                pc::scan::kRight, pc::scan::kDown, pc::scan::kPgDn};
 
 }  // namespace
 
@@ -52,27 +60,11 @@ Next NotePad::CommandLoop() {
 
 bool NotePad::Act(pc::KeyCode key, Pending& pending) {
   if (key.ch == 27) return false;
-  switch (kit::UpperAscii(static_cast<char>(key.ch))) {
-    case 'N':
-      pending = Pending::kNew;
-      return true;
-    case 'D':
-      pending = Pending::kDate;
-      return true;
-    case 'A':
-      pending = Pending::kAll;
-      return true;
-    case 'L':
-      pending = Pending::kList;
-      return true;
-    case '\0':
-      break;
-    default:
-      return true;
-  }
-  namespace s = pc::scan;
-  for (std::uint8_t move : {s::kLeft, s::kUp, s::kPgUp, s::kRight, s::kDown, s::kPgDn})
-    if (key.scan == move) MoveDate(move);
+  for (const auto& [letter, command] : kCommandKeys)
+    if (kit::UpperAscii(static_cast<char>(key.ch)) == letter) pending = command;
+  if (key.ch == 0)
+    for (std::uint8_t move : kMoveKeys)
+      if (key.scan == move) MoveDate(move);
   return true;
 }
 

@@ -55,15 +55,11 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
     }
     ShowNote(line, notes);
     kit::PutLine(k_);
-    kit::PutText(k_, "Press <");
-    Slot(kHighlight);
-    kit::PutText(k_, "ENTER");
-    Plain();
-    kit::PutText(k_, "> for next match or (");
-    Slot(kEmphasis);
-    kit::PutText(k_, "ESC");
-    Plain();
-    kit::PutText(k_, ") to Quit.");
+    PutPieces({{"Press <", kPlain},
+               {"ENTER", kHighlight},
+               {"> for next match or (", kPlain},
+               {"ESC", kEmphasis},
+               {") to Quit.", kPlain}});
     if (WaitForKey() == "\x1B") break;
   }
 }
@@ -82,19 +78,13 @@ void NotePad::BrowseAllNotes() {
       const bool header = IsNoteHeader(line);
       if (header) ShowNote(line, notes);
       kit::PutLine(k_);
-      kit::PutText(k_, "Press <");
-      Slot(kHighlight);
-      kit::PutText(k_, "ENTER");
-      Plain();
-      kit::PutText(k_, "> for next match, (");
-      Slot(kEmphasis);
-      kit::PutText(k_, "ESC");
-      Plain();
-      kit::PutText(k_, ") to Quit or (");
-      Slot(kEmphasis);
-      kit::PutText(k_, "D");
-      Plain();
-      kit::PutText(k_, ")elete.");
+      PutPieces({{"Press <", kPlain},
+                 {"ENTER", kHighlight},
+                 {"> for next match, (", kPlain},
+                 {"ESC", kEmphasis},
+                 {") to Quit or (", kPlain},
+                 {"D", kEmphasis},
+                 {")elete.", kPlain}});
       const std::string key = kit::UpperAscii(WaitForKey());
       if (key == "\x1B") break;
       if (key == "D") {

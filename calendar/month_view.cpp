@@ -39,6 +39,16 @@ void NotePad::Say(int row, int column, std::string_view text) {
   kit::PutText(k_, text);
 }
 
+void NotePad::PutPieces(std::initializer_list<Piece> pieces) {
+  for (const Piece& p : pieces) {
+    if (p.slot == kPlain)
+      Plain();
+    else
+      Slot(p.slot);
+    kit::PutText(k_, p.text);
+  }
+}
+
 void NotePad::FullDraw() {
   DrawFrame();
   DrawMonth();

@@ -25,23 +25,21 @@ std::string Repeat(char c, int n) {
 }  // namespace
 
 void NotePad::DrawPostingBox(const std::string& date_text) {
-  Plain();
-  Say(16, 4, "Posting a note for ");
-  Slot(kHighlight);
-  kit::PutText(k_, date_text);
-  Plain();
-  kit::PutLine(k_, "         Blank lines will be ignored.");
+  kit::Locate(k_, 16, 4);
+  PutPieces({{"Posting a note for ", kPlain},
+             {date_text, kHighlight},
+             {"         Blank lines will be ignored.", kPlain}});
+  kit::PutLine(k_);
   Slot(kBox);
   Say(17, 1, kDoubleTopLeft + Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
   for (int row = kEditRow; row < kEditRow + kNoteLines; ++row)
     Say(row, 1, kDoubleVertical + Repeat(' ', 78) + kDoubleVertical);
   Say(23, 1, kDoubleBottomLeft + Repeat(kDoubleHorizontal, 78) + kDoubleBottomRight);
-  Plain();
-  Say(kHelpRow, 15, "Enter up to five lines.  Press (");
-  Slot(kEmphasis);
-  kit::PutText(k_, "ESC");
-  Plain();
-  kit::PutLine(k_, ") when finished.");
+  kit::Locate(k_, kHelpRow, 15);
+  PutPieces({{"Enter up to five lines.  Press (", kPlain},
+             {"ESC", kEmphasis},
+             {") when finished.", kPlain}});
+  kit::PutLine(k_);
 }
 
 void NotePad::PostNote(const std::string& date_text) {
@@ -74,15 +72,9 @@ void NotePad::PostNote(const std::string& date_text) {
   Say(kHelpRow, 4, Repeat(' ', 75));
 
   if (edit_area_.last_line > 0) {
-    Say(kHelpRow, 34, "Save (");
-    Slot(kEmphasis);
-    kit::PutText(k_, "Y");
-    Plain();
-    kit::PutText(k_, "/");
-    Slot(kEmphasis);
-    kit::PutText(k_, "N");
-    Plain();
-    kit::PutText(k_, ") ?");
+    kit::Locate(k_, kHelpRow, 34);
+    PutPieces(
+        {{"Save (", kPlain}, {"Y", kEmphasis}, {"/", kPlain}, {"N", kEmphasis}, {") ?", kPlain}});
     std::string answer;
     while (answer != "Y" && answer != "N") answer = kit::UpperAscii(kit::WaitKey(k_));
     if (answer == "Y") AppendNote(k_, date_text, std::span(lines).subspan(1));

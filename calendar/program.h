@@ -2,6 +2,7 @@
 // The calendar note pad's program-wide state and its routines; each concern lives in its own
 // file. The note file and the date arithmetic are in note_file.h and dates.h, the text editor in
 // textedit/.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,12 @@ class NotePad {
   void Plain() { kit::SetColour(k_, 7, 0); }
   void Inverse() { kit::SetColour(k_, 0, 7); }
   void Say(int row, int column, std::string_view text);
+  // Texts printed one after the other, each in its slot (kPlain: 7 on 0).
+  struct Piece {
+    std::string_view text;
+    int slot;
+  };
+  void PutPieces(std::initializer_list<Piece> pieces);
 
   // command_loop.cpp: keys, hot spots and moving the selected date.
   Next CommandLoop();

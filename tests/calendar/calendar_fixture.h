@@ -10,6 +10,7 @@
 #include "calendar/calendar.h"
 #include "host/headless/headless.h"
 #include "pc/machine.h"
+#include "tests/support/script.h"
 #include "tests/support/temp_dir.h"
 
 namespace calendar_test {
@@ -23,32 +24,18 @@ inline std::string Note(std::string_view date, std::initializer_list<std::string
 
 class CalendarTest : public ::testing::Test {
  protected:
-  explicit CalendarTest(bool mouse = true) : machine_(frontend, Options(mouse)) {
+  explicit CalendarTest(bool mouse = true) : machine_(frontend, tavo_test::WithMouse(mouse)) {
     Config(false);
     Today(2024, 3, 7);
   }
-  static pc::MachineOptions Options(bool mouse) {
-    pc::MachineOptions o;
-    o.mouse_driver = mouse;
-    return o;
-  }
-  void Config(bool mono) {
-    tavo_test::WriteFile("CONFIG.IFO",
-                         std::string("MENU\r\n1\r\n") + (mono ? "B&W" : "COLOR") + "\r\n0\r\n");
-  }
+  void Config(bool mono) { tavo_test::WriteConfig(mono); }
   void Today(int year, int month, int day) { machine_.SetSystemDate(pc::Date{year, month, day}); }
   void Notes(const std::string& bytes) { tavo_test::WriteFile("TAVOCALE.DAT", bytes); }
   std::string NoteBytes() { return tavo_test::ReadFile("TAVOCALE.DAT"); }
 
-  // Keys typed one at a time, each after the program settled from the one before: a command
-  // drops whatever was typed ahead.
-  void Keys(std::initializer_list<pc::KeyCode> keys) {
-    for (pc::KeyCode k : keys) frontend.Key(k).Wait(kSettle);
-  }
-  void Text(std::string_view text) {
-    for (char c : text) frontend.Type(std::string_view(&c, 1)).Wait(kSettle);
-  }
-  static constexpr std::chrono::milliseconds kSettle{200};
+  void Keys(std::initializer_list<pc::KeyCode> keys) { tavo_test::SettledKeys(frontend, keys); }
+  void Text(std::string_view text) { tavo_test::SettledText(frontend, text); }
+  static constexpr std::chrono::milliseconds kSettle = tavo_test::kSettle;
 
   kit::RunResult Run() { return calendar::Run(machine_, TAVO_LAUNCH_TOKEN); }
   // Runs until the script is used up; the last screen stays.

@@ -1,0 +1,35 @@
+#pragma once
+// Whole-program tests: the menu shell's colour setting, a machine with or without a mouse, and
+// scripted typing, keys one at a time, each after the program settled from the one before (a
+// command drops whatever was typed ahead).
+#include <chrono>
+#include <initializer_list>
+#include <string_view>
+
+#include "host/headless/headless.h"
+#include "pc/machine.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavo_test {
+
+inline constexpr std::chrono::milliseconds kSettle{200};
+
+// The menu shell's CONFIG.IFO in the current directory, in colour or monochrome.
+inline void WriteConfig(bool mono) {
+  WriteFile("CONFIG.IFO", std::string("MENU\r\n1\r\n") + (mono ? "B&W" : "COLOR") + "\r\n0\r\n");
+}
+
+inline pc::MachineOptions WithMouse(bool mouse) {
+  pc::MachineOptions o;
+  o.mouse_driver = mouse;
+  return o;
+}
+
+inline void SettledKeys(host::Headless& f, std::initializer_list<pc::KeyCode> keys) {
+  for (pc::KeyCode k : keys) f.Key(k).Wait(kSettle);
+}
+inline void SettledText(host::Headless& f, std::string_view text) {
+  for (char c : text) f.Type(std::string_view(&c, 1)).Wait(kSettle);
+}
+
+}  // namespace tavo_test
