@@ -1,0 +1,59 @@
+// The multi-line editor under arbitrary keys, polled as the posting screen drives it: every
+// byte is a key (a character, a control code, or an extended key). It must never crash, and
+// the cursor and the line count must stay inside the text and the window.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calendar/textedit/text_edit.h"
+#include "kit/console/keyboard.h"
+#include "kit/console/screen.h"
+#include "tests/support/machine.h"
+
+namespace {
+
+constexpr std::uint8_t kScans[] = {72,  80, 75, 77,  115, 116, 71, 79, 119,
+                                   117, 73, 81, 132, 118, 82,  83, 15, 3};
+
+std::string KeyFor(std::uint8_t byte) {
+  if (byte >= 0xE0) return std::string{'\0', static_cast<char>(kScans[byte % sizeof kScans])};
+  if (byte >= 0x80 && byte < 0xA0) return std::string(1, static_cast<char>(byte % 32));
+  return std::string(1, static_cast<char>(byte));
+}
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+std::vector<std::string> FuzzSeeds() {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  return {words + "\r\r\x88\x88\xE0\xE1", std::string(300, 'x') + "\xE2\xE3\x84",
+          "a.\r  b\x90\x8E\x99\xEE\xEF" + words, "\x90\x8D\x90\x9A\x90\x01z\xE5\xE6\xE7"};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tavo_test::TestMachine t;
+  calendar::TextEditor editor(t.k);
+  std::vector<std::string> text(6);
+  calendar::EditArea area{
+      .rows = 5, .width = 76, .wrap_column = 75, .tab_width = 4, .colour = 0x70};
+  kit::Locate(t.k, 18, 3);
+  std::string key;
+  int action = calendar::kEditStart;
+  editor.EditText(text, key, action, area);
+  for (std::size_t i = 0; i < size; ++i) {
+    key = KeyFor(data[i]);
+    editor.EditText(text, key, action, area);
+    Check(area.last_line >= 0 && area.last_line <= 5);
+    Check(area.line >= 1 && area.line <= 5);
+    Check(area.top_line >= 1 && area.line >= area.top_line && area.line < area.top_line + 5);
+    Check(area.column >= 1 && area.column <= 256 && area.left_column >= 1);
+    Check(area.column >= area.left_column && area.column < area.left_column + 76);
+    Check(text.size() == 6);
+  }
+  return 0;
+}
