@@ -123,7 +123,7 @@ bool TextEditor::ActOnKey(const std::string& key) {
       TypeText(key[0]);
     else if (code == 27 && modal_) {
       RestoreScreen();
-      ApplyCursorShape(0);
+      kit::Locate(k_, {}, {}, {}, bottom_scan_ - 1, bottom_scan_);
       return false;
     } else {
       ControlKey(key[0]);

@@ -310,6 +310,34 @@ TEST_F(Editor, CtrlYDeletesTheCursorLine) {
   EXPECT_EQ(Row(20), Padded(""));
 }
 
+TEST_F(Editor, ModalUseEditsUntilEscAndPutsTheScreenBack) {
+  kit::Locate(t.k, 18, 1);
+  kit::PutText(t.k, "underneath");
+  for (pc::KeyCode k : {pc::KeyCode{'h', 0}, pc::KeyCode{'i', 0}, key::kEsc}) Waiting(k);
+  area = EditArea{.rows = 5, .width = 76, .wrap_column = 75, .tab_width = 4, .colour = 0x70};
+  kit::Locate(t.k, 18, 3);
+  int action = calendar::kEditModal;
+  editor.EditText(text, key, action, area);
+  EXPECT_EQ(action, calendar::kEditModal);
+  EXPECT_EQ(text[1], "hi");
+  EXPECT_EQ(area.changed, -1);
+  EXPECT_EQ(host::ScreenRow(t.machine, 18).substr(0, 10), "underneath");
+  EXPECT_EQ(t.machine.View().cursor_shape.start, 11);
+}
+
+TEST_F(Editor, RestoreActionPutsBackTheScreenSavedAtTheStart) {
+  kit::Locate(t.k, 19, 1);
+  kit::PutText(t.k, "underneath");
+  Start();
+  Type("typed");
+  EXPECT_EQ(Row(18), Padded("typed"));
+  int action = calendar::kEditRestore;
+  editor.EditText(text, key, action, area);
+  EXPECT_EQ(action, kEditStart);
+  EXPECT_EQ(host::ScreenRow(t.machine, 19).substr(0, 10), "underneath");
+  EXPECT_EQ(Row(18), Padded(""));
+}
+
 TEST(TextOps, Measures) {
   using namespace calendar::textedit;
   EXPECT_EQ(SentenceGap("a."), 2);
