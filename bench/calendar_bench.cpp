@@ -84,6 +84,14 @@ void BM_ListFirstPage(benchmark::State& state) {
   RunScenario(state, [](host::Headless& f) { f.Wait(std::chrono::milliseconds(200)).Type("L"); });
 }
 
+// D on a date without notes: the date screen reads the whole file.
+void BM_DateScreenWithoutMatch(benchmark::State& state) {
+  RunScenario(state, [](host::Headless& f) {
+    f.Wait(std::chrono::milliseconds(200)).Type("D").Wait(std::chrono::milliseconds(200));
+    f.Key(pc::key::kEsc);
+  });
+}
+
 void BM_RewriteDeletingOneNote(benchmark::State& state) {
   Workspace w;
   tavo_test::TestMachine t;
@@ -132,6 +140,7 @@ void BM_FileCopy(benchmark::State& state) {
 BENCHMARK(BM_TodayHasNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToMonthView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateScreenWithoutMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteDeletingOneNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileCopyReadWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileCopy)->Unit(benchmark::kMillisecond);

@@ -45,8 +45,12 @@ void NotePad::ShowNote(std::string_view header, NoteReader& notes) {
 void NotePad::ShowDateNotes(const std::string& date_text) {
   if (!NoteFileExists(k_)) return;
   NoteReader notes(k_, kNoteFileName);
+  // The window is cleared before each line only when a note was shown since: the screens end
+  // the same, without clearing it once for every note of the file.
+  bool shown = false;
   while (!notes.AtEnd()) {
-    kit::ClearWindow(k_);
+    if (shown) kit::ClearWindow(k_);
+    shown = false;
     const std::string line(notes.NextLine());
     if (!HeaderMatches(line, date_text)) {
       // A note of another date: its text lines are never taken for headers.
@@ -54,6 +58,7 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
       continue;
     }
     ShowNote(line, notes);
+    shown = true;
     kit::PutLine(k_);
     PutPieces({{"Press <", kPlain},
                {"ENTER", kHighlight},
