@@ -225,8 +225,11 @@ void RewriteNoteFile(kit::Context& k) {
       pair = !k.Files().EndOfFile(*marks);
       if (!pair) return;
       const std::vector<std::string> items = k.Files().ReadItems(*marks, 2);
-      h = kit::RoundHalfEven(kit::NumberValue(items.at(0)));
-      n = static_cast<int>(kit::RoundHalfEven(kit::NumberValue(items.at(1))));
+      // A policy that goes on after a failed read leaves a short pair: it ends the list.
+      pair = items.size() == 2;
+      if (!pair) return;
+      h = kit::RoundHalfEven(kit::NumberValue(items[0]));
+      n = static_cast<int>(kit::RoundHalfEven(kit::NumberValue(items[1])));
     };
     next_pair();
     while (!notes.AtEnd()) {

@@ -148,6 +148,13 @@ TEST_F(MonthView, AHeldClickOnPgDnMovesOneMonthAndWaitsForTheRelease) {
   EXPECT_EQ(Attr(2, 14), 6);
 }
 
+TEST_F(MonthView, AClickBesideTheWordsDoesNothing) {
+  frontend.Wait(kSettle).Click(8, 48).Wait(kSettle).Click(2, 11).Wait(kSettle).Click(10, 46);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(4, 17, 26), "March 2024");
+  EXPECT_EQ(Row(16), std::string(80, ' '));
+}
+
 TEST_F(MonthView, ClickedWordsActOnTheNextPass) {
   frontend.Wait(kSettle).Click(12, 52).Wait(kSettle).Click(2, 6).Wait(kSettle);
   EXPECT_EQ(Run().exit_code, 0);  // the click on ESC=Quit ended the run

@@ -124,6 +124,15 @@ TEST_F(NoteFile, ACountPastTheEndDeletesToTheEnd) {
   EXPECT_EQ(ReadFile("TAVOCALE.DAT"), Header("01-01-2024", 1) + "kept\r\n");
 }
 
+TEST_F(NoteFile, AShortPairEndsTheListUnderAPolicyThatGoesOn) {
+  k.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
+  WriteFile("TAVOCALE.DAT", kThreeNotes);
+  WriteFile("CALE.TMP", "4");
+  RewriteNoteFile(k);
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), kThreeNotes);
+  EXPECT_EQ(t.frontend.Beeps(), 1);
+}
+
 TEST_F(NoteFile, RewriteEndsEveryKeptLineWithCrLf) {
   WriteFile("TAVOCALE.DAT", Header("01-01-2024", 0) + Header("01-02-2024", 1) + "last");
   WriteFile("CALE.TMP", "1,0\r\n");
