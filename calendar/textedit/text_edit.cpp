@@ -64,6 +64,7 @@ void TextEditor::Initialise() {
   a.tab_width = std::max(a.tab_width, 1);
   insert_ = a.insert_state != 1;
   lowest_text_code_ = 32;
+  modified_ = false;
 
   kit::VideoDetect(k_);
   bottom_scan_ = ShortCursorCell(k_.video.adapter_code) ? 7 : 12;
