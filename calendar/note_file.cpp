@@ -188,7 +188,8 @@ void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std
     text += "\r\n" + line;
   }
   // One write for the whole note; if it fails part way, the file goes back to its old length,
-  // so no header is left counting lines that are not there.
+  // so no header is left counting lines that are not there. (The truncation is a private stand-in
+  // until the kit offers one.)
   const auto path = k.Machine().Dos().HostPath(kNoteFileName);
   struct stat before {};
   const off_t old_size = path && ::stat(path->c_str(), &before) == 0 ? before.st_size : 0;
@@ -212,7 +213,8 @@ void MarkNoteForDeletion(kit::Context& k, long header_line, int count) {
 
 void RewriteNoteFile(kit::Context& k) {
   // The kept lines go to TAVOCALE.TMP, which then replaces the note file in one rename: a
-  // failure on the way leaves TAVOCALE.DAT as it was.
+  // failure on the way leaves TAVOCALE.DAT as it was. This is the note file's one whole-file
+  // replace, to move onto the kit's replace primitive when there is one.
   {
     OpenNumber marks(k, kMarkFileName, kit::FileMode::kInput);
     OpenNumber out(k, kRewriteName, kit::FileMode::kOutput);
