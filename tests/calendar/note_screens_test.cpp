@@ -74,6 +74,16 @@ TEST_F(Posting, TheNextPostingStartsInTheModeLastUsed) {
   EXPECT_TRUE(machine_.View().cursor_visible);
 }
 
+TEST_F(Posting, AClickInTheBoxPlacesTheCursor) {
+  Keys({{'N', 0}});
+  Text("first");
+  frontend.Click(19, 5).Wait(kSettle);  // line 2, column 3
+  Text("b");
+  Keys({key::kEsc, {'y', 0}, key::kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(NoteBytes(), Note("03-07-2024", {"first", "  b"}));
+}
+
 TEST_F(Posting, TypingOnTheFifthLineStopsAtTheMargin) {
   const auto type_note = [&] {
     Keys({{'N', 0}, key::kDown, key::kDown, key::kDown, key::kDown});
