@@ -3,6 +3,7 @@
 #include "calendar/calendar.h"
 #include "calendar/note_file.h"
 #include "calendar/program.h"
+#include "kit/console/data_lock.h"
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
@@ -21,6 +22,8 @@ kit::RunResult NotePad::Run() {
       kit::Refuse(k_, kit::kRefusalText, false);
       return;
     }
+    // Held for the whole run: a second calendar or an import would change the notes underneath.
+    kit::HoldDataLock(k_, lock_, kNoteFileName);
     kit::FillSchemeFromConfig(k_, scheme_);
     kit::SetTextMode(k_);
     kit::Locate(k_, 1, 1, 0);

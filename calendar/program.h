@@ -8,6 +8,7 @@
 
 #include "calendar/palette.h"
 #include "calendar/textedit/text_edit.h"
+#include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/frame/frame.h"
@@ -74,6 +75,7 @@ class NotePad {
   void ShowNote(std::string_view header, NoteReader& notes);
 
   kit::Context k_;
+  kit::DataLock lock_;
   kit::ColourScheme scheme_ = kit::StandardScheme(16);
   SelectedDate date_;
   bool today_has_note_ = false;          // the note indicator

@@ -1,5 +1,6 @@
 // The main screen: its layout, the month grid, moving the selected date by keys and clicks,
 // and the note indicator.
+#include "kit/console/data_lock.h"
 #include "tests/calendar/calendar_fixture.h"
 
 namespace {
@@ -177,6 +178,14 @@ TEST_F(MonthView, TheIndicatorBlinksForANoteTodayUntilTheFirstMove) {
   Keys({key::kRight});
   RunUntilIdle();
   EXPECT_EQ(Attr(2, 14), 6);
+}
+
+TEST_F(MonthView, ASecondCalendarOnTheSameNotesIsRefused) {
+  const kit::DataLock other = kit::DataLock::Take("TAVOCALE.DAT");
+  const kit::RunResult r = Run();
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.report.find("TAVOCALE.DAT"), std::string::npos) << r.report;
+  EXPECT_FALSE(std::filesystem::exists("TAVOCALE.DAT"));
 }
 
 TEST_F(MonthView, ALeftoverOfACutOffRewriteIsTidiedAtStart) {
