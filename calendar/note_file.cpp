@@ -18,7 +18,7 @@ namespace calendar {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
-constexpr char kCr = '\r', kLf = '\n', kCtrlZ = 26;
+constexpr char kCr = '\r';
 
 // One open file number of the kit's table, closed on every way out.
 class OpenNumber {
@@ -80,29 +80,6 @@ class LineBatch {
 
 }  // namespace
 
-std::string NoteHeader(std::string_view date_text, int count) {
-  return std::string(1, kHeaderMark) + std::string(date_text) + "   " + kit::NumberText(count) +
-         " ";
-}
-
-bool IsNoteHeader(std::string_view line) {
-  return !line.empty() && line.front() == kHeaderMark;
-}
-
-std::string_view HeaderDate(std::string_view header) {
-  return header.substr(1, kDateTextLength);
-}
-
-int HeaderCount(std::string_view header) {
-  const std::string_view tail = header.size() >= 2 ? header.substr(header.size() - 2) : header;
-  return static_cast<int>(kit::RoundHalfEven(kit::NumberValue(tail)));
-}
-
-bool HeaderMatches(std::string_view line, std::string_view date_text) {
-  return IsNoteHeader(line) && line.substr(1, kDateTextLength) == date_text &&
-         date_text.size() == kDateTextLength;
-}
-
 // ---- reading ---------------------------------------------------------------------------------
 
 NoteReader::NoteReader(kit::Context& k, std::string_view dos_name) : k_(k), name_(dos_name) {
@@ -143,24 +120,16 @@ bool NoteReader::Fill() {
 
 bool NoteReader::AtEnd() {
   if (pos_ >= buffer_.size() && !Fill()) return true;
-  return buffer_[pos_] == kCtrlZ;
+  return AtTextEnd(buffer_, pos_);
 }
 
 std::string_view NoteReader::NextLine() {
   // Keep the whole line, and the line feed after its carriage return, in the buffer.
   std::size_t cr;
-  while ((cr = buffer_.find(kCr, pos_)) == std::string::npos || cr + 1 >= buffer_.size()) {
+  while ((cr = buffer_.find(kCr, pos_)) == std::string::npos || cr + 1 >= buffer_.size())
     if (!Fill()) break;
-  }
   ++lines_read_;
-  const std::size_t start = pos_;
-  if (cr == std::string::npos) {
-    pos_ = buffer_.size();
-    return std::string_view(buffer_).substr(start);
-  }
-  pos_ = cr + 1;
-  if (pos_ < buffer_.size() && buffer_[pos_] == kLf) ++pos_;
-  return std::string_view(buffer_).substr(start, cr - start);
+  return TakeLine(buffer_, pos_);
 }
 
 bool NoteFileExists(kit::Context& k) {
@@ -180,13 +149,7 @@ bool TodayHasNote(kit::Context& k) {
 // ---- writing ---------------------------------------------------------------------------------
 
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines) {
-  int count = 0;
-  std::string text;
-  for (const std::string& line : lines) {
-    if (line.empty()) continue;
-    ++count;
-    text += "\r\n" + line;
-  }
+  const std::string note = FormatNote(date_text, lines);
   // One write for the whole note; if it fails part way, the file goes back to its old length,
   // so no header is left counting lines that are not there. (The truncation is a private stand-in
   // until the kit offers one.)
@@ -195,7 +158,8 @@ void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std
   const off_t old_size = path && ::stat(path->c_str(), &before) == 0 ? before.st_size : 0;
   try {
     OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
-    k.Files().WriteText(*file, NoteHeader(date_text, count) + text);
+    // WriteText ends the last line itself.
+    k.Files().WriteText(*file, std::string_view(note).substr(0, note.size() - 2));
     file.Close();
   } catch (const kit::ServiceError&) {
     if (path && ::truncate(path->c_str(), old_size) != 0) {

@@ -1,10 +1,12 @@
 #pragma once
-// The note file TAVOCALE.DAT: note headers, the reading rules, appending a note, the deletion
-// list CALE.TMP and the rewrite that removes the listed notes. Files only, no screen, so any
-// program that reads or writes notes can link it.
+// The note file TAVOCALE.DAT on disk: reading it, appending a note, the deletion list CALE.TMP
+// and the rewrite that removes the listed notes. Files only, no screen, so any program that
+// reads or writes notes can link it; the format itself is in note_format.h.
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "calendar/note_format.h"
 
 namespace kit {
 class Context;
@@ -15,18 +17,6 @@ namespace calendar {
 inline constexpr std::string_view kNoteFileName = "TAVOCALE.DAT";
 inline constexpr std::string_view kMarkFileName = "CALE.TMP";
 inline constexpr std::string_view kRewriteName = "TAVOCALE.TMP";
-inline constexpr char kHeaderMark = '\xFE';  // code 254 opens every note header
-inline constexpr int kNoteLines = 5;
-inline constexpr std::size_t kDateTextLength = 10;
-inline constexpr std::size_t kHeaderKeyLength = 1 + kDateTextLength;
-
-// The header of a note with `count` text lines: the mark, the date text, three blanks and the
-// count as NumberText writes it followed by a blank.
-std::string NoteHeader(std::string_view date_text, int count);
-bool IsNoteHeader(std::string_view line);
-std::string_view HeaderDate(std::string_view header);  // characters 2 to 11
-int HeaderCount(std::string_view header);              // the value of the last two characters
-bool HeaderMatches(std::string_view line, std::string_view date_text);
 
 // A text file read line by line from the start, each line whole as ReadWholeLine gives it:
 // ended by a carriage return (and the line feed after it); the file ends at its last byte or at

@@ -45,6 +45,31 @@ TEST_F(NoteFile, HeaderFormAndReadingRules) {
   EXPECT_FALSE(HeaderMatches("12-25-2024", "12-25-2024"));
 }
 
+TEST(NoteFormat, ParseFollowsTheReadingRules) {
+  using Lines = std::vector<std::string>;
+  const std::string bytes = "stray\r\n" + Header("01-01-2024", 2) +
+                            "\xFE"
+                            "09-09-2024 text\r\n" +
+                            "two\r\n" + Header("01-02-2024", 0) + Header("01-03-2024", 5) +
+                            "short\r\n";
+  const std::vector<Note> notes = ParseNotes(bytes);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].header_line, 2);
+  EXPECT_EQ(notes[0].date, "01-01-2024");
+  EXPECT_EQ(notes[0].lines, (Lines{"\xFE"
+                                   "09-09-2024 text",
+                                   "two"}));  // taken by the count
+  EXPECT_EQ(notes[1].header_line, 5);
+  EXPECT_EQ(notes[1].lines, Lines{});
+  EXPECT_EQ(notes[2].lines, Lines{"short"});  // the count runs past the end
+  EXPECT_TRUE(ParseNotes("\x1A" + Header("01-01-2024", 0)).empty());
+  EXPECT_TRUE(ParseNotes("").empty());
+
+  const std::array<std::string, 5> lines{"", "a", "", "b", ""};
+  EXPECT_EQ(FormatNote("03-07-2024", lines), Header("03-07-2024", 2) + "a\r\nb\r\n");
+  EXPECT_EQ(ParseNotes(FormatNote("03-07-2024", lines))[0].lines, (Lines{"a", "b"}));
+}
+
 TEST_F(NoteFile, AppendLeavesOutEmptyLinesAndCreatesTheFile) {
   const std::array<std::string, 5> lines{"a", "", "b", "", ""};
   AppendNote(k, "03-07-2024", lines);

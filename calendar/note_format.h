@@ -1,0 +1,45 @@
+#pragma once
+// The note file's format as bytes: note headers, the reading rules, a note as it is appended,
+// and every note of a file's text. Pure functions, for any program or tool that reads or
+// writes notes without the emulated machine.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calendar {
+
+inline constexpr char kHeaderMark = '\xFE';  // code 254 opens every note header
+inline constexpr int kNoteLines = 5;
+inline constexpr std::size_t kDateTextLength = 10;
+inline constexpr std::size_t kHeaderKeyLength = 1 + kDateTextLength;
+
+// The header of a note with `count` text lines: the mark, the date text, three blanks and the
+// count as NumberText writes it followed by a blank.
+std::string NoteHeader(std::string_view date_text, int count);
+bool IsNoteHeader(std::string_view line);
+std::string_view HeaderDate(std::string_view header);  // characters 2 to 11
+int HeaderCount(std::string_view header);              // the value of the last two characters
+bool HeaderMatches(std::string_view line, std::string_view date_text);
+
+// The line starting at `pos`, whole as ReadWholeLine takes it: up to a carriage return (a line
+// feed right after it belongs to the line's end) or the end of `bytes`; `pos` moves past it.
+std::string_view TakeLine(std::string_view bytes, std::size_t& pos);
+// The text ends at its last byte or at a Ctrl-Z, as DOS readers end it.
+bool AtTextEnd(std::string_view bytes, std::size_t pos);
+
+// A note as AppendNote writes it: the header counting the non-empty lines, then those lines,
+// each ended by a carriage return and line feed.
+std::string FormatNote(std::string_view date_text, std::span<const std::string> lines);
+
+struct Note {
+  long header_line;  // from 1
+  std::string date;  // the header's characters 2 to 11
+  std::vector<std::string> lines;
+};
+// Every note by the reading rules: lines that are no header are passed over, a note's text
+// lines are taken by its count (so they are never taken for headers), and a count that runs past
+// the end ends the note there.
+std::vector<Note> ParseNotes(std::string_view bytes);
+
+}  // namespace calendar
