@@ -41,11 +41,12 @@ TEST_F(CalendarE2e, PostsANoteOnTodayAndLeaves) {
                  (root_ / "data").string());
   ASSERT_TRUE(s.WaitForText(2, 56, "Calender Note Pad")) << s.Output();
   ASSERT_TRUE(s.WaitForText(4, 46, "Current Date: "));
+  // The month grid comes after the frame; the screen may be shown in between.
+  ASSERT_TRUE(s.WaitForText(6, 11, "S   M   T   W   T   F   S"));
   const std::string today = s.RowText(4).substr(59, 10);
   EXPECT_EQ(s.Cell(1, 1).text, "┌");
   EXPECT_EQ(s.Cell(1, 2).fg, 4);   // the frame in blue (the pointer stands on 1, 1)
   EXPECT_EQ(s.Cell(2, 14).fg, 3);  // the steady indicator in brown: no note yet
-  EXPECT_EQ(s.Cell(6, 11).text, "S");
 
   // A click on PgDn and one on PgUp bring the month back; then a note.
   const std::string month = s.RowText(4).substr(10, 20);
