@@ -213,6 +213,12 @@ void RewriteNoteFile(kit::Context& k) {
     kept.Flush();
     out.Close();
   }
+  // The new file keeps the old one's permissions: notes may be private.
+  const auto old_path = k.Machine().Dos().HostPath(kNoteFileName);
+  const auto new_path = k.Machine().Dos().HostPath(kRewriteName);
+  struct stat old_file {};
+  if (old_path && new_path && ::stat(old_path->c_str(), &old_file) == 0)
+    ::chmod(new_path->c_str(), old_file.st_mode & 07777);
   k.Files().Replace(kRewriteName, kNoteFileName);
   k.Files().Delete(kMarkFileName);
 }

@@ -141,6 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
             Header("01-01-2024", 2) + "one\r\ntwo\r\n" + Header("01-02-2024", 1) + "three\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NoteFile, TheRewrittenFileKeepsItsPermissions) {
+  WriteFile("TAVOCALE.DAT", kThreeNotes);
+  std::filesystem::permissions(
+      "TAVOCALE.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  WriteFile("CALE.TMP", "4,1\r\n");
+  RewriteNoteFile(k);
+  EXPECT_EQ(std::filesystem::status("TAVOCALE.DAT").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(NoteFile, ACountPastTheEndDeletesToTheEnd) {
   WriteFile("TAVOCALE.DAT",
             Header("01-01-2024", 1) + "kept\r\n" + Header("01-02-2024", 5) + "short\r\n");
