@@ -221,8 +221,8 @@ TEST_F(Editor, ThePolledCallerSeesEachKeyBeforeTheEditorActsOnIt) {
 TEST_F(Editor, AClickInTheWindowPlacesTheCursorAndComesBackAsAPseudoKey) {
   kit::MouseInit(t.k);
   Start({"first line", "second line"});
-  t.machine.HostMouse(10, 18, 1);  // row 19, column 11
-  t.machine.HostMouse(10, 18, 0);
+  t.machine.HostMouse(19, 11, 1);
+  t.machine.HostMouse(19, 11, 0);
   std::string k = Call("");
   for (int i = 0; i < 3 && k.empty(); ++i) k = Call("");
   EXPECT_EQ(k, calendar::kMouseClickKey);

@@ -89,8 +89,8 @@ TEST(TextRows, KeyPeekLeavesTheKeyWaiting) {
 TEST(TextRows, PressCountsAndMachineFacts) {
   TestMachine t;
   kit::MouseInit(t.k);
-  t.machine.HostMouse(4, 2, 1);
-  t.machine.HostMouse(4, 2, 0);
+  t.machine.HostMouse(3, 5, 1);
+  t.machine.HostMouse(3, 5, 0);
   kit::MouseRaw(t.k);
   kit::MouseRaw(t.k);
   const kit::MousePressCount p = kit::MousePresses(t.k, 1);
