@@ -2,6 +2,7 @@
 // the note commands run at the top of the pass after they were asked for.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "calendar/dates.h"
@@ -35,7 +36,7 @@ Next NotePad::CommandLoop() {
       if (RunPending(pending)) return Next::kFullDraw;
       pending = Pending::kNone;
     }
-    const std::string key = kit::PollKey(k_);
+    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
     if (kit::MousePresent(k_)) {
       kit::MousePixels raw = kit::MouseRaw(k_);
       mouse_x_px_ = raw.x_px;
@@ -51,10 +52,7 @@ Next NotePad::CommandLoop() {
       }
       if (quit) return Next::kLeave;
     }
-    if (key.empty()) continue;
-    const pc::KeyCode code = key.size() == 2 ? pc::Extended(static_cast<std::uint8_t>(key[1]))
-                                             : pc::KeyCode{static_cast<std::uint8_t>(key[0]), 0};
-    if (!Act(code, pending)) return Next::kLeave;
+    if (key && !Act(*key, pending)) return Next::kLeave;
   }
 }
 
