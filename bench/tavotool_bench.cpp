@@ -45,7 +45,7 @@ void BM_Import(benchmark::State& state, tavotool::PhoneFormat format) {
   for (auto _ : state) {
     fs::remove("fresh/DIALER.DAT");
     std::ostringstream out;
-    tavotool::ImportPhoneBook("fresh", "in", text, format, {}, out);
+    tavotool::ImportPhoneBook("fresh", "in", text, format, false, out);
   }
 }
 

@@ -44,14 +44,23 @@ void ImportReport::Skipped(std::size_t line, std::string_view reason) {
   if (list_records_) lines_.push_back(why + ", skipped");
 }
 
+void ImportReport::Remark(std::size_t line, std::string_view remark) {
+  remarks_.push_back("line " + std::to_string(line) + ": " + std::string(remark));
+}
+
 std::string ImportReport::Summary(std::string_view target, bool dry_run) const {
   std::string s = std::string(target) + (dry_run ? ": would add " : ": added ") +
                   std::to_string(added_) + ", cut " + std::to_string(cut_) + ", transliterated " +
                   std::to_string(transliterated_) + ", skipped " +
                   std::to_string(skip_reasons_.size());
-  if (!skip_reasons_.empty()) {
+  std::vector<std::string> notes = skip_reasons_;
+  notes.insert(notes.end(), remarks_.begin(), remarks_.end());
+  if (!notes.empty()) {
     s += " (";
-    for (std::size_t i = 0; i < skip_reasons_.size(); ++i) s += (i ? "; " : "") + skip_reasons_[i];
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      if (i) s += "; ";
+      s += notes[i];
+    }
     s += ")";
   }
   return s;

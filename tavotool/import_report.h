@@ -27,6 +27,8 @@ class ImportReport {
 
   void Added(std::size_t line, const std::vector<FieldIn>& fields);
   void Skipped(std::size_t line, std::string_view reason);
+  // Something about an added record that the summary names too ("repeats: its first day").
+  void Remark(std::size_t line, std::string_view remark);
 
   // One line per record for --dry-run: the fields as they will be stored, each cut and each
   // transliterated character marked; imported text is shown escaped.
@@ -37,7 +39,7 @@ class ImportReport {
 
  private:
   std::vector<std::string> lines_;
-  std::vector<std::string> skip_reasons_;
+  std::vector<std::string> skip_reasons_, remarks_;
   bool list_records_;
   int added_ = 0, cut_ = 0, transliterated_ = 0;
 };

@@ -2,6 +2,7 @@
 // other programs read.
 #include <CLI/CLI.hpp>
 #include <clocale>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -10,23 +11,54 @@
 #include "tavo_version.h"
 #include "tavotool/data_files.h"
 #include "tavotool/input_error.h"
+#include "tavotool/note_exchange.h"
 #include "tavotool/phone_exchange.h"
+#include "tavotool/register_exchange.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using tavotool::NoteForm;
 using tavotool::PhoneFormat;
+using tavotool::RegisterFormat;
 
-constexpr int kBadInput = 1, kUsage = 2;
+constexpr int kNothingDone = 1, kUsage = 2;
 
-const std::map<std::string, PhoneFormat> kPhoneFormats{{"vcard", PhoneFormat::kVCard},
-                                                       {"csv", PhoneFormat::kCsv}};
+// The options every subcommand of one kind of data shares.
+struct Common {
+  std::string data = tavotool::DefaultDataDirectory().string();
+  std::string output;  // exports
+  std::string input;   // imports
+  bool dry_run = false;
+};
 
-void AddDataOption(CLI::App& command, std::string& data) {
-  command
-      .add_option("--data", data,
-                  "the data directory (default: the one tavo uses, " +
-                      tavotool::DefaultDataDirectory().string() + ")")
-      ->type_name("DIR");
+CLI::App* Export(CLI::App& kind, Common& c, const std::string& what) {
+  CLI::App* e = kind.add_subcommand(
+      "export", what + " to standard output, or to -o FILE; changes no data file");
+  e->add_option("-o,--output", c.output, "the file to write (replaced whole)")->type_name("FILE");
+  e->add_option("--data", c.data, "the data directory (default: " + c.data + ")")->type_name("DIR");
+  return e;
+}
+
+CLI::App* Import(CLI::App& kind, Common& c, const std::string& what, const std::string& file) {
+  CLI::App* i =
+      kind.add_subcommand("import", what + "; when any of FILE is malformed, nothing is written");
+  i->add_option("FILE", c.input, file)->required();
+  i->add_flag("--dry-run", c.dry_run,
+              "list what would be added, record by record, marking every field that is cut and "
+              "every character without a code page 437 form; write nothing");
+  i->add_option("--data", c.data, "the data directory (default: " + c.data + ")")->type_name("DIR");
+  return i;
+}
+
+template <typename T>
+void AddFormat(CLI::App& command, T& value, const std::map<std::string, T>& names,
+               const std::string& help) {
+  std::string choices;
+  for (const auto& [name, v] : names) choices += (choices.empty() ? "" : "|") + name;
+  command.add_option("--format", value, help)
+      ->transform(CLI::CheckedTransformer(names, CLI::ignore_case).description(""))
+      ->type_name(choices);
 }
 
 }  // namespace
@@ -36,77 +68,113 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
 
   CLI::App app{
-      "Moves the data of the tavorilo modules to and from the formats other programs "
-      "read: the phone book (DIALER.DAT) as vCard or CSV."};
+      "Moves the data of the tavorilo modules to and from the formats other programs read:\n"
+      "the phone book (DIALER.DAT) as vCard or CSV, the checkbook register (named in MONEY.FIL)\n"
+      "as CSV, a ledger journal or QIF, the calendar notes (TAVOCALE.DAT) as iCalendar."};
   app.name("tavotool");
   app.set_version_flag("--version", std::string("tavotool ") + TAVO_VERSION);
   app.require_subcommand(1);
   app.footer(
-      "Exit status: 0 on success, 1 when nothing was done because of bad input or a data file "
-      "in use (the message names the file, the line and the reason), 2 for usage errors.\n"
-      "Text is UTF-8 outside and code page 437 in the data files; characters that code page 437 "
-      "cannot hold are transliterated and reported.");
+      "Text is UTF-8 outside and code page 437 in the data files; a character that code page "
+      "437 cannot hold is transliterated and reported. An import appends under the program's "
+      "lock and replaces the data file whole, so it never leaves half a file.\n\n"
+      "Exit status: 0 on success; 1 when nothing was done because of bad input or a data file in "
+      "use (the message names the file, the line and the reason); 2 for usage errors.\n\n"
+      "Examples:\n"
+      "  tavotool phone export --format vcard -o contacts.vcf\n"
+      "  tavotool phone import contacts.vcf --dry-run\n"
+      "  tavotool check export --format ledger -o checking.journal\n"
+      "  tavotool calendar export --format ics --as event -o notes.ics");
 
-  std::string data = tavotool::DefaultDataDirectory().string();
+  Common c;
   CLI::App* phone = app.add_subcommand("phone", "the phone book, DIALER.DAT");
   phone->require_subcommand(1);
-
-  PhoneFormat export_format = PhoneFormat::kVCard;
-  std::string output, vcard_version = "4.0";
-  CLI::App* phone_export = phone->add_subcommand(
-      "export", "writes every entry to standard output, or to -o FILE; changes no data file");
-  phone_export->add_option("--format", export_format, "vcard (the default) or csv")
-      ->transform(CLI::CheckedTransformer(kPhoneFormats, CLI::ignore_case).description(""))
-      ->type_name("vcard|csv");
+  PhoneFormat phone_format = PhoneFormat::kVCard;
+  std::optional<PhoneFormat> phone_import_format;
+  std::string vcard_version = "4.0";
+  const std::map<std::string, PhoneFormat> phone_formats{{"vcard", PhoneFormat::kVCard},
+                                                         {"csv", PhoneFormat::kCsv}};
+  CLI::App* phone_export = Export(*phone, c, "writes every entry");
+  AddFormat(*phone_export, phone_format, phone_formats, "vCard (the default) or CSV");
   phone_export->add_option("--vcard-version", vcard_version, "4.0 (the default) or 3.0")
       ->check(CLI::IsMember({"4.0", "3.0"}));
-  phone_export->add_option("-o,--output", output, "the file to write")->type_name("FILE");
-  AddDataOption(*phone_export, data);
+  CLI::App* phone_import = Import(*phone, c, "appends the entries of FILE to DIALER.DAT",
+                                  "a vCard (2.1, 3.0, 4.0) or CSV file");
+  AddFormat(*phone_import, phone_import_format,
+            {{"vcard", PhoneFormat::kVCard}, {"csv", PhoneFormat::kCsv}},
+            "by default from the file's name or its first line");
 
-  std::string input;
-  std::optional<PhoneFormat> import_format;
-  bool dry_run = false;
-  CLI::App* phone_import = phone->add_subcommand(
-      "import",
-      "appends the entries of FILE to DIALER.DAT; nothing is written when any of "
-      "the file is malformed");
-  phone_import->add_option("FILE", input, "a vCard (2.1, 3.0, 4.0) or CSV file")->required();
-  phone_import
-      ->add_option("--format", import_format,
-                   "vcard or csv (default: by the file's name or its first line)")
-      ->transform(CLI::CheckedTransformer(kPhoneFormats, CLI::ignore_case).description(""))
-      ->type_name("vcard|csv");
-  phone_import->add_flag("--dry-run", dry_run,
-                         "lists what would be added, record by record, and writes nothing");
-  AddDataOption(*phone_import, data);
+  CLI::App* check = app.add_subcommand("check", "the checkbook register named in MONEY.FIL");
+  check->require_subcommand(1);
+  RegisterFormat register_format = RegisterFormat::kCsv;
+  CLI::App* check_export = Export(*check, c, "writes every record with a valid date");
+  AddFormat(*check_export, register_format,
+            {{"csv", RegisterFormat::kCsv},
+             {"ledger", RegisterFormat::kLedger},
+             {"qif", RegisterFormat::kQif}},
+            "CSV (the default), a ledger journal or QIF");
+  CLI::App* check_import =
+      Import(*check, c,
+             "appends the records of FILE to the register and recalculates "
+             "the balances",
+             "a CSV file: date,type,check,memo,category,cleared,amount,balance");
+  RegisterFormat register_import_format = RegisterFormat::kCsv;
+  AddFormat(*check_import, register_import_format, {{"csv", RegisterFormat::kCsv}},
+            "CSV, the only one read");
+
+  CLI::App* notes = app.add_subcommand("calendar", "the calendar notes, TAVOCALE.DAT");
+  notes->require_subcommand(1);
+  NoteForm form = NoteForm::kJournal;
+  std::string ics = "ics";
+  CLI::App* notes_export = Export(*notes, c, "writes every note");
+  notes_export->add_option("--format", ics, "ics, the only one written")
+      ->check(CLI::IsMember({"ics"}));
+  notes_export->add_option("--as", form, "journal entries (the default) or all-day events")
+      ->transform(
+          CLI::CheckedTransformer(std::map<std::string, NoteForm>{{"journal", NoteForm::kJournal},
+                                                                  {"event", NoteForm::kEvent}},
+                                  CLI::ignore_case)
+              .description(""))
+      ->type_name("journal|event");
+  CLI::App* notes_import = Import(
+      *notes, c, "appends the journal entries and events of FILE as notes", "an iCalendar file");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);
-    return status == 0 ? 0 : kUsage;
+    return app.exit(e) == 0 ? 0 : kUsage;
   }
 
   try {
+    // The data directory becomes the working directory: the files named here stay as given.
+    if (!c.output.empty()) c.output = fs::absolute(c.output).string();
+    std::string text;
+    if (!c.input.empty()) text = tavotool::ReadWholeFile(c.input);
     if (*phone_export) {
-      tavotool::WriteOutput(
-          output, tavotool::ExportPhoneBook(data, export_format,
-                                            vcard_version == "3.0" ? tavotool::VCardVersion::k30
-                                                                   : tavotool::VCardVersion::k40));
+      tavotool::WriteOutput(c.output, tavotool::ExportPhoneBook(c.data, phone_format,
+                                                                vcard_version == "3.0"
+                                                                    ? tavotool::VCardVersion::k30
+                                                                    : tavotool::VCardVersion::k40));
     } else if (*phone_import) {
-      const std::string text = tavotool::ReadWholeFile(input);
-      const PhoneFormat format = import_format.value_or(tavotool::GuessPhoneFormat(input, text));
-      return tavotool::ImportPhoneBook(data, input, text, format, {dry_run}, std::cout);
+      tavotool::ImportPhoneBook(
+          c.data, c.input, text,
+          phone_import_format.value_or(tavotool::GuessPhoneFormat(c.input, text)), c.dry_run,
+          std::cout);
+    } else if (*check_export) {
+      tavotool::WriteOutput(c.output, tavotool::ExportRegister(c.data, register_format, std::cerr));
+    } else if (*check_import) {
+      tavotool::ImportRegister(c.data, c.input, text, c.dry_run, std::cout);
+    } else if (*notes_export) {
+      tavotool::WriteOutput(c.output, tavotool::ExportNotes(c.data, form));
+    } else if (*notes_import) {
+      tavotool::ImportNotes(c.data, c.input, text, c.dry_run, std::cout);
     }
-  } catch (const tavotool::InputError& e) {
-    std::cerr << "tavotool: " << e.what() << "\n";
-    return kBadInput;
   } catch (const kit::LockRefused& e) {
     std::cerr << "tavotool: " << e.what() << "; nothing was imported\n";
-    return kBadInput;
+    return kNothingDone;
   } catch (const std::exception& e) {
     std::cerr << "tavotool: " << e.what() << "\n";
-    return kBadInput;
+    return kNothingDone;
   }
   return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstdio>
 #include <ostream>
 
 #include "kit/console/data_lock.h"
@@ -14,6 +12,7 @@
 #include "tavotool/import_report.h"
 #include "tavotool/input_error.h"
 #include "tavotool/replace.h"
+#include "tavotool/uid.h"
 #include "tavotool/vcard.h"
 
 namespace tavotool {
@@ -55,24 +54,8 @@ EntryText Outside(const PhoneEntry& e) {
   return t;
 }
 
-// Address books keep cards by UID. The same entry at the same place gets the same one in every
-// export, so a second export updates the cards of the first instead of doubling them.
 std::string Uid(const PhoneEntry& e, std::size_t record) {
-  const std::string bytes = e.Serialize() + std::to_string(record);
-  const auto fnv = [&](std::uint64_t h) {
-    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001B3ULL;
-    return h;
-  };
-  const std::uint64_t hi = (fnv(0xCBF29CE484222325ULL) & ~0xF000ULL) | 0x8000ULL;  // version 8
-  const std::uint64_t lo = (fnv(0x84222325CBF29CE4ULL) & ~(3ULL << 62)) | (2ULL << 62);
-  char text[48];
-  std::snprintf(text, sizeof text, "urn:uuid:%08llx-%04llx-%04llx-%04llx-%012llx",
-                static_cast<unsigned long long>(hi >> 32),
-                static_cast<unsigned long long>((hi >> 16) & 0xFFFF),
-                static_cast<unsigned long long>(hi & 0xFFFF),
-                static_cast<unsigned long long>(lo >> 48),
-                static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
-  return text;
+  return StableUid(e.Serialize() + std::to_string(record));
 }
 
 std::string VCardOf(const EntryText& t, const std::string& uid, VCardVersion version) {
@@ -170,13 +153,12 @@ std::string ExportPhoneBook(const std::filesystem::path& data, PhoneFormat forma
   return out;
 }
 
-int ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
-                    std::string_view text, PhoneFormat format, const ImportOptions& options,
-                    std::ostream& out) {
+void ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
+                     std::string_view text, PhoneFormat format, bool dry_run, std::ostream& out) {
   const std::vector<Incoming> incoming =
       format == PhoneFormat::kVCard ? FromVCards(text, file) : FromCsv(text, file);
 
-  ImportReport report(options.dry_run);
+  ImportReport report(dry_run);
   std::string added;
   for (const Incoming& in : incoming) {
     if (std::all_of(in.fields.begin(), in.fields.end(),
@@ -203,10 +185,10 @@ int ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
     added += e.Serialize();
   }
 
-  if (options.dry_run) {
+  if (dry_run) {
     for (const std::string& line : report.Lines()) out << line << "\n";
     out << report.Summary(kDirectory, true) << "\n";
-    return 0;
+    return;
   }
   const std::filesystem::path target = data / kDirectory;
   const kit::DataLock lock = kit::DataLock::Take(target);
@@ -216,7 +198,6 @@ int ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
   bytes.resize(DirectoryCount(bytes) * PhoneEntry::kSize, '\0');
   if (report.AddedCount() > 0) ReplaceWholeFile(target, bytes + added);
   out << report.Summary(kDirectory, false) << "\n";
-  return 0;
 }
 
 }  // namespace tavotool

@@ -14,15 +14,11 @@ enum class VCardVersion { k40, k30 };
 std::string ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format,
                             VCardVersion version = VCardVersion::k40);
 
-struct ImportOptions {
-  bool dry_run = false;
-};
-// Appends the entries of `text`, read from `file`, to DIALER.DAT under the phone book's lock;
-// returns the exit status after printing the dry-run lines or the summary to `out`. Bad input
-// throws InputError before anything is written.
-int ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
-                    std::string_view text, PhoneFormat format, const ImportOptions& options,
-                    std::ostream& out);
+// Appends the entries of `text`, read from `file`, to DIALER.DAT under the phone book's lock,
+// printing the dry-run lines or the summary to `out`. Bad input throws InputError before
+// anything is written.
+void ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
+                     std::string_view text, PhoneFormat format, bool dry_run, std::ostream& out);
 
 // By the file's name, else by its first line.
 PhoneFormat GuessPhoneFormat(const std::string& file, std::string_view text);
