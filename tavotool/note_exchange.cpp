@@ -52,11 +52,6 @@ std::vector<Note> ReadNotes(kit::Context& k) {
   return notes;
 }
 
-struct ComponentDeleter {
-  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
-
 icaltimetype DateOf(int year, int month, int day) {
   icaltimetype t = icaltime_null_date();
   t.year = year;
@@ -139,6 +134,16 @@ std::vector<std::string> SplitLines(const char* text) {
 
 }  // namespace
 
+Component ReadCalendar(std::string_view text, const std::string& file) {
+  CheckLines(text, file);
+  Component cal(icalparser_parse_string(std::string(text).c_str()));
+  if (!cal || icalcomponent_isa(cal.get()) != ICAL_VCALENDAR_COMPONENT)
+    throw InputErrorAt(file, 0, "no VCALENDAR: not an iCalendar file");
+  if (const std::string error = FirstError(cal.get()); !error.empty())
+    throw InputErrorAt(file, 0, "an iCalendar error: " + error);
+  return cal;
+}
+
 std::string ExportNotes(const std::filesystem::path& data, NoteForm form) {
   DosSession dos(data);
   Component cal(icalcomponent_new_vcalendar());
@@ -176,12 +181,7 @@ std::string ExportNotes(const std::filesystem::path& data, NoteForm form) {
 
 void ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
                  bool dry_run, std::ostream& out) {
-  CheckLines(text, file);
-  Component cal(icalparser_parse_string(std::string(text).c_str()));
-  if (!cal || icalcomponent_isa(cal.get()) != ICAL_VCALENDAR_COMPONENT)
-    throw InputErrorAt(file, 0, "no VCALENDAR: not an iCalendar file");
-  if (const std::string error = FirstError(cal.get()); !error.empty())
-    throw InputErrorAt(file, 0, "an iCalendar error: " + error);
+  const Component cal = ReadCalendar(text, file);
   DosSession dos(data);
   const std::vector<std::size_t> lines_of = EntryLines(text);
 

@@ -1,6 +1,9 @@
 #pragma once
 // The calendar's notes (TAVOCALE.DAT) to and from iCalendar.
+#include <libical/ical.h>
+
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -8,6 +11,15 @@
 namespace tavotool {
 
 enum class NoteForm { kJournal, kEvent };
+
+struct ComponentDeleter {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+// The calendar in `text`; throws InputError naming `file` (and the line, where one is to blame)
+// for a line that is no content line, a text that is no VCALENDAR, or what the parser rejects.
+Component ReadCalendar(std::string_view text, const std::string& file);
 
 // Every note as a journal entry (or an all-day event) on its date; changes no file.
 std::string ExportNotes(const std::filesystem::path& data, NoteForm form);
