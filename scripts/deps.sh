@@ -5,7 +5,7 @@
 RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev scdoc libcli11-dev
               libical-dev)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-               cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse)
+               cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse khal)
 PACKAGE_PACKAGES=(dpkg-dev file tmux man-db)
 
 ensure_packages() {

@@ -1,6 +1,7 @@
 #include "tavotool/note_exchange.h"
 
 #include <libical/ical.h>
+#include <strings.h>
 
 #include <ctime>
 #include <memory>
@@ -89,20 +90,6 @@ void CheckLines(std::string_view text, const std::string& file) {
   }
 }
 
-// Where each entry of the calendar begins, in order.
-std::vector<std::size_t> EntryLines(std::string_view text) {
-  std::vector<std::size_t> lines;
-  std::size_t number = 1;
-  for (std::size_t at = 0; at < text.size(); ++number) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = text.substr(at, end - at);
-    for (std::string_view begin : {"BEGIN:VEVENT", "BEGIN:VJOURNAL", "BEGIN:VTODO"})
-      if (line.substr(0, begin.size()) == begin) lines.push_back(number);
-    at = end + 1;
-  }
-  return lines;
-}
-
 // What the parser found wrong, anywhere in the calendar. An empty value (a note without lines
 // has an empty summary) is no error: the parser only drops the property.
 std::string FirstError(icalcomponent* c) {
@@ -115,6 +102,17 @@ std::string FirstError(icalcomponent* c) {
        inner = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
     if (std::string text = FirstError(inner); !text.empty()) return text;
   return {};
+}
+
+bool IEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string Text(icalcomponent* c) {
+  char* text = icalcomponent_as_ical_string_r(c);
+  std::string out(text);
+  icalmemory_free_buffer(text);
+  return out;
 }
 
 std::vector<std::string> SplitLines(const char* text) {
@@ -134,14 +132,56 @@ std::vector<std::string> SplitLines(const char* text) {
 
 }  // namespace
 
-Component ReadCalendar(std::string_view text, const std::string& file) {
+void ReadCalendar(std::string_view text, const std::string& file, const EntryVisit& visit) {
   CheckLines(text, file);
-  Component cal(icalparser_parse_string(std::string(text).c_str()));
-  if (!cal || icalcomponent_isa(cal.get()) != ICAL_VCALENDAR_COMPONENT)
-    throw InputErrorAt(file, 0, "no VCALENDAR: not an iCalendar file");
-  if (const std::string error = FirstError(cal.get()); !error.empty())
-    throw InputErrorAt(file, 0, "an iCalendar error: " + error);
-  return cal;
+  // The entries are parsed one at a time, each with the calendar's time zones: a calendar of
+  // 100,000 entries parsed as one tree takes the parser's allocator most of its time.
+  struct Block {
+    std::size_t line;
+    std::string text;
+  };
+  std::vector<Block> entries;
+  std::string skeleton, zones;
+  std::string_view open;  // the END line that closes the block being read
+  bool in_zone = false;
+  std::size_t number = 0;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    ++number;
+    const std::string_view bare = line.substr(0, line.find_last_not_of('\r') + 1);
+    const std::string kept = std::string(line) + "\n";
+    if (!open.empty()) {
+      entries.back().text += kept;
+      if (IEqual(bare, open)) open = {};
+      continue;
+    }
+    for (std::string_view kind : {"VEVENT", "VJOURNAL", "VTODO"})
+      if (IEqual(bare, "BEGIN:" + std::string(kind))) {
+        entries.push_back({number, kept});
+        open = kind == "VEVENT" ? "END:VEVENT" : kind == "VJOURNAL" ? "END:VJOURNAL" : "END:VTODO";
+      }
+    if (!open.empty()) continue;
+    if (IEqual(bare, "BEGIN:VTIMEZONE")) in_zone = true;
+    if (in_zone) zones += kept;
+    if (IEqual(bare, "END:VTIMEZONE")) in_zone = false;
+    skeleton += kept;
+  }
+  const auto parse = [&](const std::string& calendar) {
+    Component cal(icalparser_parse_string(calendar.c_str()));
+    if (!cal || icalcomponent_isa(cal.get()) != ICAL_VCALENDAR_COMPONENT)
+      throw InputErrorAt(file, 0, "no VCALENDAR: not an iCalendar file");
+    if (const std::string error = FirstError(cal.get()); !error.empty())
+      throw InputErrorAt(file, 0, "an iCalendar error: " + error);
+    return cal;
+  };
+  parse(skeleton);
+  for (const Block& b : entries) {
+    const Component cal = parse("BEGIN:VCALENDAR\r\n" + zones + b.text + "END:VCALENDAR\r\n");
+    if (icalcomponent* entry = icalcomponent_get_first_component(cal.get(), ICAL_ANY_COMPONENT))
+      visit(entry, b.line);
+  }
 }
 
 std::string ExportNotes(const std::filesystem::path& data, NoteForm form) {
@@ -150,6 +190,7 @@ std::string ExportNotes(const std::filesystem::path& data, NoteForm form) {
   icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//tavorilo//tavotool//EN"));
   const icaltimetype now = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+  std::string entries;
   for (const Note& n : ReadNotes(dos.K())) {
     icalcomponent* c =
         form == NoteForm::kJournal ? icalcomponent_new_vjournal() : icalcomponent_new_vevent();
@@ -171,40 +212,25 @@ std::string ExportNotes(const std::filesystem::path& data, NoteForm form) {
       // Calendars show an event by its summary, and some fail on one without it.
       icalcomponent_add_property(c, icalproperty_new_summary(kEmptyNoteSummary));
     }
-    icalcomponent_add_component(cal.get(), c);
+    entries += Text(Component(c).get());
   }
-  char* text = icalcomponent_as_ical_string_r(cal.get());
-  std::string out(text);
-  icalmemory_free_buffer(text);
+  // Each entry is written as soon as it is made: one tree holding them all would keep the
+  // allocator busy.
+  std::string out = Text(cal.get());
+  out.insert(out.rfind("END:VCALENDAR"), entries);
   return out;
 }
 
 void ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
                  bool dry_run, std::ostream& out) {
-  const Component cal = ReadCalendar(text, file);
   DosSession dos(data);
-  const std::vector<std::size_t> lines_of = EntryLines(text);
-
   ImportReport report(dry_run);
   std::string added;
-  std::size_t index = 0;
-  for (icalcomponent* c = icalcomponent_get_first_component(cal.get(), ICAL_ANY_COMPONENT); c;
-       c = icalcomponent_get_next_component(cal.get(), ICAL_ANY_COMPONENT)) {
+  ReadCalendar(text, file, [&](icalcomponent* c, std::size_t line) {
     const icalcomponent_kind kind = icalcomponent_isa(c);
-    if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VJOURNAL_COMPONENT &&
-        kind != ICAL_VTODO_COMPONENT)
-      continue;
-    const std::size_t line = index < lines_of.size() ? lines_of[index] : 0;
-    ++index;
-    if (kind == ICAL_VTODO_COMPONENT) {
-      report.Skipped(line, "a to-do, not a note");
-      continue;
-    }
+    if (kind == ICAL_VTODO_COMPONENT) return report.Skipped(line, "a to-do, not a note");
     icaltimetype start = icalcomponent_get_dtstart(c);
-    if (icaltime_is_null_time(start)) {
-      report.Skipped(line, "no DTSTART");
-      continue;
-    }
+    if (icaltime_is_null_time(start)) return report.Skipped(line, "no DTSTART");
     if (!start.is_date && start.zone) {  // a floating time is already local
       // A timed entry falls on its local date.
       const std::time_t t = icaltime_as_timet_with_zone(start, start.zone);
@@ -212,10 +238,8 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
       localtime_r(&t, &local);
       start = DateOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     }
-    if (start.year < kFirstYear || start.year > kLastYear) {
-      report.Skipped(line, "a year outside 1900 to 9999");
-      continue;
-    }
+    if (start.year < kFirstYear || start.year > kLastYear)
+      return report.Skipped(line, "a year outside 1900 to 9999");
     std::vector<std::string> texts = SplitLines(icalcomponent_get_description(c));
     // An export of ours repeats the first line as the summary; the parser drops trailing blanks.
     const std::string summary =
@@ -247,7 +271,7 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
     report.Added(line, fields);
     added += calendar::NoteHeader(date, static_cast<int>(note_lines.size())) + "\r\n";
     for (const std::string& l : note_lines) added += l + "\r\n";
-  }
+  });
   if (dry_run) {
     for (const std::string& l : report.Lines()) out << l << "\n";
     out << report.Summary(calendar::kNoteFileName, true) << "\n";

@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -17,9 +18,11 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-// The calendar in `text`; throws InputError naming `file` (and the line, where one is to blame)
-// for a line that is no content line, a text that is no VCALENDAR, or what the parser rejects.
-Component ReadCalendar(std::string_view text, const std::string& file);
+// Each journal entry, event and to-do of the calendar in `text`, in order, with the line it
+// begins on. Throws InputError naming `file` (and the line, where one is to blame) for a line
+// that is no content line, a text that is no VCALENDAR, or what the parser rejects.
+using EntryVisit = std::function<void(icalcomponent* entry, std::size_t line)>;
+void ReadCalendar(std::string_view text, const std::string& file, const EntryVisit& visit);
 
 // Every note as a journal entry (or an all-day event) on its date; changes no file.
 std::string ExportNotes(const std::filesystem::path& data, NoteForm form);

@@ -17,7 +17,8 @@ std::vector<std::string> FuzzSeeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    tavotool::ReadCalendar(std::string(reinterpret_cast<const char*>(data), size), "IN.ICS");
+    tavotool::ReadCalendar(std::string(reinterpret_cast<const char*>(data), size), "IN.ICS",
+                           [](icalcomponent*, std::size_t) {});
   } catch (const tavotool::InputError&) {
   }
   return 0;

@@ -160,6 +160,26 @@ TEST_F(ToolData, ACalendarProgramImportsTheEventsOnTheirDates) {
   const std::string apts = ReadFile(fs::path(cal) / "apts");
   for (const char* date : {"12/25/2024", "01/01/2025", "03/07/2024"})
     EXPECT_NE(apts.find(date), std::string::npos) << apts;
+
+  // A second calendar program, keeping one entry a file.
+  const fs::path config = dir.Path() / "khal" / "khal";
+  fs::create_directories(config);
+  fs::create_directories(dir.Path() / "khal-cal");
+  WriteFile(config / "config",
+            "[calendars]\n[[notes]]\npath = " + (dir.Path() / "khal-cal").string() +
+                "\n[locale]\ndateformat = %Y-%m-%d\nlongdateformat = "
+                "%Y-%m-%d\ntimeformat = %H:%M\ndatetimeformat = %Y-%m-%d "
+                "%H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n");
+  const std::vector<std::string> env{"XDG_CONFIG_HOME=" + (dir.Path() / "khal").string(),
+                                     "XDG_DATA_HOME=" + (dir.Path() / "khal-data").string(),
+                                     "LC_ALL=C.UTF-8"};
+  const CommandResult into = RunCommand({"khal", "import", "--batch", "-a", "notes", "e.ics"}, env);
+  ASSERT_EQ(into.status, 0) << into.err;
+  const CommandResult listed = RunCommand({"khal", "list", "2024-01-01", "2025-12-31"}, env);
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  for (const char* text :
+       {"2024-03-07", "2024-12-25", "Buy gifts for", "2025-01-01", "(empty note)"})
+    EXPECT_NE(listed.out.find(text), std::string::npos) << text << " in\n" << listed.out;
 }
 
 TEST_F(ToolData, EventsLandOnTheirLocalDateAndWhatCannotBeANoteIsReported) {
