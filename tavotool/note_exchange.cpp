@@ -10,6 +10,7 @@
 
 #include "calendar/dates.h"
 #include "calendar/note_file.h"
+#include "calendar/note_format.h"
 #include "kit/console/data_lock.h"
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
@@ -25,32 +26,9 @@ constexpr std::size_t kNoteWidth = 76;  // the posting screen's editing area
 constexpr int kFirstYear = 1900, kLastYear = 9999;
 constexpr const char* kEmptyNoteSummary = "(empty note)";
 
-struct Note {
-  long header_line;
-  int month, day, year;
-  std::vector<std::string> lines;  // code page 437
-};
-
-// The notes as the calendar's readers take them: a header opens a note whose count says how
-// many lines follow; a count running past the end ends the note there.
-std::vector<Note> ReadNotes(kit::Context& k) {
-  std::vector<Note> notes;
-  if (!calendar::NoteFileExists(k)) return notes;
-  calendar::NoteReader reader(k, calendar::kNoteFileName);
-  while (!reader.AtEnd()) {
-    const std::string header(reader.NextLine());
-    if (!calendar::IsNoteHeader(header)) continue;
-    const std::string_view date = calendar::HeaderDate(header);
-    Note n{reader.LinesRead(),
-           std::atoi(std::string(date.substr(0, 2)).c_str()),
-           std::atoi(std::string(date.substr(3, 2)).c_str()),
-           std::atoi(std::string(date.substr(6)).c_str()),
-           {}};
-    for (int i = calendar::HeaderCount(header); i > 0 && !reader.AtEnd(); --i)
-      n.lines.emplace_back(reader.NextLine());
-    notes.push_back(std::move(n));
-  }
-  return notes;
+// The notes of TAVOCALE.DAT by the calendar's reading rules; none without the file.
+std::vector<calendar::Note> ReadNotes(DosSession& dos) {
+  return calendar::ParseNotes(ReadWholeFile(dos.HostPath(calendar::kNoteFileName), true));
 }
 
 icaltimetype DateOf(int year, int month, int day) {
@@ -191,16 +169,19 @@ std::string ExportNotes(const std::filesystem::path& data, NoteForm form) {
   icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//tavorilo//tavotool//EN"));
   const icaltimetype now = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
   std::string entries;
-  for (const Note& n : ReadNotes(dos.K())) {
+  for (const calendar::Note& n : ReadNotes(dos)) {
+    const int month = std::atoi(n.date.substr(0, 2).c_str()),
+              day = std::atoi(n.date.substr(3, 2).c_str()),
+              year = std::atoi(n.date.substr(6).c_str());
     icalcomponent* c =
         form == NoteForm::kJournal ? icalcomponent_new_vjournal() : icalcomponent_new_vevent();
     std::string key = std::to_string(n.header_line);
     for (const std::string& l : n.lines) key += "\n" + l;
     icalcomponent_add_property(c, icalproperty_new_uid(StableUid(key).c_str()));
     icalcomponent_add_property(c, icalproperty_new_dtstamp(now));
-    icalcomponent_add_property(c, icalproperty_new_dtstart(DateOf(n.year, n.month, n.day)));
+    icalcomponent_add_property(c, icalproperty_new_dtstart(DateOf(year, month, day)));
     if (form == NoteForm::kEvent) {
-      icaltimetype next = DateOf(n.year, n.month, n.day);
+      icaltimetype next = DateOf(year, month, day);
       icaltime_adjust(&next, 1, 0, 0, 0);
       icalcomponent_add_property(c, icalproperty_new_dtend(next));
       icalcomponent_add_property(c, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
@@ -269,8 +250,7 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
     const std::string date = calendar::DateText(start.month, start.day, start.year);
     fields.insert(fields.begin(), FieldIn{"date", date, {}, {}});
     report.Added(line, fields);
-    added += calendar::NoteHeader(date, static_cast<int>(note_lines.size())) + "\r\n";
-    for (const std::string& l : note_lines) added += l + "\r\n";
+    added += calendar::FormatNote(date, note_lines);
   });
   if (dry_run) {
     for (const std::string& l : report.Lines()) out << l << "\n";
