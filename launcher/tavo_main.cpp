@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     std::cerr << "tavo: " << e.what() << "\n";
     return 1;
   }
-  std::cerr << "tavo: "
-            << launcher::Exec((here / TAVO_PROGRAMS / start.program).lexically_normal(), start.data,
-                              TAVO_LAUNCH_TOKEN)
-            << "\n";
+  // Exec returns only when the program could not be started; its answer is then the reason.
+  const std::string failure = launcher::Exec(
+      (here / TAVO_PROGRAMS / start.program).lexically_normal(), start.data, TAVO_LAUNCH_TOKEN);
+  std::cerr << "tavo: " << failure << "\n";
   return 1;
 }
