@@ -10,7 +10,6 @@ namespace pc {
 namespace {
 
 constexpr double kTicksPerSecond = 18.2065;
-constexpr std::chrono::milliseconds kPresentEvery{50};
 
 std::uint32_t TicksSinceMidnight() {
   std::time_t now = std::time(nullptr);
@@ -227,9 +226,8 @@ void Machine::Yield() {
 }
 
 void Machine::PresentSoon() {
-  const auto now = frontend_.Now();
-  if (now - last_present_ < kPresentEvery) return;
-  last_present_ = now;
+  if (!PresentDue()) return;
+  last_present_ = frontend_.Now();
   frontend_.Present(*this);
 }
 

@@ -149,6 +149,8 @@ class Machine {
   void NoteBusy() { busy_ = true; }
   // The program is busy drawing; present now and then without waiting.
   void PresentSoon();
+  // Whether PresentSoon would present now: a counter drawn before then would never be seen.
+  bool PresentDue() { return frontend_.Now() - last_present_ >= kPresentEvery; }
 
  private:
   struct HostEvent {
@@ -177,6 +179,7 @@ class Machine {
   std::uint32_t mono_status_reads_ = 0;
   std::uint32_t tick_base_ = 0;
   std::uint32_t last_tick_seen_ = 0xFFFFFFFF;
+  static constexpr std::chrono::milliseconds kPresentEvery{50};
   std::chrono::milliseconds start_{0}, last_present_{0};
   int mouse_buttons_sent_ = 0;
   std::optional<Date> date_override_;

@@ -49,15 +49,47 @@ void NewLine(Context& k) {
   SetCursor(k, row < k.console.window_bottom ? row + 1 : row, 1);
 }
 
+// Writes characters at the cursor of the active page as the BIOS teletype would, asking the
+// video BIOS for the mode and the cursor once per run of text rather than once per character.
+class Writer {
+ public:
+  explicit Writer(Context& k)
+      : k_(k),
+        video_(Video(k)),
+        page_(video_.GetMode().active_page),
+        columns_(video_.GetMode().columns),
+        base_(video_.ActivePageBase()),
+        attribute_(static_cast<std::uint16_t>(CurrentAttribute(k) << 8)),
+        pos_(video_.GetCursorPosition(page_)) {}
+  ~Writer() { video_.SetCursorPosition(page_, pos_); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void Put(std::uint8_t c) {
+    if (k_.console.wrap_pending) {
+      video_.SetCursorPosition(page_, pos_);
+      NewLine(k_);  // may scroll the window
+      pos_ = video_.GetCursorPosition(page_);
+    }
+    k_.Machine().PokeWord(base_ + static_cast<pc::Address>((pos_.row * columns_ + pos_.column) * 2),
+                          attribute_ | c);
+    if (pos_.column + 1 >= columns_)
+      k_.console.wrap_pending = true;
+    else
+      ++pos_.column;
+  }
+
+ private:
+  Context& k_;
+  pc::VideoBios& video_;
+  const int page_, columns_;
+  const pc::Address base_;
+  const std::uint16_t attribute_;
+  pc::CursorPosition pos_;
+};
+
 void PutChar(Context& k, std::uint8_t c) {
-  if (k.console.wrap_pending) NewLine(k);
-  const pc::CursorPosition pos = Cursor(k);
-  k.Machine().PokeWord(CellAddress(k, pos.row + 1, pos.column + 1),
-                       static_cast<std::uint16_t>(CurrentAttribute(k) << 8 | c));
-  if (pos.column + 1 >= Columns(k))
-    k.console.wrap_pending = true;
-  else
-    SetCursor(k, pos.row + 1, pos.column + 2);
+  Writer(k).Put(c);
 }
 
 }  // namespace
@@ -118,8 +150,15 @@ void SetTextWindow(Context& k) {
 }
 
 void PutText(Context& k, std::string_view text) {
-  for (unsigned char c : text) PutChar(k, c);
+  {
+    Writer w(k);
+    for (unsigned char c : text) w.Put(c);
+  }
   k.Machine().PresentSoon();
+}
+
+bool FrameDue(Context& k) {
+  return k.Machine().PresentDue();
 }
 
 void PutLine(Context& k, std::string_view text) {

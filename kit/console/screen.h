@@ -22,6 +22,9 @@ void SetTextWindow(Context& k, int top, int bottom);
 void SetTextWindow(Context& k);  // the whole screen again
 
 void PutText(Context& k, std::string_view text);
+// Whether text written now would reach the terminal before more is written: long work draws
+// its counters only then, and its last value always.
+bool FrameDue(Context& k);
 void PutLine(Context& k, std::string_view text = {});
 void PutZoned(Context& k, std::string_view text);
 void PutFormatted(Context& k, double value, std::string_view picture);
