@@ -50,7 +50,7 @@ void PhoneBook::LoadPage() {
   list_.entries = filled;
 }
 
-bool PhoneBook::ScanDirectory(int file, const std::function<bool(const PhoneEntry&)>& visit) {
+bool PhoneBook::ScanDirectory(int file, const std::function<bool(std::string_view record)>& visit) {
   kit::FileTable& files = k_.Files();
   files.Open(file, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
   const long count = RecordCount(file, PhoneEntry::kSize);
@@ -62,8 +62,7 @@ bool PhoneBook::ScanDirectory(int file, const std::function<bool(const PhoneEntr
     const long last = std::min(count, first + kCopyBlock - 1);
     for (long r = first; r <= last; ++r) {
       const auto at = static_cast<std::size_t>(r - first) * PhoneEntry::kSize;
-      if (!visit(PhoneEntry::Parse(std::string_view(block).substr(at, PhoneEntry::kSize))))
-        return false;
+      if (!visit(std::string_view(block).substr(at, PhoneEntry::kSize))) return false;
     }
   }
   return true;

@@ -96,10 +96,12 @@ void PhoneBook::PrintEntries() {
   constexpr int kFile = 1;
   files.Open(kFile, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
   const long total = RecordCount(kFile, PhoneEntry::kSize);
+  const Matcher matcher(criteria_);
   int lines = 1;
   for (long record = 1; record <= total; ++record) {
-    const PhoneEntry e = PhoneEntry::Parse(files.ReadNextRecord(kFile));
-    if (!Matches(e, criteria_)) continue;
+    const std::string bytes = files.ReadNextRecord(kFile);
+    if (!matcher.Matches(bytes)) continue;
+    const PhoneEntry e = PhoneEntry::Parse(bytes);
     // Esc stops before the next entry goes out; a list page stays without its footer. Asked only
     // here, as each poll waits a moment for input.
     if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) {

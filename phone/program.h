@@ -70,9 +70,9 @@ class PhoneBook {
   void OpenDirectory();
   void LoadPage();
   void CompactDirectory();
-  // Every record of DIALER.DAT in order, read a block at a time under `file`; false when
-  // `visit` asked to stop. The file stays open.
-  bool ScanDirectory(int file, const std::function<bool(const PhoneEntry&)>& visit);
+  // Every record of DIALER.DAT in order, as its PhoneEntry::kSize bytes within a block read
+  // under `file`; false when `visit` asked to stop. The file stays open.
+  bool ScanDirectory(int file, const std::function<bool(std::string_view record)>& visit);
   long RecordCount(int file, std::size_t record_size);
   void CreateEmpty(std::string_view dos_name);
   bool FileExists(std::string_view dos_name) {

@@ -21,7 +21,9 @@ Entry ParseFields(std::string_view bytes) {
   Entry e;
   std::size_t at = 0;
   ForEachField(e, [&](auto& field) {
-    for (char& c : field) c = at < bytes.size() ? bytes[at++] : '\0';
+    if (at < bytes.size())  // what the bytes do not cover stays zero
+      std::copy_n(bytes.data() + at, std::min(field.size(), bytes.size() - at), field.begin());
+    at += field.size();
   });
   return e;
 }

@@ -25,6 +25,21 @@ struct FixedText {
 enum class Field { kName = 1, kAddress, kCity, kState, kZip, kPhone };
 inline constexpr int kFieldCount = 6;
 
+// Where a field lies in a DIALER.DAT record, for readers that look at the file's bytes in place.
+struct FieldSpan {
+  std::size_t offset, width;
+};
+constexpr FieldSpan SpanOf(Field f) {
+  constexpr std::array<FieldSpan, kFieldCount> kSpans{
+      {{0, 20}, {20, 20}, {40, 12}, {52, 2}, {54, 5}, {59, 14}}};
+  return kSpans[static_cast<std::size_t>(f) - 1];
+}
+// The field at full width within the record's bytes.
+inline std::string_view FieldIn(std::string_view record, Field f) {
+  const FieldSpan s = SpanOf(f);
+  return record.substr(s.offset, s.width);
+}
+
 struct PhoneEntry {
   static constexpr std::size_t kSize = 73;
   FixedText<20> name;     // offset 0

@@ -223,12 +223,13 @@ void PhoneBook::WaitToContinue() {
 void PhoneBook::SearchList() {
   DrawSearchHead();
   int lines = 1;
-  ScanDirectory(1, [&](const PhoneEntry& e) {
-    if (Matches(e, criteria_)) {
+  const Matcher matcher(criteria_);
+  ScanDirectory(1, [&](std::string_view record) {
+    if (matcher.Matches(record)) {
       ++lines;
       Plain();
       kit::Locate(k_, kit::CursorRow(k_), 1);
-      PutEntryLine(e);
+      PutEntryLine(PhoneEntry::Parse(record));
     }
     if (lines == 15) {
       PutTableLine(kit::CursorRow(k_), 'B', 7);

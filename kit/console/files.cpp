@@ -349,8 +349,14 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
   OpenFile* f = Find(n, true);
   if (!f) return;
   if (record < 1) return Fail(err::kBadRecordNumber, "Bad record number");
-  std::string out(bytes.substr(0, static_cast<std::size_t>(f->record_length)));
-  out.resize(static_cast<std::size_t>(f->record_length), '\0');
+  const auto length = static_cast<std::size_t>(f->record_length);
+  std::string_view out = bytes.substr(0, length);
+  std::string padded;  // only a short record is copied, to fill it up with zero bytes
+  if (out.size() < length) {
+    padded.assign(out);
+    padded.resize(length, '\0');
+    out = padded;
+  }
   const off_t at = static_cast<off_t>(record - 1) * f->record_length;
   ssize_t put;
   do put = ::pwrite(f->fd, out.data(), out.size(), at);
