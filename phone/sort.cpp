@@ -1,6 +1,7 @@
 // Sorting DIALER.DAT on one field, without regard to case; equal keys keep their order.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -17,11 +18,14 @@ constexpr std::array<std::string_view, 7> kSortMenu{
     " Name    ", " Address ", " City    ", " State   ", " Zip     ", " Phone   ", " Quit    "};
 constexpr int kQuitChoice = 7;
 
+// Sorted records go out this many at a time.
+constexpr std::size_t kWriteBlock = 1024;
+
 // The passes an exchange sort of neighbours needs to reach `rank` (each element's place in the
 // sorted order): every pass moves each element with a greater one before it one place forward,
 // so it takes as many passes as the largest such count, and one more that exchanges nothing.
-long ExchangePasses(const std::vector<std::size_t>& rank) {
-  std::vector<long> tree(rank.size() + 1, 0);  // counts of ranks seen, as a Fenwick tree
+long ExchangePasses(const std::vector<std::uint32_t>& rank) {
+  std::vector<std::uint32_t> tree(rank.size() + 1, 0);  // counts of ranks seen, a Fenwick tree
   long most = 0;
   for (std::size_t i = 0; i < rank.size(); ++i) {
     long not_greater = 0;
@@ -30,6 +34,16 @@ long ExchangePasses(const std::vector<std::size_t>& rank) {
     for (std::size_t p = rank[i] + 1; p < tree.size(); p += p & (~p + 1)) ++tree[p];
   }
   return most + 1;
+}
+
+// Byte by byte by code page 437 value, letters a to z taken as upper case.
+bool LessCaseless(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(kit::UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(kit::UpperAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  return false;
 }
 
 }  // namespace
@@ -66,35 +80,50 @@ void PhoneBook::SortDirectory() {
     return;
   }
 
-  // The whole directory in one read and, sorted, in one write to a new file renamed over it.
+  // The whole directory in one read; the keys are compared where they lie in it, and the
+  // records go out in sorted order a block at a time to a new file renamed over the old one.
   files.Close(kFile);
-  const int whole = static_cast<int>(n * static_cast<long>(PhoneEntry::kSize));
+  const auto count = static_cast<std::size_t>(n);
+  const int whole = static_cast<int>(count * PhoneEntry::kSize);
   files.Open(kFile, kDirectoryName, kit::FileMode::kRandom, whole);
   const std::string bytes = files.ReadRecord(kFile, 1);
   files.Close(kFile);
-  std::vector<std::string> keys(static_cast<std::size_t>(n));
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const PhoneEntry e =
-        PhoneEntry::Parse(std::string_view(bytes).substr(i * PhoneEntry::kSize, PhoneEntry::kSize));
-    keys[i] = kit::UpperAscii(e.FieldText(field));
-  }
-  std::vector<std::size_t> order(keys.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<std::size_t> rank(order.size());
-  for (std::size_t place = 0; place < order.size(); ++place) rank[order[place]] = place;
+  const auto record = [&](std::size_t i) {
+    return std::string_view(bytes).substr(i * PhoneEntry::kSize, PhoneEntry::kSize);
+  };
+  std::vector<std::uint32_t> order(count);
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return LessCaseless(FieldIn(record(a), field), FieldIn(record(b), field));
+  });
+  std::vector<std::uint32_t> rank(count);
+  for (std::size_t place = 0; place < count; ++place)
+    rank[order[place]] = static_cast<std::uint32_t>(place);
 
+  // Every pass is counted, but drawn only when the terminal would show it; the last one stays.
   const long passes = ExchangePasses(rank);
-  for (long pass = 1; pass <= passes; ++pass) show_pass(pass);
+  for (long pass = 1; pass < passes; ++pass)
+    if (kit::FrameDue(k_)) show_pass(pass);
+  show_pass(passes);
   if (passes == 1) return;  // already in order: nothing to write
 
-  std::string sorted;
-  sorted.reserve(bytes.size());
-  for (std::size_t i : order) sorted.append(bytes, i * PhoneEntry::kSize, PhoneEntry::kSize);
   CreateEmpty(kWorkName);
-  files.Open(kFile, kWorkName, kit::FileMode::kRandom, whole);
-  files.WriteRecord(kFile, 1, sorted);
+  std::string block;
+  block.reserve(kWriteBlock * PhoneEntry::kSize);
+  const auto write_records = [&](std::size_t first, std::size_t last, std::size_t per_write) {
+    files.Open(kFile, kWorkName, kit::FileMode::kRandom,
+               static_cast<int>(per_write * PhoneEntry::kSize));
+    for (std::size_t at = first; at < last; at += per_write) {
+      block.clear();
+      for (std::size_t i = at; i < at + per_write; ++i) block.append(record(order[i]));
+      files.WriteRecord(kFile, static_cast<long>(at / per_write) + 1, block);
+    }
+    files.Close(kFile);
+  };
+  // Whole blocks, then the records that do not fill one.
+  const std::size_t blocked = count / kWriteBlock * kWriteBlock;
+  write_records(0, blocked, kWriteBlock);
+  write_records(blocked, count, 1);
   files.CloseAll();
   files.Replace(kWorkName, kDirectoryName);
 }

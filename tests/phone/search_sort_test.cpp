@@ -162,6 +162,19 @@ TEST_F(Sort, NamesSortWithoutRegardToCaseAndEqualKeysKeepTheirOrder) {
                                   Record("x", "2") + Record("X", "4"));
 }
 
+// More records than one write block holds, in reverse: every one lands in its place, and bytes
+// above 127 order by their code page 437 value.
+TEST_F(Sort, ALongDirectorySortsWholeByCodePageValue) {
+  std::string reversed = Record("\x82t"), sorted;  // é sorts after every letter
+  for (int i = 1100; i >= 1; --i) reversed += Record("n" + std::to_string(10000 + i), "x");
+  for (int i = 1; i <= 1100; ++i) sorted += Record("n" + std::to_string(10000 + i), "x");
+  sorted += Record("\x82t");
+  Directory(reversed);
+  SortOn(1);
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(DirectoryBytes(), sorted);
+}
+
 TEST_F(Sort, TheMenuShowsTheFieldsWithThePointerOnTheFirst) {
   Directory(NumberedDirectory(3));
   Text("S");
