@@ -64,12 +64,12 @@ Input WaitForInput(Context& k, FieldKeys& keys) {
 
 void EditField(Context& k, std::string& text, int& length, int& exit_code, int numeric,
                int upper_case, std::uint8_t exit_attribute, std::uint8_t edit_attribute, int& row,
-               int& column, int& cursor_column) {
+               int& column, int& cursor_column, std::string_view refused) {
   MouseHide(k);
   VideoMetrics(k);
   // Nothing of this field outlives the call: EditLine's remembered field stays as it was.
   RememberedField field;
-  FieldKeys keys(k, field, text, numeric, upper_case, edit_attribute);
+  FieldKeys keys(k, field, text, numeric, upper_case, edit_attribute, refused);
   if (!keys.FreshStart(row, column)) {
     MouseShow(k);
     return;

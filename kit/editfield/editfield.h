@@ -4,6 +4,7 @@
 // row and column in `row` and `column`.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -13,8 +14,9 @@ class Context;
 // overwritten by a click that ends the edit, so callers set them before every call.
 // cursor_column: in, where the cursor starts (moved onto the field); out, where it ended.
 // The pointer is hidden while the editor draws and left shown at the end.
+// refused: typed characters the field does not take; each sounds a beep.
 void EditField(Context& k, std::string& text, int& length, int& exit_code, int numeric,
                int upper_case, std::uint8_t exit_attribute, std::uint8_t edit_attribute, int& row,
-               int& column, int& cursor_column);
+               int& column, int& cursor_column, std::string_view refused = {});
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/console/system.h"
 #include "kit/console/text.h"
 #include "kit/context/context.h"
 #include "kit/mouse/adapter.h"
@@ -31,8 +32,8 @@ pc::CursorShape ShapeFor(int adapter_code, bool insert) {
 }  // namespace
 
 FieldKeys::FieldKeys(Context& k, RememberedField& field, const std::string& entry_text, int numeric,
-                     int upper_case, std::uint8_t edit_attribute)
-    : k_(k), f_(field), entry_text_(entry_text), numeric_(numeric == 1) {
+                     int upper_case, std::uint8_t edit_attribute, std::string_view refused)
+    : k_(k), f_(field), entry_text_(entry_text), numeric_(numeric == 1), refused_(refused) {
   f_.upper_case = upper_case == 1;
   f_.edit_attribute = edit_attribute;
 }
@@ -140,6 +141,10 @@ std::optional<int> FieldKeys::HandleExtended(std::uint8_t scan) {
 
 std::optional<int> FieldKeys::HandleCharacter(std::uint8_t ch) {
   if (numeric_ && !NumericCharacter(ch)) return std::nullopt;
+  if (refused_.find(static_cast<char>(ch)) != std::string_view::npos) {
+    Beep(k_);
+    return std::nullopt;
+  }
   ch = Shown(ch);
   const int column = f_.cursor_column;
   if (f_.insert) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pc/keys.h"
 
@@ -15,8 +16,9 @@ struct RememberedField;
 class FieldKeys {
  public:
   // `entry_text` is the caller's text: what a fresh start and Alt-R draw. Flags are 1 for on.
+  // `refused` (kept by reference): typed characters that only sound a beep.
   FieldKeys(Context& k, RememberedField& field, const std::string& entry_text, int numeric,
-            int upper_case, std::uint8_t edit_attribute);
+            int upper_case, std::uint8_t edit_attribute, std::string_view refused = {});
 
   // Geometry on the active page, the caller's cursor shape saved and the insert flag taken from
   // its height, the text drawn, the cursor on the first cell. An empty text restores the shape,
@@ -55,6 +57,7 @@ class FieldKeys {
   RememberedField& f_;
   const std::string& entry_text_;
   bool numeric_;
+  std::string_view refused_;
 };
 
 }  // namespace kit

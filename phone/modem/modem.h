@@ -16,6 +16,9 @@ inline constexpr std::string_view kModemFileName = "MODEM.DAT";
 
 // At start-up: the five items of MODEM.DAT, or the defaults when there is no such file.
 void LoadModemSettings(kit::Context& k, ModemSettings& modem);
+// The five items, one a line. An item that ReadItem would cut at a comma or strip of its blanks
+// goes out in double quotes, so it reads back as it was; every other item keeps its bytes.
+void SaveModemSettings(kit::Context& k, const ModemSettings& modem);
 
 // Resets the modem, dials the number without its leading and trailing blanks, waits for a key
 // and hangs up. A modem that answers neither reset with "OK" ends the program (kit::ProgramEnd);

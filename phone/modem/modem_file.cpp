@@ -1,3 +1,4 @@
+#include "kit/console/files.h"
 #include "kit/dosfile/dosfile.h"
 #include "phone/modem/modem.h"
 
@@ -13,6 +14,24 @@ void LoadModemSettings(kit::Context& k, ModemSettings& modem) {
   for (std::string* item : {&modem.port, &modem.baud, &modem.prefix, &modem.suffix, &modem.reset})
     *item = files.ReadItem(1);
   files.Close(1);
+}
+
+void SaveModemSettings(kit::Context& k, const ModemSettings& modem) {
+  const auto needs_quotes = [](const std::string& item) {
+    return item.find(',') != std::string::npos ||
+           (!item.empty() && (item.front() == ' ' || item.back() == ' '));
+  };
+  kit::FileTable& files = k.Files();
+  constexpr int kFile = 4;
+  files.Open(kFile, kModemFileName, kit::FileMode::kOutput);
+  for (const std::string* item :
+       {&modem.port, &modem.baud, &modem.prefix, &modem.suffix, &modem.reset}) {
+    if (needs_quotes(*item))
+      files.WriteQuoted(kFile, {*item});
+    else
+      files.WriteText(kFile, *item);
+  }
+  files.Close(kFile);
 }
 
 }  // namespace phone

@@ -27,13 +27,15 @@ struct BoxField {
   int upper_case;
   std::size_t width;  // 0: as long as the value
   std::string_view hint;
+  std::string_view refused = {};  // typed characters refused with a beep
 };
 constexpr std::array<BoxField, 5> kFields{{
     {9, " CommPort:", 1, 0, 0, "    (1 to 4) Only"},
     {11, "Baud Rate:", 1, 0, 0, "    (300/1200/2400/9600)"},
-    {13, "   Prefix:", 0, 1, 50, ""},
-    {15, "   Suffix:", 0, 1, 50, ""},
-    {17, "    Reset:", 0, 1, 25, ""},
+    // MODEM.DAT quotes a text with a comma, and a quoted item cannot hold a double quote.
+    {13, "   Prefix:", 0, 1, 50, "", "\""},
+    {15, "   Suffix:", 0, 1, 50, "", "\""},
+    {17, "    Reset:", 0, 1, 25, "", "\""},
 }};
 constexpr std::size_t kPort = 0, kBaud = 1, kReset = 4;
 
@@ -101,7 +103,7 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
     std::string& value = *values[field];
     int length = 0, exit_code = 0, row = f.row, column = kValueColumn, cursor = 1;
     kit::EditField(k, value, length, exit_code, f.numeric, f.upper_case, kValueAttribute,
-                   kValueAttribute, row, column, cursor);
+                   kValueAttribute, row, column, cursor, f.refused);
     if (field == kPort || field == kBaud) {
       const double v = kit::NumberValue(value);
       const bool bad = field == kPort ? v < 1 || v > 4 : v < 300 || v > 9600;
@@ -132,10 +134,7 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
 
   if (save) {
     for (std::string* v : {&modem.prefix, &modem.suffix, &modem.reset}) *v = TrimBlanks(*v);
-    kit::FileTable& files = k.Files();
-    files.Open(4, kModemFileName, kit::FileMode::kOutput);
-    for (const std::string* v : values) files.WriteText(4, *v);
-    files.Close(4);
+    SaveModemSettings(k, modem);
   } else {
     modem = kept;
   }

@@ -2,7 +2,9 @@
 // on COM1.
 #include <filesystem>
 
+#include "kit/context/context.h"
 #include "pc/uart.h"
+#include "phone/modem/modem.h"
 #include "tests/phone/phone_fixture.h"
 #include "tests/phone/serial/scripted_peer.h"
 
@@ -127,6 +129,63 @@ INSTANTIATE_TEST_SUITE_P(Columns, ModemBoxTitleClick,
                                            TitleClick{53, false, false},
                                            TitleClick{56, false, false},
                                            TitleClick{57, true, false}));
+
+// MODEM.DAT items that ReadItem would cut or strip go out quoted and read back the same; the
+// others keep their bytes.
+struct SaveCase {
+  const char* name;
+  phone::ModemSettings settings;
+  std::string file;
+  friend void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+};
+class ModemFileRoundTrip : public ModemBoxTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(ModemFileRoundTrip, ReadsBackWhatWasSaved) {
+  kit::Context k(machine_, "");
+  phone::SaveModemSettings(k, GetParam().settings);
+  EXPECT_EQ(tavo_test::ReadFile("MODEM.DAT"), GetParam().file);
+  phone::ModemSettings back;
+  phone::LoadModemSettings(k, back);
+  EXPECT_EQ(back.port, GetParam().settings.port);
+  EXPECT_EQ(back.baud, GetParam().settings.baud);
+  EXPECT_EQ(back.prefix, GetParam().settings.prefix);
+  EXPECT_EQ(back.suffix, GetParam().settings.suffix);
+  EXPECT_EQ(back.reset, GetParam().settings.reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ModemFileRoundTrip,
+    ::testing::Values(
+        SaveCase{"Plain", {"1", "1200", "ATDT", "", "ATZ"}, "1\r\n1200\r\nATDT\r\n\r\nATZ\r\n"},
+        SaveCase{"CommaPause",
+                 {"2", "2400", "ATDT9W,", ",,", "AT&F,Z"},
+                 "2\r\n2400\r\n\"ATDT9W,\"\r\n\",,\"\r\n\"AT&F,Z\"\r\n"},
+        SaveCase{"Blanks",
+                 {" 3", "9600 ", "ATDT", "", "ATZ"},
+                 "\" 3\"\r\n\"9600 \"\r\nATDT\r\n\r\nATZ\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModemBoxTest, PrefixWithACommaSurvivesTheNextStart) {
+  Keys({kF2, kEnter, kEnter, pc::key::kAltC});
+  Text("atdt9w,");
+  Keys({kF1, kEsc});
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(tavo_test::ReadFile("MODEM.DAT"), "1\r\n1200\r\n\"ATDT9W,\"\r\n\r\nATZ\r\n");
+}
+
+TEST_F(ModemBoxTest, DoubleQuoteIsRefusedWithABeepInTheTextFields) {
+  Keys({kF2, kEnter, kEnter, pc::key::kAltC});
+  Text("a\"b");
+  Keys({kEnter, pc::key::kAltC});
+  Text("\"");
+  Keys({kEnter, pc::key::kAltC});
+  Text("\"z");
+  RunUntilIdle();
+  EXPECT_EQ(frontend.Beeps(), 3);
+  EXPECT_EQ(Field(13, 3), "AB ");
+  EXPECT_EQ(Field(15, 1), " ");
+  EXPECT_EQ(Field(17, 2), "Z ");
+}
 
 // Dialing on the headless machine against a scripted modem that echoes and answers late.
 class DialTest : public ModemBoxTest {
