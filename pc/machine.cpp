@@ -1,6 +1,8 @@
 #include "pc/machine.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <new>
 #include <utility>
 
 #include "pc/pic.h"
@@ -9,6 +11,7 @@
 namespace pc {
 namespace {
 
+constexpr std::size_t kMemorySize = 0x100000;
 constexpr double kTicksPerSecond = 18.2065;
 
 std::uint32_t TicksSinceMidnight() {
@@ -24,12 +27,13 @@ std::uint32_t TicksSinceMidnight() {
 Machine::Machine(Frontend& frontend, MachineOptions options)
     : frontend_(frontend),
       options_(std::move(options)),
-      memory_(0x100000, 0),
+      memory_(static_cast<std::uint8_t*>(std::calloc(kMemorySize, 1)), std::free),
       video_(*this, options_.profile),
       keyboard_(*this),
       mouse_(*this),
       dos_(*this),
       lpt1_(*this) {
+  if (!memory_) throw std::bad_alloc();
   start_ = frontend_.Now();
   tick_base_ = TicksSinceMidnight();
   keyboard_.Clear();

@@ -163,7 +163,9 @@ class Machine {
 
   Frontend& frontend_;
   MachineOptions options_;
-  std::vector<std::uint8_t> memory_;
+  // The megabyte of the PC's address space, from calloc: pages the programs never touch (most
+  // of it) are never made resident.
+  std::unique_ptr<std::uint8_t[], void (*)(void*)> memory_;
   std::map<int, Vector> vectors_;
   std::map<std::uint16_t, PortDevice*> ports_;
   mutable std::recursive_mutex interrupt_lock_;  // GetVector reads under it too

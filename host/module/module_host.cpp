@@ -1,7 +1,7 @@
 #include "host/module/module_host.h"
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 
@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kSetupFailed = 2;
 constexpr int kProgramFailed = 1;
+
+// Through stdio rather than iostreams, whose start-up would make a module's memory larger.
+void Complain(const std::string& name, std::string_view what) {
+  std::fprintf(stderr, "%s: %.*s\n", name.c_str(), static_cast<int>(what.size()), what.data());
+}
 
 std::string ProgramName(int argc, char** argv) {
   return argc > 0 ? argv[0] : "tavo";
@@ -63,14 +68,14 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
     options = MachineOptionsFrom(settings);
     CheckSerialSettings(settings);
   } catch (const std::exception& e) {
-    std::cerr << name << ": " << e.what() << "\n";
+    Complain(name, e.what());
     return kSetupFailed;
   }
   std::optional<Terminal> terminal;
   try {
     terminal.emplace();
   } catch (const std::exception& e) {
-    std::cerr << name << ": " << e.what() << "\n";
+    Complain(name, e.what());
     return kSetupFailed;
   }
   ModuleOutcome outcome{0, {}};
@@ -84,8 +89,9 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
     outcome = {kProgramFailed, e.what()};
   }
   terminal->Restore();
-  std::cout << left_behind << std::flush;
-  if (!outcome.report.empty()) std::cerr << name << ": " << outcome.report << "\n";
+  std::fwrite(left_behind.data(), 1, left_behind.size(), stdout);
+  std::fflush(stdout);
+  if (!outcome.report.empty()) Complain(name, outcome.report);
   return outcome.exit_code;
 }
 

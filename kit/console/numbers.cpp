@@ -1,7 +1,6 @@
 #include "kit/console/numbers.h"
 
 #include <cctype>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +11,20 @@ namespace kit {
 namespace {
 
 // Rounds value * 10^decimals to a whole number, ties to even, in long double so that the
-// decimal tie of a value such as 0.125 is seen as one.
+// decimal tie of a value such as 0.125 is seen as one. Plain arithmetic, not the maths library,
+// which would be one more shared library in every module's memory for this one call.
 long double ScaledHalfEven(double value, int decimals) {
-  const long double scaled = static_cast<long double>(value) * std::pow(10.0L, decimals);
-  const int old = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const long double r = std::nearbyintl(scaled);
-  std::fesetround(old);
-  return r;
+  long double power = 1;  // exact up to 10^27
+  for (int i = 0; i < decimals; ++i) power *= 10;
+  const long double scaled = static_cast<long double>(value) * power;
+  if (!(std::fabs(scaled) < 0x1p62L)) return scaled;  // already whole, or not a number
+  const auto whole = static_cast<long long>(scaled);  // toward zero
+  const long double rest = scaled - static_cast<long double>(whole);  // exact
+  const bool odd = whole % 2 != 0;
+  long long rounded = whole;
+  if (rest > 0.5L || (rest == 0.5L && odd)) ++rounded;
+  if (rest < -0.5L || (rest == -0.5L && odd)) --rounded;
+  return static_cast<long double>(rounded);
 }
 
 }  // namespace
