@@ -23,13 +23,17 @@ std::unique_ptr<pc::DriveTable> DrivesFromSettings(const Settings& settings) {
   return std::make_unique<pc::DriveTable>(roots);
 }
 
-void AttachDrives(pc::Machine& machine, const Settings& settings) {
+std::unique_ptr<pc::DriveTable> WorkingDrives(const Settings& settings) {
   auto table = DrivesFromSettings(settings);
   const std::filesystem::path here = std::filesystem::current_path();
   if (!table->Locate(here))
     throw std::runtime_error("settings [drives]: the working directory " + here.string() +
                              " lies on no drive");
-  machine.Dos().SetDriveMap(std::move(table));
+  return table;
+}
+
+void AttachDrives(pc::Machine& machine, const Settings& settings) {
+  machine.Dos().SetDriveMap(WorkingDrives(settings));
 }
 
 }  // namespace host

@@ -18,6 +18,7 @@ class Settings;
 // absolute.
 std::unique_ptr<pc::DriveTable> DrivesFromSettings(const Settings& settings);
 // Also throws when the working directory lies on no drive, as the data files must be reachable.
+std::unique_ptr<pc::DriveTable> WorkingDrives(const Settings& settings);
 void AttachDrives(pc::Machine& machine, const Settings& settings);
 
 }  // namespace host

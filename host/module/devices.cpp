@@ -7,13 +7,19 @@
 
 namespace host {
 
+DeviceSetup SetUpDevices(const Settings& settings) {
+  CheckSerialSettings(settings);
+  return {WorkingDrives(settings), PrinterSinkFromSettings(settings)};
+}
+
 // The serial ports go on the host devices the settings name, LPT1 on the print queue or file
 // they name, the drive letters on their directories, and programs run through posix_spawn (the
 // machine owns them all).
-void AttachDevices(pc::Machine& machine, const Settings& settings, TerminalHooks terminal) {
+void AttachDevices(pc::Machine& machine, const Settings& settings, DeviceSetup setup,
+                   TerminalHooks terminal) {
   AttachSerial(machine, settings);
-  AttachDrives(machine, settings);
-  AttachPrinter(machine, settings);
+  machine.Dos().SetDriveMap(std::move(setup.drives));
+  machine.Printer().SetSink(std::move(setup.printer));
   AttachCommands(machine, std::move(terminal));
 }
 

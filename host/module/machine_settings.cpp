@@ -25,14 +25,7 @@ pc::MachineOptions MachineOptionsFrom(const Settings& settings) {
     throw std::invalid_argument("[machine] adapter = " + adapter + ": not an adapter; one of " +
                                 ProfileNames());
   options.profile = *profile;
-  const std::string mouse = settings.Get("machine", "mouse");
-  if (!mouse.empty()) {
-    // A value GetBool cannot read gives back whichever fallback it was handed.
-    const bool on = settings.GetBool("machine", "mouse", true);
-    if (on != settings.GetBool("machine", "mouse", false))
-      throw std::invalid_argument("[machine] mouse = " + mouse + ": takes on or off");
-    options.mouse_driver = on;
-  }
+  options.mouse_driver = settings.Flag("machine", "mouse", true);
   return options;
 }
 

@@ -61,12 +61,14 @@ std::string JoinCommandLine(int argc, char** argv) {
 
 int RunModule(int argc, char** argv, const ModuleProgram& program) {
   const std::string name = ProgramName(argc, argv);
+  // Every setting is checked before the terminal is touched.
   Settings settings;
   pc::MachineOptions options;
+  DeviceSetup devices;
   try {
     settings = Settings::Load();
     options = MachineOptionsFrom(settings);
-    CheckSerialSettings(settings);
+    devices = SetUpDevices(settings);
   } catch (const std::exception& e) {
     Complain(name, e.what());
     return kSetupFailed;
@@ -82,7 +84,8 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   std::string left_behind;
   try {
     pc::Machine machine(*terminal, options);
-    AttachDevices(machine, settings, {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
+    AttachDevices(machine, settings, std::move(devices),
+                  {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
     outcome = program(machine, JoinCommandLine(argc, argv));
     left_behind = ScreenLeftBehind(machine);
   } catch (const std::exception& e) {

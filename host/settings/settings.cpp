@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+
+#include "host/settings/known_keys.h"
 
 namespace host {
 namespace {
@@ -31,20 +37,69 @@ std::filesystem::path Settings::DefaultPath() {
   return base / "tavorilo" / "tavo.ini";
 }
 
+namespace {
+
+// The file as inih reads it, counting lines, so that a key the handler refuses can be named by
+// its line.
+struct Reading {
+  std::FILE* file;
+  Settings* settings;
+  int line = 0;
+  bool at_line_start = true;
+  int problem_line = 0;  // the first key refused, and why
+  std::string problem;
+};
+
+char* ReadLine(char* text, int size, void* stream) {
+  auto* r = static_cast<Reading*>(stream);
+  char* got = std::fgets(text, size, r->file);
+  if (got) {
+    if (r->at_line_start) ++r->line;
+    const std::size_t n = std::strlen(got);
+    r->at_line_start = n > 0 && got[n - 1] == '\n';  // a longer line comes in pieces
+  }
+  return got;
+}
+
+int TakeKey(void* user, const char* section, const char* key, const char* value) {
+  auto* r = static_cast<Reading*>(user);
+  if (std::optional<std::string> problem = UnknownKeyProblem(section, key)) {
+    if (r->problem_line == 0) {
+      r->problem_line = r->line;
+      r->problem = std::move(*problem);
+    }
+    return 0;
+  }
+  r->settings->Set(section, key, value);
+  return 1;
+}
+
+}  // namespace
+
 Settings Settings::FromFile(const std::filesystem::path& path) {
   Settings s;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return s;
-  auto handler = [](void* user, const char* section, const char* key, const char* value) {
-    static_cast<Settings*>(user)->Set(section, key, value);
-    return 1;
-  };
-  const int line = ini_parse(path.c_str(), handler, &s);
-  if (line < 0) throw std::runtime_error("cannot read settings file " + path.string());
-  if (line > 0)
-    throw std::runtime_error("settings file " + path.string() + ": error on line " +
-                             std::to_string(line));
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
+  if (!file) throw std::runtime_error("cannot read settings file " + path.string());
+  Reading reading{file.get(), &s, 0, true, 0, {}};
+  const int line = ini_parse_stream(ReadLine, &reading, TakeKey, &reading);
+  if (line != 0) {
+    const std::string where = "settings file " + path.string() + ", line " + std::to_string(line);
+    if (line == reading.problem_line) throw std::runtime_error(where + ": " + reading.problem);
+    throw std::runtime_error(where + ": not a section, a key = value or a comment");
+  }
   return s;
+}
+
+bool Settings::Flag(std::string_view section, std::string_view key, bool fallback) const {
+  const std::string value = Get(section, key);
+  if (value.empty()) return fallback;
+  const std::string v = Lower(value);
+  if (v == "on" || v == "yes" || v == "true" || v == "1") return true;
+  if (v == "off" || v == "no" || v == "false" || v == "0") return false;
+  throw std::invalid_argument("[" + Lower(section) + "] " + Lower(key) + " = " + value +
+                              ": takes on/off, yes/no, true/false or 1/0");
 }
 
 std::string Settings::Get(std::string_view section, std::string_view key,
@@ -53,13 +108,6 @@ std::string Settings::Get(std::string_view section, std::string_view key,
   if (sec == values_.end()) return std::string(fallback);
   auto it = sec->second.find(Lower(key));
   return it == sec->second.end() ? std::string(fallback) : it->second;
-}
-
-bool Settings::GetBool(std::string_view section, std::string_view key, bool fallback) const {
-  const std::string v = Lower(Get(section, key));
-  if (v == "on" || v == "yes" || v == "true" || v == "1") return true;
-  if (v == "off" || v == "no" || v == "false" || v == "0") return false;
-  return fallback;
 }
 
 std::map<std::string, std::string> Settings::Section(std::string_view section) const {

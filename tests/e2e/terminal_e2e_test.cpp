@@ -141,15 +141,41 @@ TEST_F(TerminalE2e, FailingProgramRestoresTheTerminalThenReports) {
   EXPECT_GT(report, left);
 }
 
-TEST_F(TerminalE2e, BadSettingEndsWithAMessageAndStatus2) {
+// Every settings error ends the start with status 2 and a message naming it, before the
+// terminal is switched to the program's screen.
+struct BadSetting {
+  const char* name;
+  const char* file;
+  const char* message;
+  friend void PrintTo(const BadSetting& b, std::ostream* os) { *os << b.name; }
+};
+class BadSettings : public TerminalE2e, public ::testing::WithParamInterface<BadSetting> {};
+
+TEST_P(BadSettings, EndWithAMessageAndStatus2BeforeTheTerminalIsTouched) {
   fs::create_directories(root_ / "config" / "tavorilo");
-  std::ofstream(root_ / "config" / "tavorilo" / "tavo.ini") << "[machine]\nadapter = tga\n";
+  std::ofstream(root_ / "config" / "tavorilo" / "tavo.ini") << GetParam().file;
   VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
   const int status = s.WaitForExit();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(s.Output().find("[machine] adapter = tga"), std::string::npos) << s.Output();
+  EXPECT_NE(s.Output().find(GetParam().message), std::string::npos) << s.Output();
+  EXPECT_EQ(s.Output().find("\x1b["), std::string::npos) << s.Output();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BadSettings,
+    ::testing::Values(
+        BadSetting{"Adapter", "[machine]\nadapter = tga\n", "[machine] adapter = tga"},
+        BadSetting{"Section", "[machine]\nmouse = on\n[serail]\ncom1 = /dev/null\n",
+                   "line 4: unknown section [serail]; the sections are [machine], [drives], "
+                   "[printer], [serial]"},
+        BadSetting{"Key", "[printer]\nsinks = none\n",
+                   "line 2: unknown key \"sinks\" in [printer]; its keys are sink, queue, file"},
+        BadSetting{"Flag", "[machine]\nmouse = maybe\n",
+                   "[machine] mouse = maybe: takes on/off, yes/no, true/false or 1/0"},
+        BadSetting{"PrinterFile", "[printer]\nsink = file\n", "sink = file needs file = PATH"},
+        BadSetting{"DriveOutsideTheData", "[drives]\nC = /nonexistent-root\n", "lies on no drive"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef TAVO_PHONE_PATH
 TEST_F(TerminalE2e, PhoneBookWithoutTheTokenRefuses) {
