@@ -7,6 +7,7 @@
 
 #include "host/headless/headless.h"
 #include "pc/machine.h"
+#include "phone/matching.h"
 #include "phone/program.h"
 #include "tests/support/phone_record.h"
 #include "tests/support/temp_dir.h"
@@ -91,11 +92,36 @@ void BM_SortTenThousand(benchmark::State& state) {
   });
 }
 
+// Every record is out of place, so the pass counter runs to 100,000.
+void BM_SortHundredThousand(benchmark::State& state) {
+  RunScenario(state, 100000, [](host::Headless& f) {
+    f.Type("S").Wait(kSettle);
+    Keys(f, {pc::key::kEnter});
+  });
+}
+
+// The criteria against every record in place, as the search list and printing test them.
+void BM_MatchHundredThousand(benchmark::State& state) {
+  const std::string directory = Directory(100000);
+  phone::Criteria criteria;
+  criteria.fill("?");
+  criteria[0] = "person 054321";
+  const phone::Matcher matcher(criteria);
+  for (auto _ : state) {
+    int found = 0;
+    for (std::size_t at = 0; at < directory.size(); at += phone::PhoneEntry::kSize)
+      found += matcher.Matches(std::string_view(directory).substr(at, phone::PhoneEntry::kSize));
+    benchmark::DoNotOptimize(found);
+  }
+}
+
 BENCHMARK(BM_StartToFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageUpPageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchListOverAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompactionAfterOneDeletion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTenThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortHundredThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchHundredThousand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
