@@ -1,5 +1,7 @@
 #include "host/module/module_host.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -17,6 +19,17 @@ namespace {
 
 constexpr int kSetupFailed = 2;
 constexpr int kProgramFailed = 1;
+
+// Large buffers (a directory being sorted, a block of records) go back to the system when they
+// are freed, so a module is as small after a command as after its start. Left alone, glibc
+// raises its threshold after the first such buffer and keeps the later ones in the heap.
+void ReturnLargeBuffers() {
+#ifdef M_MMAP_THRESHOLD
+  constexpr int kLargeBytes = 128 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargeBytes);
+  mallopt(M_TRIM_THRESHOLD, kLargeBytes);
+#endif
+}
 
 // Through stdio rather than iostreams, whose start-up would make a module's memory larger.
 void Complain(const std::string& name, std::string_view what) {
@@ -60,6 +73,7 @@ std::string JoinCommandLine(int argc, char** argv) {
 }
 
 int RunModule(int argc, char** argv, const ModuleProgram& program) {
+  ReturnLargeBuffers();
   const std::string name = ProgramName(argc, argv);
   // Every setting is checked before the terminal is touched.
   Settings settings;
