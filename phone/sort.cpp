@@ -1,7 +1,9 @@
 // Sorting DIALER.DAT on one field, without regard to case; equal keys keep their order.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -36,9 +38,29 @@ long ExchangePasses(const std::vector<std::uint32_t>& rank) {
   return most + 1;
 }
 
+// Eight bytes of a key as one number that orders as the bytes do by code page 437 value, with
+// the letters a to z taken as upper case: the sort's comparisons are most of its time.
+std::uint64_t UpperWord(const char* bytes) {
+  std::uint64_t x;
+  std::memcpy(&x, bytes, sizeof x);
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  const std::uint64_t low = x & ~kHigh;                     // no carry between bytes below
+  const std::uint64_t from_a = low + kOnes * (0x80 - 'a');  // high bit: at least 'a'
+  const std::uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t lower = from_a & ~past_z & ~x & kHigh;  // bytes above 127 stay
+  x -= lower >> 2;                                            // 'a' - 'A' is 0x20
+  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+  return x;
+}
+
 // Byte by byte by code page 437 value, letters a to z taken as upper case.
-bool LessCaseless(std::string_view a, std::string_view b) {
-  for (std::size_t i = 0; i < a.size(); ++i) {
+bool LessCaseless(const char* a, const char* b, std::size_t width) {
+  std::size_t i = 0;
+  for (; i + 8 <= width; i += 8) {
+    const std::uint64_t x = UpperWord(a + i), y = UpperWord(b + i);
+    if (x != y) return x < y;
+  }
+  for (; i < width; ++i) {
     const auto x = static_cast<unsigned char>(kit::UpperAscii(a[i]));
     const auto y = static_cast<unsigned char>(kit::UpperAscii(b[i]));
     if (x != y) return x < y;
@@ -93,8 +115,10 @@ void PhoneBook::SortDirectory() {
   };
   std::vector<std::uint32_t> order(count);
   std::iota(order.begin(), order.end(), std::uint32_t{0});
+  const FieldSpan key = SpanOf(field);
+  const char* keys = bytes.data() + key.offset;
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return LessCaseless(FieldIn(record(a), field), FieldIn(record(b), field));
+    return LessCaseless(keys + a * PhoneEntry::kSize, keys + b * PhoneEntry::kSize, key.width);
   });
   std::vector<std::uint32_t> rank(count);
   for (std::size_t place = 0; place < count; ++place)

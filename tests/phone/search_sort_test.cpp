@@ -175,6 +175,21 @@ TEST_F(Sort, ALongDirectorySortsWholeByCodePageValue) {
   EXPECT_EQ(DirectoryBytes(), sorted);
 }
 
+// Only a to z fold: the bytes just outside them, and a byte above 127 whose low seven bits are
+// a letter, keep their value, wherever in the key the first difference lies.
+TEST_F(Sort, OnlyLettersAToZFoldWhereverTheKeysDiffer) {
+  for (const std::string& prefix : {std::string(), std::string("Same pre")}) {
+    const auto name = [&](const char* rest) { return Record(prefix + rest); };
+    Directory(name("{") + name("\xE1") + name("z") + name("\xD0") + name("`") + name("Z") +
+              name("y"));
+    SortOn(1);
+    ASSERT_EQ(Run().exit_code, 0);
+    EXPECT_EQ(DirectoryBytes(), name("y") + name("z") + name("Z") + name("`") + name("{") +
+                                    name("\xD0") + name("\xE1"))
+        << "after \"" << prefix << "\"";
+  }
+}
+
 TEST_F(Sort, TheMenuShowsTheFieldsWithThePointerOnTheFirst) {
   Directory(NumberedDirectory(3));
   Text("S");
