@@ -32,6 +32,12 @@ TEST(Numbers, RoundingTakesHalvesToEven) {
   EXPECT_EQ(kit::RoundHalfEven(1.5), 2);
   EXPECT_EQ(kit::RoundHalfEven(2.5), 2);
   EXPECT_EQ(kit::RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(kit::RoundHalfEven(3.5), 4);
+  EXPECT_EQ(kit::RoundHalfEven(-1.5), -2);
+  EXPECT_EQ(kit::RoundHalfEven(-0.5), 0);
+  EXPECT_EQ(kit::RoundHalfEven(-2.6), -3);
+  EXPECT_EQ(kit::RoundHalfEven(2.4999999), 2);
+  EXPECT_EQ(kit::RoundHalfEven(9e15 + 1), 9000000000000001);
   EXPECT_EQ(kit::RoundHalfEven(110.0 / 73.0), 2);
 }
 

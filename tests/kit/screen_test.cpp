@@ -62,6 +62,22 @@ TEST(Screen, LineEndsScrollOnlyTheTextWindow) {
   EXPECT_EQ(kit::CursorRow(t.k), 10);
 }
 
+// One call that runs past column 80 on the window's last row scrolls the window and goes on
+// at the start of that row.
+TEST(Screen, OneTextWrapsAndScrollsTheWindowMidway) {
+  TestMachine t;
+  kit::Locate(t.k, 9, 1);
+  kit::PutText(t.k, "above");
+  kit::SetTextWindow(t.k, 5, 10);
+  kit::Locate(t.k, 10, 76);
+  kit::PutText(t.k, "12345678");
+  EXPECT_EQ(ScreenRow(t.machine, 8).substr(0, 5), "above");
+  EXPECT_EQ(ScreenRow(t.machine, 9).substr(75), "12345");
+  EXPECT_EQ(ScreenRow(t.machine, 10).substr(0, 4), "678 ");
+  EXPECT_EQ(kit::CursorRow(t.k), 10);
+  EXPECT_EQ(kit::CursorColumn(t.k), 4);
+}
+
 TEST(Screen, ClearWindowUsesTheBackgroundAndHomesTheCursor) {
   TestMachine t;
   kit::SetColour(t.k, 15, 1);
