@@ -14,7 +14,7 @@ struct KnownKey {
 };
 inline constexpr std::string_view kAnyDriveLetter = "A to Z";
 
-inline constexpr std::array<KnownKey, 13> kKnownKeys{{
+inline constexpr auto kKnownKeys = std::to_array<KnownKey>({
     {"machine", "adapter"},
     {"machine", "mouse"},
     {"drives", kAnyDriveLetter},
@@ -28,7 +28,7 @@ inline constexpr std::array<KnownKey, 13> kKnownKeys{{
     {"serial", "lockdir"},
     {"serial", "dial"},
     {"serial", "hangup"},
-}};
+});
 
 // Nothing for a known key (names not case-sensitive); otherwise what is wrong and what the
 // section, or the file, takes instead.
