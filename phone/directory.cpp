@@ -11,6 +11,9 @@ namespace {
 
 // Compaction copies this many records per read and write.
 constexpr long kCopyBlock = 4096;
+// A scan reads this many at a time: a block that stays below the allocator's threshold for
+// mapping fresh pages, so each read reuses the memory of the one before.
+constexpr long kScanBlock = 1024;
 
 }  // namespace
 
@@ -56,10 +59,10 @@ bool PhoneBook::ScanDirectory(int file, const std::function<bool(std::string_vie
   const long count = RecordCount(file, PhoneEntry::kSize);
   files.Close(file);
   files.Open(file, kDirectoryName, kit::FileMode::kRandom,
-             static_cast<int>(kCopyBlock * static_cast<long>(PhoneEntry::kSize)));
-  for (long first = 1; first <= count; first += kCopyBlock) {
+             static_cast<int>(kScanBlock * static_cast<long>(PhoneEntry::kSize)));
+  for (long first = 1; first <= count; first += kScanBlock) {
     const std::string block = files.ReadNextRecord(file);
-    const long last = std::min(count, first + kCopyBlock - 1);
+    const long last = std::min(count, first + kScanBlock - 1);
     for (long r = first; r <= last; ++r) {
       const auto at = static_cast<std::size_t>(r - first) * PhoneEntry::kSize;
       if (!visit(std::string_view(block).substr(at, PhoneEntry::kSize))) return false;
