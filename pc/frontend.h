@@ -2,6 +2,7 @@
 // What the machine needs from the real world. host/ implements it: the terminal front-end for
 // users, the headless one for tests.
 #include <chrono>
+#include <optional>
 
 namespace pc {
 
@@ -12,22 +13,27 @@ class Frontend {
   virtual ~Frontend() = default;
 
   // The program asked for input or the clock and found nothing new. Show what changed on the
-  // screen, wait a short while for input and hand whatever arrived to the machine through its
-  // "input from the host" section.
-  virtual void Idle(Machine& machine) = 0;
+  // screen, then wait for input until `until` (on the Now() clock; a time already past means
+  // no wait, nothing means until input arrives) and hand whatever arrived to the machine
+  // through its "input from the host" section.
+  virtual void Idle(Machine& machine, std::optional<std::chrono::milliseconds> until) = 0;
 
-  // The program asked for input while it is busy with work of its own (a print run checking for
-  // Esc between entries): collect what arrived without waiting. By default the same as Idle.
-  virtual void Poll(Machine& machine) { Idle(machine); }
-
-  // Show the screen now, without waiting (progress texts of long work).
+  // Show the screen now, without waiting (long work writing as it goes). Input that already
+  // arrived may be handed over too.
   virtual void Present(Machine& machine) = 0;
+
+  // Hand over the input that already arrived, without waiting or drawing (a flush of the
+  // type-ahead must see what was typed while the program was busy).
+  virtual void Collect(Machine&) {}
 
   // Monotonic time; virtual in tests.
   virtual std::chrono::milliseconds Now() = 0;
 
   // One short beep.
   virtual void Bell() = 0;
+
+  // From any thread: end a wait in Idle early (a serial line's interrupt routine ran).
+  virtual void Wake() {}
 };
 
 }  // namespace pc

@@ -41,14 +41,23 @@ std::optional<KeyCode> KeyboardBios::Front() const {
 }
 
 std::optional<KeyCode> KeyboardBios::Peek() {
-  if (Empty()) machine_.Yield();
+  machine_.KeyRequested();
+  if (Empty()) {
+    machine_.Yield();
+    machine_.KeyRequested();
+  }
   return Front();
 }
 
 KeyCode KeyboardBios::Read() {
-  while (Empty()) machine_.Yield();
+  machine_.KeyRequested();
+  while (Empty()) {
+    machine_.Yield();
+    machine_.KeyRequested();
+  }
   const KeyCode key = *Front();
   machine_.PokeWord(bda::kKeyboardHead, Next(machine_.PeekWord(bda::kKeyboardHead)));
+  machine_.NoteInput();
   return key;
 }
 

@@ -1,5 +1,7 @@
 #include "pc/machine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -13,6 +15,17 @@ namespace {
 
 constexpr std::size_t kMemorySize = 0x100000;
 constexpr double kTicksPerSecond = 18.2065;
+// Keys arriving while the program has not asked for one for this long (about a tick) are
+// typed ahead.
+constexpr std::chrono::milliseconds kTypeAheadAfter{55};
+// A wait right after the program drew lasts this long at most.
+constexpr std::chrono::milliseconds kSettle{20};
+// Reads that find nothing new after input or drawing that go on without waiting, before the
+// waits last until input: a one-off look at the mouse between two pieces of work must not
+// stall the work.
+constexpr int kQuickYields = 8;
+// A program that read the clock this recently is watching it: its waits end at the next tick.
+constexpr std::chrono::milliseconds kClockWatch{1000};
 
 std::uint32_t TicksSinceMidnight() {
   std::time_t now = std::time(nullptr);
@@ -161,6 +174,7 @@ std::uint32_t Machine::Ticks() {
     return static_cast<std::uint32_t>((tick_base_ + ticks) % kTicksPerDay);
   };
   std::uint32_t t = compute();
+  clock_read_at_ = frontend_.Now();
   if (t == last_tick_seen_) {
     Yield();
     t = compute();
@@ -168,6 +182,13 @@ std::uint32_t Machine::Ticks() {
   last_tick_seen_ = t;
   for (int i = 0; i < 4; ++i) memory_[bda::kTickCount + i] = (t >> (8 * i)) & 0xFF;
   return t;
+}
+
+std::chrono::milliseconds Machine::NextTickAt(std::chrono::milliseconds now) const {
+  const double elapsed = static_cast<double>((now - start_).count());
+  const double next = std::floor(elapsed * kTicksPerSecond / 1000.0) + 1;
+  return start_ + std::chrono::milliseconds(
+                      static_cast<long long>(std::ceil(next * 1000.0 / kTicksPerSecond)));
 }
 
 // ---- Date ------------------------------------------------------------------------------------
@@ -183,50 +204,103 @@ Date Machine::SystemDate() const {
 // ---- Host input --------------------------------------------------------------------------
 
 void Machine::HostKey(KeyCode key) {
-  host_events_.push_back({true, key, 0, 0, 0});
+  const auto at = waiting_since_.value_or(frontend_.Now());
+  const bool typed_ahead = !key_asked_at_ || at - *key_asked_at_ > kTypeAheadAfter;
+  keys_.push_back({key, typed_ahead});
+  if (!typed_ahead) return;
+  // As on the PC, it lands in the ring behind everything that came before it.
+  for (QueuedKey& k : keys_) k.typed_ahead = true;
+  StoreTypedAhead();
+}
+
+void Machine::StoreTypedAhead() {
+  while (!keys_.empty() && keys_.front().typed_ahead && keyboard_.Store(keys_.front().key))
+    keys_.pop_front();
+}
+
+void Machine::KeyRequested() {
+  key_asked_at_ = frontend_.Now();
+  StoreTypedAhead();
+  if (!keys_.empty() && keyboard_.Empty()) {
+    keyboard_.Store(keys_.front().key);
+    keys_.pop_front();
+  }
 }
 
 void Machine::HostMouse(int row, int column, int buttons) {
-  host_events_.push_back({false, {}, row, column, buttons & 7});
+  buttons &= 7;
+  if (!mouse_events_.empty()) {
+    // A move after a move with the same buttons replaces it; a press or release stays.
+    const int before = mouse_events_.size() > 1 ? mouse_events_[mouse_events_.size() - 2].buttons
+                                                : mouse_buttons_sent_;
+    MouseEvent& last = mouse_events_.back();
+    if (last.buttons == buttons && before == buttons) {
+      last.row = row;
+      last.column = column;
+      return;
+    }
+  }
+  mouse_events_.push_back({row, column, buttons});
 }
 
 void Machine::DiscardTypeAhead() {
-  std::erase_if(host_events_, [](const HostEvent& e) { return e.is_key; });
+  frontend_.Collect(*this);
+  std::erase_if(keys_, [](const QueuedKey& k) { return k.typed_ahead; });
   keyboard_.Clear();
 }
 
-void Machine::ApplyHostEvents() {
-  while (!host_events_.empty()) {
-    const HostEvent& e = host_events_.front();
-    if (e.is_key) {
-      if (!keyboard_.Store(e.key)) return;  // ring full: the rest waits
-      host_events_.pop_front();
-      continue;
-    }
-    const int buttons = e.buttons;
+bool Machine::HandOverMouse() {
+  bool handed = false;
+  while (!mouse_events_.empty()) {
+    const MouseEvent e = mouse_events_.front();
+    mouse_events_.pop_front();
     mouse_.HostUpdate((e.column - 1) * mouse_.CellWidth(), (e.row - 1) * mouse_.CellHeight(),
-                      buttons);
-    host_events_.pop_front();
-    if (buttons != mouse_buttons_sent_) {
-      mouse_buttons_sent_ = buttons;
-      return;  // let the program see this button state before the next one
+                      e.buttons);
+    handed = true;
+    if (e.buttons != mouse_buttons_sent_) {
+      mouse_buttons_sent_ = e.buttons;
+      break;  // let the program see this button state before the next one
     }
   }
+  return handed;
+}
+
+// ---- Waiting -----------------------------------------------------------------------------
+
+std::optional<std::chrono::milliseconds> Machine::WaitLimit(std::chrono::milliseconds now) {
+  std::optional<std::chrono::milliseconds> until;  // nothing: until input arrives
+  if (stirred_) {
+    until = now;
+    quick_yields_ = kQuickYields;
+  } else if (generation_ != yielded_generation_) {
+    // It drew: a frame's pause at most, so a loop redrawing around its poll does not spin.
+    until = now + kSettle;
+    quick_yields_ = kQuickYields;
+  } else if (quick_yields_ > 0) {
+    // A few reads between two pieces of work go on at once; only a poll loop blocks.
+    --quick_yields_;
+    until = now;
+  }
+  stirred_ = false;
+  yielded_generation_ = generation_;
+  const auto earliest = [&](std::chrono::milliseconds t) {
+    until = until ? std::min(*until, t) : t;
+  };
+  if (clock_read_at_ && now - *clock_read_at_ < kClockWatch) earliest(NextTickAt(now));
+  if (const auto due = lpt1_.NextDeadline()) earliest(*due);
+  return until;
 }
 
 void Machine::Yield() {
-  lpt1_.Idle();  // a print run left idle long enough becomes a job
-  const std::size_t pending = host_events_.size();
-  if (pending) ApplyHostEvents();
-  if (host_events_.size() == pending) {  // nothing could be handed on: wait for the world
-    if (busy_)
-      frontend_.Poll(*this);
-    else
-      frontend_.Idle(*this);
-    busy_ = false;
-    last_present_ = frontend_.Now();
-    ApplyHostEvents();
-  }
+  lpt1_.Idle();                 // a print run left idle long enough becomes a job
+  if (HandOverMouse()) return;  // something new for the program already: no wait
+  const auto now = frontend_.Now();
+  const auto until = WaitLimit(now);
+  last_present_ = now;  // the front-end presents before it waits
+  waiting_since_ = now;
+  frontend_.Idle(*this, until);
+  waiting_since_.reset();
+  HandOverMouse();
 }
 
 void Machine::PresentSoon() {

@@ -129,13 +129,29 @@ class Machine {
 
   // ---- Input from the host ---------------------------------------------------------------
   // Every key, mouse move and button change of the real world enters here, from the front-end.
-  // Events are handed to the BIOS and the driver in order; a change of the mouse buttons is held
-  // back until the program has had a chance to see the one before, so no click gets lost.
+  // Keys wait in the machine's own queue and the next one enters the BIOS ring when the program
+  // asks for a key (a read or a peek) and finds the ring empty, so keys that arrive together
+  // are taken one at a time. A key that arrives while the program has not asked for a key for
+  // about a tick is typed ahead: it goes into the ring at once, with every key queued before
+  // it, and DiscardTypeAhead drops it. Mouse events are handed to the driver at the program's
+  // next look; a change of the buttons is held back until the program has had a chance to see
+  // the one before, so no click gets lost. Moves in a row with the same buttons are merged.
   void HostKey(KeyCode key);
   void HostMouse(int row, int column, int buttons);  // cell from 1 and buttons held
-  // Drop everything typed ahead, in the BIOS ring and on its way there.
+  // Drop everything typed ahead, in the BIOS ring and on its way there, after collecting what
+  // the front-end has already received.
   void DiscardTypeAhead();
-  // Bytes from a serial line enter through Uart::Receive, from the backend's reader thread.
+  // Bytes from a serial line enter through Uart::Receive, from the backend's reader thread;
+  // an interrupt routine that ran there ends the front-end's wait.
+  void WakeFrontend() { frontend_.Wake(); }
+
+  // ---- What the firmware tells the machine -----------------------------------------------
+  // The keyboard BIOS: the program asks for a key. Hands the next queued key to the ring when
+  // the ring is empty.
+  void KeyRequested();
+  // The program took input (a key from the ring, a changed mouse reading): its next wait
+  // presents without waiting.
+  void NoteInput() { stirred_ = true; }
 
   // ---- Output to the host ----------------------------------------------------------------
   ScreenView View();
@@ -143,22 +159,29 @@ class Machine {
   std::uint64_t ScreenGeneration() const { return generation_; }
   void Touch() { ++generation_; }
 
-  // The program found nothing new: let the front-end present and collect input. After work
-  // noted with NoteBusy the front-end only collects input, without waiting.
+  // The program found nothing new: let the front-end present and wait for input. The wait
+  // ends at once after input or other work (NoteBusy); after drawing it lasts a moment; once
+  // the program has only polled for a while it lasts until input arrives, the next tick when
+  // the program watches the clock, or the printer's next deadline.
   void Yield();
-  void NoteBusy() { busy_ = true; }
-  // The program is busy drawing; present now and then without waiting.
+  void NoteBusy() { stirred_ = true; }
+  // The program wrote to the screen: present when the last present is a frame (50 ms) old.
   void PresentSoon();
   // Whether PresentSoon would present now: a counter drawn before then would never be seen.
   bool PresentDue() { return frontend_.Now() - last_present_ >= kPresentEvery; }
 
  private:
-  struct HostEvent {
-    bool is_key;
+  struct QueuedKey {
     KeyCode key;
+    bool typed_ahead;
+  };
+  struct MouseEvent {
     int row, column, buttons;
   };
-  void ApplyHostEvents();
+  void StoreTypedAhead();
+  bool HandOverMouse();  // true when the driver got something new
+  std::optional<std::chrono::milliseconds> WaitLimit(std::chrono::milliseconds now);
+  std::chrono::milliseconds NextTickAt(std::chrono::milliseconds now) const;
   bool InVideoMemory(Address a) const { return a >= 0xA0000 && a < 0xC0000; }
 
   Frontend& frontend_;
@@ -175,7 +198,18 @@ class Machine {
   pc::Dos dos_;
   PrinterBios lpt1_;
   std::unique_ptr<CommandRunner> commands_;
-  std::deque<HostEvent> host_events_;
+  std::deque<QueuedKey> keys_;
+  std::deque<MouseEvent> mouse_events_;
+  int mouse_buttons_sent_ = 0;
+  // When the program last asked for a key; nothing before its first request.
+  std::optional<std::chrono::milliseconds> key_asked_at_;
+  // Set while the front-end waits in a yield: when the wait began. Keys arriving in the wait
+  // count from then, as the program was polling when it began.
+  std::optional<std::chrono::milliseconds> waiting_since_;
+  std::optional<std::chrono::milliseconds> clock_read_at_;
+  bool stirred_ = true;   // input taken or work done since the last yield
+  int quick_yields_ = 0;  // yields left that go on at once although nothing was new
+  std::uint64_t yielded_generation_ = 0;
   std::uint64_t generation_ = 1;
   std::uint32_t cga_status_reads_ = 0;
   std::uint32_t mono_status_reads_ = 0;
@@ -183,10 +217,8 @@ class Machine {
   std::uint32_t last_tick_seen_ = 0xFFFFFFFF;
   static constexpr std::chrono::milliseconds kPresentEvery{50};
   std::chrono::milliseconds start_{0}, last_present_{0};
-  int mouse_buttons_sent_ = 0;
   std::optional<Date> date_override_;
   int interrupts_disabled_ = 0;
-  bool busy_ = false;
   // Last, so the UARTs' backends (and their reader threads) go before anything they reach.
   std::unique_ptr<Pic> pic_;
   std::array<std::unique_ptr<Uart>, 4> uarts_;

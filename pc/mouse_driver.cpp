@@ -55,6 +55,7 @@ MouseStatus MouseDriver::Status() {
     machine_.Yield();
     s = {buttons_, x_, y_};
   }
+  if (s != last_reported_) machine_.NoteInput();
   last_reported_ = s;
   return s;
 }
@@ -69,6 +70,7 @@ void MouseDriver::SetPosition(int x_px, int y_px) {
 MousePresses MouseDriver::PressInfo(int button) {
   if (button < 0 || button > 2) return {buttons_, 0, 0, 0};
   MousePresses p{buttons_, press_count_[button], press_x_[button], press_y_[button]};
+  if (p.count > 0) machine_.NoteInput();
   press_count_[button] = 0;
   return p;
 }
@@ -98,9 +100,15 @@ void MouseDriver::Clamp() {
 }
 
 void MouseDriver::HostUpdate(int x_px, int y_px, int buttons) {
-  x_ = x_px;
-  y_ = y_px;
-  Clamp();
+  // A position the program set holds until the real mouse moves again: a button change
+  // reported where the mouse already was does not take the pointer back.
+  if (x_px != host_x_ || y_px != host_y_) {
+    host_x_ = x_px;
+    host_y_ = y_px;
+    x_ = x_px;
+    y_ = y_px;
+    Clamp();
+  }
   for (int b = 0; b < 3; ++b) {
     const int bit = 1 << b;
     if ((buttons & bit) && !(buttons_ & bit)) {

@@ -55,6 +55,7 @@ class MouseDriver {
   Machine& machine_;
   int visible_count_ = -1;
   int x_ = 0, y_ = 0, buttons_ = 0;
+  int host_x_ = -1, host_y_ = -1;  // where the real mouse was last reported
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
   std::array<int, 3> press_count_{};
   std::array<int, 3> press_x_{}, press_y_{};

@@ -20,6 +20,7 @@ void Pic::Out(std::uint16_t port, std::uint8_t value) {
     return;  // initialisation and other commands: the BIOS set the controller up already
   }
   if (!machine_.InterruptsDisabled()) DeliverPending();
+  machine_.WakeFrontend();  // the program may be waiting for what the routine stored
 }
 
 void Pic::Raise(int irq) {

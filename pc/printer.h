@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace pc {
 
@@ -19,6 +20,8 @@ class PrinterSink {
   virtual bool Put(std::uint8_t byte, std::chrono::milliseconds now) = 0;
   // The program is waiting for input or the clock: a run idle long enough becomes a job.
   virtual void Idle(std::chrono::milliseconds now) = 0;
+  // When Idle will next have work (a run falls due to become a job); nothing when it has none.
+  virtual std::optional<std::chrono::milliseconds> NextDeadline() const { return std::nullopt; }
 };
 
 // Status bits in AH.
@@ -43,6 +46,9 @@ class PrinterBios {
 
   // Called whenever the machine waits.
   void Idle();
+  std::optional<std::chrono::milliseconds> NextDeadline() const {
+    return sink_ ? sink_->NextDeadline() : std::nullopt;
+  }
 
  private:
   // Only LPT1 has a sink; another port is answered only if the BIOS data area lists it.

@@ -19,6 +19,17 @@ Headless& Headless::Type(std::string_view text) {
   return *this;
 }
 
+Headless& Headless::Burst(std::vector<pc::KeyCode> keys) {
+  Push(std::move(keys));
+  return *this;
+}
+
+Headless& Headless::Paste(std::string_view text) {
+  std::vector<pc::KeyCode> keys;
+  for (unsigned char c : text) keys.push_back({c, 0});
+  return Burst(std::move(keys));
+}
+
 Headless& Headless::Press(int row, int column, int buttons) {
   row_ = row;
   column_ = column;
@@ -45,7 +56,7 @@ Headless& Headless::Wait(std::chrono::milliseconds duration) {
   return *this;
 }
 
-void Headless::Idle(pc::Machine& machine) {
+void Headless::Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds>) {
   now_ += kIdleStep;
   if (steps_.empty()) {
     if (!idling_) {
@@ -69,6 +80,8 @@ void Headless::Idle(pc::Machine& machine) {
   steps_.pop_front();
   if (auto* key = std::get_if<pc::KeyCode>(&step)) {
     machine.HostKey(*key);
+  } else if (auto* burst = std::get_if<std::vector<pc::KeyCode>>(&step)) {
+    for (pc::KeyCode k : *burst) machine.HostKey(k);
   } else {
     const auto& m = std::get<MouseStep>(step);
     machine.HostMouse(m.row, m.column, m.buttons);

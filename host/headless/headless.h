@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "pc/frontend.h"
 #include "pc/keys.h"
@@ -28,6 +30,9 @@ class Headless : public pc::Frontend {
   // ---- script (rows and columns from 1)
   Headless& Key(pc::KeyCode key);
   Headless& Type(std::string_view cp437_text);  // one step per character
+  // Keys that reach the machine together, in one step (a paste, a macro, six Ups in one write).
+  Headless& Burst(std::vector<pc::KeyCode> keys);
+  Headless& Paste(std::string_view cp437_text);
   Headless& Press(int row, int column, int buttons = 1);
   Headless& MoveTo(int row, int column);  // buttons stay as they are: a drag when held
   Headless& Release();
@@ -38,7 +43,8 @@ class Headless : public pc::Frontend {
   bool ScriptDone() const { return steps_.empty(); }
 
   // ---- pc::Frontend
-  void Idle(pc::Machine& machine) override;
+  // Plays one step per wait, however long the machine asked to wait; the clock moves 10 ms.
+  void Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) override;
   void Present(pc::Machine&) override { ++presents_; }
   std::chrono::milliseconds Now() override { return now_; }
   void Bell() override { ++beeps_; }
@@ -55,7 +61,7 @@ class Headless : public pc::Frontend {
   struct WaitStep {
     std::chrono::milliseconds duration;
   };
-  using Step = std::variant<pc::KeyCode, MouseStep, WaitStep>;
+  using Step = std::variant<pc::KeyCode, std::vector<pc::KeyCode>, MouseStep, WaitStep>;
   void Push(Step s) { steps_.push_back(s); }
 
   std::deque<Step> steps_;

@@ -101,6 +101,7 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
     AttachDevices(machine, settings, std::move(devices),
                   {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
     outcome = program(machine, JoinCommandLine(argc, argv));
+    terminal->Present(machine);  // what the program wrote last shows before the screen goes
     left_behind = ScreenLeftBehind(machine);
   } catch (const std::exception& e) {
     outcome = {kProgramFailed, e.what()};

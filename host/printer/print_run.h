@@ -23,6 +23,10 @@ class PrintRun {
   bool Due(std::chrono::milliseconds now) const {
     return !bytes_.empty() && now - last_ >= kRunIdleEnd;
   }
+  std::optional<std::chrono::milliseconds> DueAt() const {
+    if (bytes_.empty()) return std::nullopt;
+    return last_ + kRunIdleEnd;
+  }
   bool Empty() const { return bytes_.empty(); }
   const std::string& Bytes() const { return bytes_; }
   void Clear() { bytes_.clear(); }
@@ -54,6 +58,7 @@ class RunSink : public pc::PrinterSink {
   pc::PrinterState State(std::chrono::milliseconds now) final;
   bool Put(std::uint8_t byte, std::chrono::milliseconds now) final;
   void Idle(std::chrono::milliseconds now) final;
+  std::optional<std::chrono::milliseconds> NextDeadline() const final { return run_.DueAt(); }
 
  protected:
   virtual pc::PrinterState Probe() = 0;

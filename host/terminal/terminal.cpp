@@ -1,6 +1,8 @@
 #include "host/terminal/terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <termios.h>
 
 #include <algorithm>
@@ -20,20 +22,29 @@
 namespace host {
 namespace {
 
-// How long an idle program waits on the input before it gets control back: short while things
-// happen, longer once nothing has for a while. Input ends the wait at once either way; only a
-// program watching the clock sees the difference, and a tick is 55 ms.
-constexpr int kIdleWaitMs = 10;
-constexpr int kQuietWaitMs = 40;
-constexpr std::chrono::seconds kQuietAfter{1};
 constexpr int kEscDelayMs = 25;
+// How long a terminal asked to grow may take before the small-terminal notice shows.
+constexpr std::chrono::milliseconds kGrowWait{300};
 constexpr int kReportWaitMs = 50;
 constexpr std::size_t kReportLimit = 24;
 
-// metaSendsEscape (Alt-letter as Esc + letter, not a Latin-1 character), then button-event
-// mouse tracking in the SGR encoding.
-constexpr std::string_view kModesOn = "\x1b[?1036h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1036l";
+// metaSendsEscape (Alt-letter as Esc + letter, not a Latin-1 character), then any-motion
+// mouse tracking in the SGR encoding, so the pointer follows the mouse as on the PC.
+constexpr std::string_view kModesOn = "\x1b[?1036h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kModesOff = "\x1b[?1006l\x1b[?1003l\x1b[?1036l";
+// DECSCUSR 0: the user's own cursor shape back (terminfo's Se is a steady block on common
+// terminals, not necessarily what the user had).
+constexpr std::string_view kCursorStyleReset = "\x1b[0 q";
+// DECSCUSR shapes: blinking, as the PC's cursor blinks.
+constexpr int kBlockStyle = 1, kUnderlineStyle = 3;
+
+// A cursor whose top scan line lies in the lower half of the cell is an underline (the normal
+// and overwrite cursors); a taller one is a block (the insert cursor).
+int DecscusrFor(pc::CursorShape shape, bool mono) {
+  const int lines = mono ? 14 : 8;
+  const int start = shape.start & 0x1F;
+  return start > lines / 2 && start <= shape.end ? kUnderlineStyle : kBlockStyle;
+}
 
 // Non-ASCII glyphs come out blank unless the character type is UTF-8. Only LC_CTYPE is taken
 // from the environment, so number formatting stays that of the C locale.
@@ -53,6 +64,11 @@ int FreeKeyCode() {
   int code = KEY_MAX + 1;
   while (keybound(code, 0) != nullptr) ++code;
   return code;
+}
+
+std::chrono::milliseconds SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
 }
 
 std::FILE* OpenStream(int fd, const char* mode) {
@@ -91,12 +107,15 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
               static_cast<short>(p.background));
   mouse_key_ = FreeKeyCode();
   define_key("\x1b[<", mouse_key_);
+  cursor_style_ = Capability("Ss");
+  wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   curs_set(0);
   erase();
   refresh();
   Write(kModesOn);
-  const std::string reset =
+  std::string reset =
       std::string(kModesOff) + Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  if (!cursor_style_.empty()) reset += kCursorStyleReset;
   ArmEmergencyRestore(in_fd, out_fd, saved, reset);
   Resized();
 }
@@ -109,6 +128,7 @@ void Terminal::Restore() {
   if (screen_ == nullptr) return;
   set_term(screen_);
   Write(kModesOff);
+  if (cursor_style_sent_ != 0) Write(kCursorStyleReset);
   curs_set(1);
   endwin();
   DisarmEmergencyRestore();
@@ -116,11 +136,15 @@ void Terminal::Restore() {
   screen_ = nullptr;
   std::fclose(in_);
   std::fclose(out_);
+  if (wake_fd_ >= 0) close(wake_fd_);
+  wake_fd_ = -1;
 }
 
 void Terminal::Suspend() {
   if (screen_ == nullptr) return;
   Write(kModesOff);
+  if (cursor_style_sent_ != 0) Write(kCursorStyleReset);
+  cursor_style_sent_ = 0;
   def_prog_mode();
   endwin();
 }
@@ -133,8 +157,13 @@ void Terminal::Resume() {
 }
 
 std::chrono::milliseconds Terminal::Now() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
+  return SteadyNow();
+}
+
+void Terminal::Wake() {
+  if (wake_fd_ < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = write(wake_fd_, &one, sizeof one);
 }
 
 void Terminal::Bell() {
@@ -154,18 +183,35 @@ void Terminal::Write(std::string_view bytes) {
 void Terminal::Resized() {
   too_small_ = LINES < kRows || COLS < kColumns;
   erase();
-  if (too_small_) {
-    const std::string notice =
-        "needs 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-    mvaddnstr(0, 0, notice.c_str(), COLS);
-    curs_set(0);
-    cursor_shown_ = false;
+  curs_set(0);
+  cursor_shown_ = false;
+  notice_due_.reset();
+  if (!too_small_) {
+    grow_asked_ = false;
+  } else if (!grow_asked_) {
+    // Many emulators open at 80 x 24: ask for the missing rows or columns first (xterm's
+    // window operation; a terminal that does not grow ignores it).
+    grow_asked_ = true;
+    const std::string grow = "\x1b[8;" + std::to_string(std::max(LINES, kRows)) + ";" +
+                             std::to_string(std::max(COLS, kColumns)) + "t";
+    Write(grow);
+    notice_due_ = Now() + kGrowWait;
+  } else {
+    ShowNotice();
   }
   // Everything goes out again once the screen fits.
   clearok(curscr, TRUE);
   refresh();
   shadow_.clear();
   cursor_row_ = cursor_column_ = -1;
+}
+
+void Terminal::ShowNotice() {
+  notice_due_.reset();
+  const std::string notice =
+      "needs 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+  mvaddnstr(0, 0, notice.c_str(), COLS);
+  refresh();
 }
 
 void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
@@ -216,6 +262,7 @@ void Terminal::Draw(pc::Machine& machine) {
     }
   }
   const bool show_cursor = v.cursor_visible && v.cursor.row < rows && v.cursor.column < columns;
+  if (show_cursor) SetCursorStyle(v);
   if (show_cursor != cursor_shown_ ||
       (show_cursor && (v.cursor.row != cursor_row_ || v.cursor.column != cursor_column_))) {
     changed = true;
@@ -228,33 +275,53 @@ void Terminal::Draw(pc::Machine& machine) {
   if (cursor_shown_) move(cursor_row_, cursor_column_);
   wnoutrefresh(stdscr);
   doupdate();
-  last_activity_ = Now();
+}
+
+void Terminal::SetCursorStyle(const pc::ScreenView& view) {
+  if (cursor_style_.empty()) return;
+  const int style = DecscusrFor(view.cursor_shape, view.mono);
+  if (style == cursor_style_sent_) return;
+  cursor_style_sent_ = style;
+  // Straight to the terminal: ncurses has nothing of its own buffered between frames.
+  Write(tiparm(cursor_style_.c_str(), style));
 }
 
 // ---- input --------------------------------------------------------------------------------
 
-void Terminal::Idle(pc::Machine& machine) {
+void Terminal::Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) {
   Draw(machine);
-  // Waiting inside ncurses (poll on the input) rather than spinning keeps an idle program at
-  // no CPU to speak of.
-  ReadInput(machine, Now() - last_activity_ > kQuietAfter ? kQuietWaitMs : kIdleWaitMs);
+  if (notice_due_) until = until ? std::min(*until, *notice_due_) : *notice_due_;
+  WaitForInput(until);
+  ReadInput(machine);
 }
 
-void Terminal::Poll(pc::Machine& machine) {
+void Terminal::Present(pc::Machine& machine) {
   Draw(machine);
-  ReadInput(machine, 0);
+  ReadInput(machine);  // keys typed during long work are timed as they come
 }
 
-void Terminal::ReadInput(pc::Machine& machine, int wait_ms) {
-  wint_t ch = 0;
-  timeout(wait_ms);
-  int kind = get_wch(&ch);
-  timeout(0);
-  if (kind != ERR) last_activity_ = Now();
-  while (kind != ERR) {
-    HandleInput(machine, kind, ch);
-    kind = get_wch(&ch);
+void Terminal::WaitForInput(std::optional<std::chrono::milliseconds> until) {
+  int wait_ms = -1;
+  if (until) {
+    const auto left = *until - Now();
+    if (left.count() <= 0) return;
+    wait_ms = static_cast<int>(left.count());
   }
+  // ncurses holds nothing unread here: ReadInput takes everything up to its ERR. A resize
+  // interrupts the poll (SIGWINCH), and ncurses reports it at the next read.
+  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  if (poll(fds, wake_fd_ >= 0 ? 2 : 1, wait_ms) > 0 && (fds[1].revents & POLLIN)) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = read(wake_fd_, &count, sizeof count);
+  }
+}
+
+void Terminal::ReadInput(pc::Machine& machine) {
+  if (screen_ == nullptr) return;
+  wint_t ch = 0;
+  timeout(0);
+  for (int kind = get_wch(&ch); kind != ERR; kind = get_wch(&ch)) HandleInput(machine, kind, ch);
+  if (notice_due_ && Now() >= *notice_due_) ShowNotice();
 }
 
 void Terminal::Key(pc::Machine& machine, std::optional<pc::KeyCode> key) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "pc/keys.h"
 
 struct screen;  // ncurses' SCREEN
+
+namespace pc {
+struct ScreenView;
+}
 
 namespace host {
 
@@ -37,11 +42,12 @@ class Terminal : public pc::Frontend {
   void Resume();
 
   // ---- pc::Frontend
-  void Idle(pc::Machine& machine) override;
-  void Poll(pc::Machine& machine) override;
-  void Present(pc::Machine& machine) override { Draw(machine); }
+  void Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) override;
+  void Present(pc::Machine& machine) override;
+  void Collect(pc::Machine& machine) override { ReadInput(machine); }
   std::chrono::milliseconds Now() override;
   void Bell() override;
+  void Wake() override;
 
  private:
   struct DrawnCell {
@@ -51,12 +57,17 @@ class Terminal : public pc::Frontend {
   };
   void Draw(pc::Machine& machine);
   void DrawCell(int row, int column, DrawnCell cell, bool mono);
-  void ReadInput(pc::Machine& machine, int wait_ms);
+  void SetCursorStyle(const pc::ScreenView& view);
+  // Waits on the terminal and the wake-up until `until` (nothing: for input), then hands over
+  // everything that has arrived.
+  void WaitForInput(std::optional<std::chrono::milliseconds> until);
+  void ReadInput(pc::Machine& machine);
   void HandleInput(pc::Machine& machine, int kind, unsigned ch);
   void HandleAlt(pc::Machine& machine);
   void ReadMouseReport(pc::Machine& machine);
   void Key(pc::Machine& machine, std::optional<pc::KeyCode> key);
   void Resized();
+  void ShowNotice();
   void Write(std::string_view bytes);
 
   int in_fd_;
@@ -68,13 +79,18 @@ class Terminal : public pc::Frontend {
   int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix
   MouseButtons buttons_;
   bool too_small_ = false;
+  // A terminal too small is asked to grow first; the notice shows if it has not by then.
+  bool grow_asked_ = false;
+  std::optional<std::chrono::milliseconds> notice_due_;
+  int wake_fd_ = -1;           // an eventfd another thread writes to end a wait
+  std::string cursor_style_;   // terminfo Ss; empty when the terminal cannot set the shape
+  int cursor_style_sent_ = 0;  // the DECSCUSR number last sent, 0 for none
   // What the terminal shows, to send only what changed.
   std::vector<DrawnCell> shadow_;
   int shadow_columns_ = 0, shadow_rows_ = 0;
   std::uint64_t drawn_generation_ = 0;
   int cursor_row_ = -1, cursor_column_ = -1;
   bool cursor_shown_ = false;
-  std::chrono::milliseconds last_activity_{0};  // last input or change drawn
 };
 
 }  // namespace host

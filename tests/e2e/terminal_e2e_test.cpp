@@ -51,7 +51,7 @@ TEST_F(TerminalE2e, GlyphsColoursKeysClickAndRestore) {
   EXPECT_TRUE(blinking.blink);
 
   EXPECT_TRUE(s.AltScreen());
-  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_DRAG);
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_MOVE);  // any-motion tracking
 
   s.Key(VTERM_KEY_RIGHT, VTERM_MOD_CTRL);
   EXPECT_TRUE(s.WaitForText(3, 1, "key 0,116 ")) << s.RowText(3);

@@ -107,28 +107,24 @@ TEST(Vectors, MouseDriverVectorTellsWhetherOneIsResident) {
 
 namespace {
 
-// Counts how the machine asks for input.
-struct CountingFrontend : host::Headless {
-  void Idle(pc::Machine& m) override {
-    ++idles;
-    host::Headless::Idle(m);
+// Records how long the machine lets each wait last.
+struct RecordingFrontend : host::Headless {
+  void Idle(pc::Machine& m, std::optional<std::chrono::milliseconds> until) override {
+    limits.push_back(until ? std::optional(*until - Now()) : std::nullopt);
+    host::Headless::Idle(m, until);
   }
-  void Poll(pc::Machine& m) override {
-    ++polls;
-    host::Headless::Idle(m);
-  }
-  int idles = 0, polls = 0;
+  std::vector<std::optional<std::chrono::milliseconds>> limits;
 };
 
 TEST(Waiting, WorkSinceTheLastLookMeansNoWait) {
-  CountingFrontend fe;
+  RecordingFrontend fe;
   pc::Machine m(fe);
-  m.Keyboard().Peek();
+  for (int i = 0; i < 20; ++i) m.Keyboard().Peek();
+  ASSERT_EQ(fe.limits.size(), 20u);
+  EXPECT_EQ(fe.limits.back(), std::nullopt);  // polling only: until input
   m.NoteBusy();
   m.Keyboard().Peek();
-  m.Keyboard().Peek();
-  EXPECT_EQ(fe.idles, 2);
-  EXPECT_EQ(fe.polls, 1);
+  EXPECT_EQ(fe.limits.back(), std::chrono::milliseconds(0));
 }
 
 }  // namespace

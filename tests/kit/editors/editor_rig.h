@@ -31,7 +31,7 @@ struct SeenAtWait {
 
 class RecordingHeadless : public host::Headless {
  public:
-  void Idle(pc::Machine& machine) override {
+  void Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) override {
     if (!ScriptDone()) {
       const pc::ScreenView v = machine.View();
       SeenAtWait s{v.cursor_shape, v.cursor, v.pointer_visible, {}, {}};
@@ -42,7 +42,7 @@ class RecordingHeadless : public host::Headless {
       }
       seen.push_back(std::move(s));
     }
-    Headless::Idle(machine);
+    Headless::Idle(machine, until);
   }
   std::vector<SeenAtWait> seen;
 };

@@ -167,8 +167,12 @@ class DialE2e : public ::testing::Test {
   // The main screen drops keys typed ahead while a command ran: one key per pass.
   static void UpThenF1(VtermSession& s) {
     s.Key(VTERM_KEY_UP);
-    s.WaitUntil([] { return false; }, 300ms);
+    Settle(s);
     s.Key(kF1);
+  }
+  // Lets the main screen come back to its poll before the next key.
+  static void Settle(VtermSession& s) {
+    s.WaitUntil([] { return false; }, 300ms);
   }
   bool LockDirEmpty() { return fs::is_empty(root_ / "lock"); }
 
@@ -194,6 +198,7 @@ TEST_F(DialE2e, DialsTheTrimmedNumberAndHangsUpAfterAKey) {
   EXPECT_TRUE(modem.WaitForReceived("ATZ\rATDT555-0199\rATZ\r")) << modem.Received();
   EXPECT_TRUE(s->WaitUntil([&] { return LockDirEmpty(); }));
   EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
+  Settle(*s);
   s->Key(VTERM_KEY_ESCAPE);
   const int status = s->WaitForExit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -212,6 +217,7 @@ TEST_F(DialE2e, ModemThatAnswersOnlyTheSecondResetIsAccepted) {
   s->Char('x');
   EXPECT_TRUE(modem.WaitForReceived("ATZ\rATZ\rATDT555-0199\rATZ\r")) << modem.Received();
   EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
+  Settle(*s);
   s->Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(WIFEXITED(s->WaitForExit()));
 }
@@ -246,6 +252,7 @@ TEST_F(DialE2e, PortThatCannotBeOpenedGivesTheMessageAndTheMainScreenReturns) {
     EXPECT_TRUE(s->WaitForText(21, 30, "Sorry, unable to open Comm port")) << s->RowText(21);
     EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
     EXPECT_TRUE(s->WaitForText(7, 2, "Ada"));
+    Settle(*s);
     s->Key(VTERM_KEY_ESCAPE);
     EXPECT_TRUE(WIFEXITED(s->WaitForExit()));
     EXPECT_EQ(modem.Received(), "");

@@ -77,8 +77,8 @@ class ScriptedPeer : public pc::SerialBackend {
 // The headless front-end that also plays the peer's replies as the virtual clock runs.
 class PeerFrontend : public host::Headless {
  public:
-  void Idle(pc::Machine& machine) override {
-    host::Headless::Idle(machine);
+  void Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) override {
+    host::Headless::Idle(machine, until);
     for (ScriptedPeer::State* s : peers_) Deliver(*s);
   }
   void Watch(ScriptedPeer::State& s) { peers_.push_back(&s); }
