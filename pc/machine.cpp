@@ -24,8 +24,9 @@ constexpr std::chrono::milliseconds kSettle{20};
 // waits last until input: a one-off look at the mouse between two pieces of work must not
 // stall the work.
 constexpr int kQuickYields = 8;
-// A program that read the clock this recently is watching it: its waits end at the next tick.
-constexpr std::chrono::milliseconds kClockWatch{1000};
+// A program that read the clock or a device's status this recently is watching it: its waits
+// end at the next tick.
+constexpr std::chrono::milliseconds kWatching{1000};
 
 std::uint32_t TicksSinceMidnight() {
   std::time_t now = std::time(nullptr);
@@ -127,7 +128,9 @@ std::uint8_t Machine::In(std::uint16_t port) {
       break;
   }
   auto it = ports_.find(port);
-  return it == ports_.end() ? 0xFF : it->second->In(port);
+  if (it == ports_.end()) return 0xFF;
+  NoteWatching();  // a UART's status, say: what it waits for is not input
+  return it->second->In(port);
 }
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {
@@ -174,7 +177,7 @@ std::uint32_t Machine::Ticks() {
     return static_cast<std::uint32_t>((tick_base_ + ticks) % kTicksPerDay);
   };
   std::uint32_t t = compute();
-  clock_read_at_ = frontend_.Now();
+  NoteWatching();
   if (t == last_tick_seen_) {
     Yield();
     t = compute();
@@ -286,7 +289,7 @@ std::optional<std::chrono::milliseconds> Machine::WaitLimit(std::chrono::millise
   const auto earliest = [&](std::chrono::milliseconds t) {
     until = until ? std::min(*until, t) : t;
   };
-  if (clock_read_at_ && now - *clock_read_at_ < kClockWatch) earliest(NextTickAt(now));
+  if (now.count() - watched_at_ms_ < kWatching.count()) earliest(NextTickAt(now));
   if (const auto due = lpt1_.NextDeadline()) earliest(*due);
   return until;
 }

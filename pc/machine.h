@@ -3,9 +3,11 @@
 // Not a CPU emulator: program code is C++ that calls these objects where it would have called an
 // interrupt or touched an address.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -152,6 +154,9 @@ class Machine {
   // The program took input (a key from the ring, a changed mouse reading): its next wait
   // presents without waiting.
   void NoteInput() { stirred_ = true; }
+  // The program read a device's status (a printer not ready yet): its waits end at the next
+  // tick, so it sees the change without input.
+  void NoteWatching() { watched_at_ms_ = frontend_.Now().count(); }
 
   // ---- Output to the host ----------------------------------------------------------------
   ScreenView View();
@@ -206,7 +211,10 @@ class Machine {
   // Set while the front-end waits in a yield: when the wait began. Keys arriving in the wait
   // count from then, as the program was polling when it began.
   std::optional<std::chrono::milliseconds> waiting_since_;
-  std::optional<std::chrono::milliseconds> clock_read_at_;
+  // When the program last read the clock or a device's status (ms on the front-end's clock):
+  // it is watching for something that is not input, so its waits end at the next tick. An
+  // interrupt routine reading a UART on a reader thread sets it too.
+  std::atomic<std::int64_t> watched_at_ms_{std::numeric_limits<std::int64_t>::min() / 2};
   bool stirred_ = true;   // input taken or work done since the last yield
   int quick_yields_ = 0;  // yields left that go on at once although nothing was new
   std::uint64_t yielded_generation_ = 0;

@@ -30,6 +30,7 @@ bool PrinterBios::Present(int printer) {
 std::uint8_t PrinterBios::Status(int printer) {
   if (!Present(printer)) return kTimeOut;
   if (printer != 0 || !sink_) return StatusOf(PrinterState::kOffLine);
+  machine_.NoteWatching();  // a printer that is not ready may become ready without input
   return StatusOf(sink_->State(machine_.Now()));
 }
 

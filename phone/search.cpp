@@ -91,9 +91,8 @@ void PhoneBook::LocateOrPrint(bool print) {
   }
 
   int pointer_row = kFirstRow;
+  int marked_row = 0;  // where the pointer is drawn: it is erased only when it moves
   for (;;) {
-    Slot(kTitle);
-    Say(pointer_row, 23, " ");
     const std::string key = kit::PollKey(k_);
     if (key == kDown || key == kUp) {
       int next = pointer_row + (key == kDown ? 1 : -1);
@@ -118,8 +117,12 @@ void PhoneBook::LocateOrPrint(bool print) {
       pointer_row = kit::CellAtPixel(r.x_px, r.y_px).row;
       buttons = r.buttons;
     }
-    Slot(kTitle);
-    Say(pointer_row, 23, std::string(1, kPointerRight));
+    if (pointer_row != marked_row) {
+      Slot(kTitle);
+      if (marked_row != 0) Say(marked_row, 23, " ");
+      Say(pointer_row, 23, std::string(1, kPointerRight));
+      marked_row = pointer_row;
+    }
     if (key != "\r" && buttons != 1) continue;
 
     for (std::size_t i = 0; i < kForm.size(); ++i) {

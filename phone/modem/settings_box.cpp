@@ -104,6 +104,8 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
     int length = 0, exit_code = 0, row = f.row, column = kValueColumn, cursor = 1;
     kit::EditField(k, value, length, exit_code, f.numeric, f.upper_case, kValueAttribute,
                    kValueAttribute, row, column, cursor, f.refused);
+    // A click ends the field; the next one must not take the still-held button as a new one.
+    if (exit_code >= kit::exit_code::kLeftClick) kit::WaitForRelease(k);
     if (field == kPort || field == kBaud) {
       const double v = kit::NumberValue(value);
       const bool bad = field == kPort ? v < 1 || v > 4 : v < 300 || v > 9600;

@@ -126,6 +126,32 @@ TEST_F(TerminalE2e, SmallTerminalShowsTheNoticeAndHoldsInputUntilItFits) {
   EXPECT_EQ(s.WaitForExit(), 0);
 }
 
+// Many emulators open at 80 x 24: the front-end asks for the missing row before it gives up.
+TEST_F(TerminalE2e, SmallTerminalIsAskedToGrowFirst) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data(), 24, 100);
+  const std::string grow = "\x1b[8;25;100t";  // the columns it has are kept
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Output().find(grow) != std::string::npos; }))
+      << s.Output();
+  s.Resize(25, 100);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; }));
+  EXPECT_EQ(s.Output().find("needs 80 x 25"), std::string::npos);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+// Hovering moves the pointer: any-motion tracking, no button needed.
+TEST_F(TerminalE2e, PointerFollowsTheMouseWithoutAButton) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; }));
+  s.MoveMouse(12, 40);
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Cell(12, 40).bg == 7; }));
+  s.MoveMouse(14, 20);
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Cell(14, 20).bg == 7 && s.Cell(12, 40).bg != 7; }));
+  EXPECT_EQ(s.RowText(4), std::string(80, ' '));  // no press
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 TEST_F(TerminalE2e, FailingProgramRestoresTheTerminalThenReports) {
   VtermSession s({TAVO_PROBE_PATH, "fail"}, Env(), Data());
   const int status = s.WaitForExit();

@@ -92,6 +92,7 @@ int VtermSession::OnBell(void* self) {
 int VtermSession::OnTermProp(VTermProp prop, VTermValue* value, void* self) {
   auto* s = static_cast<VtermSession*>(self);
   if (prop == VTERM_PROP_ALTSCREEN) s->alt_screen_ = value->boolean;
+  if (prop == VTERM_PROP_CURSORSHAPE) s->cursor_shape_ = value->number;
   if (prop == VTERM_PROP_MOUSE) {
     s->mouse_mode_ = value->number;
     if (value->number != VTERM_PROP_MOUSE_NONE) s->ever_mouse_ = true;
@@ -101,6 +102,10 @@ int VtermSession::OnTermProp(VTermProp prop, VTermValue* value, void* self) {
 
 void VtermSession::OnOutput(const char* bytes, size_t len, void* self) {
   auto* s = static_cast<VtermSession*>(self);
+  if (s->together_) {
+    s->held_.append(bytes, len);
+    return;
+  }
   while (len > 0) {
     const ssize_t n = write(s->master_, bytes, len);
     if (n < 0 && errno == EAGAIN) {
@@ -170,6 +175,15 @@ void VtermSession::Key(VTermKey key, VTermModifier mod) {
   vterm_keyboard_key(vt_, key, mod);
 }
 
+void VtermSession::Together(const std::function<void()>& type) {
+  together_ = true;
+  type();
+  together_ = false;
+  const std::string bytes = std::move(held_);
+  held_.clear();
+  OnOutput(bytes.data(), bytes.size(), this);
+}
+
 void VtermSession::Char(char32_t c, VTermModifier mod) {
   vterm_keyboard_unichar(vt_, c, mod);
 }
@@ -178,6 +192,10 @@ void VtermSession::Click(int row, int column, int button) {
   vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
   vterm_mouse_button(vt_, button, true, VTERM_MOD_NONE);
   vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
+}
+
+void VtermSession::MoveMouse(int row, int column) {
+  vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
 }
 
 void VtermSession::Resize(int rows, int columns) {

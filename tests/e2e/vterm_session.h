@@ -39,8 +39,12 @@ class VtermSession {
   std::string RowText(int row);        // from 1
 
   void Key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+  // What the keys and clicks typed inside `type` send reaches the program in one write (a paste,
+  // a macro, keys over a slow link).
+  void Together(const std::function<void()>& type);
   void Char(char32_t c, VTermModifier mod = VTERM_MOD_NONE);
   void Click(int row, int column, int button = 1);  // from 1
+  void MoveMouse(int row, int column);              // no button held: hovering
   void Resize(int rows, int columns);
   void Signal(int sig);
 
@@ -48,7 +52,8 @@ class VtermSession {
   int WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
   bool AltScreen() const { return alt_screen_; }
-  int MouseMode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*
+  int MouseMode() const { return mouse_mode_; }      // VTERM_PROP_MOUSE_*
+  int CursorShape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*, 0 before any
   bool EverUsedMouse() const { return ever_mouse_; }
   int Bells() const { return bells_; }
   const std::string& Output() const { return output_; }
@@ -68,6 +73,9 @@ class VtermSession {
   VTermScreenCallbacks callbacks_{};
   bool alt_screen_ = false;
   int mouse_mode_ = 0;
+  int cursor_shape_ = 0;
+  bool together_ = false;
+  std::string held_;  // what a Together sends at its end
   bool ever_mouse_ = false;
   int bells_ = 0;
   std::string output_;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "host/headless/headless.h"
 
 namespace {
@@ -50,6 +55,61 @@ TEST(Input, DiscardTypeAheadDropsKeysOnTheirWay) {
   p.machine.DiscardTypeAhead();
   p.frontend.Type("y");
   EXPECT_EQ(p.machine.Keyboard().Read().ch, 'y');
+}
+
+// A burst of keys (a paste, a macro) reaches the program one key at a time, so a flush of the
+// type-ahead between two of them drops nothing; a peek still sees the next one waiting.
+TEST(Input, KeysThatArriveTogetherAreHandedOverOneAtATime) {
+  Pc p;
+  pc::KeyboardBios& kb = p.machine.Keyboard();
+  EXPECT_FALSE(kb.Peek());  // the program is polling
+  for (char c : std::string("abc")) p.machine.HostKey({static_cast<std::uint8_t>(c), 0});
+  EXPECT_EQ(p.machine.PeekWord(0x41A), p.machine.PeekWord(0x41C));  // none in the ring yet
+  EXPECT_EQ(kb.Read().ch, 'a');
+  p.machine.DiscardTypeAhead();
+  ASSERT_TRUE(kb.Peek());
+  EXPECT_EQ(kb.Peek()->ch, 'b');
+  EXPECT_EQ(kb.Read().ch, 'b');
+  p.machine.DiscardTypeAhead();
+  EXPECT_EQ(kb.Read().ch, 'c');
+}
+
+// A key arriving while the program has not asked for one for more than a tick is typed ahead:
+// it goes into the ring with every key before it, and a flush drops them all.
+TEST(Input, KeysArrivingWhileTheProgramIsBusyAreTypedAhead) {
+  Pc p;
+  pc::KeyboardBios& kb = p.machine.Keyboard();
+  EXPECT_FALSE(kb.Peek());
+  p.machine.HostKey({'a', 0x1E});  // the program asked a moment ago: queued
+  p.frontend.Advance(std::chrono::milliseconds(40));
+  p.machine.HostKey({'b', 0x30});  // still within a tick
+  EXPECT_EQ(p.machine.PeekWord(0x41A), p.machine.PeekWord(0x41C));
+  p.frontend.Advance(std::chrono::milliseconds(30));
+  p.machine.HostKey({'c', 0x2E});  // more than a tick since the program asked
+  EXPECT_EQ(p.machine.PeekWord(0x41C) - p.machine.PeekWord(0x41A), 6);  // a, b, c in the ring
+  p.machine.DiscardTypeAhead();
+  p.frontend.Type("d");
+  EXPECT_EQ(kb.Read().ch, 'd');
+}
+
+// The pointer follows the real mouse, but a position the program set stays until the mouse
+// moves again: a press where the mouse already was happens at the program's position.
+TEST(Input, AProgramsPointerMoveHoldsUntilTheMouseMoves) {
+  Pc p;
+  pc::MouseDriver& mouse = p.machine.Mouse();
+  mouse.Reset();
+  p.machine.HostMouse(3, 4, 0);
+  p.machine.HostMouse(5, 6, 0);  // hovering
+  p.machine.Yield();
+  EXPECT_EQ(mouse.Status(), (pc::MouseStatus{0, 40, 48}));
+  mouse.SetPosition(160, 80);
+  p.machine.HostMouse(5, 6, 1);
+  p.machine.Yield();
+  EXPECT_EQ(mouse.Status(), (pc::MouseStatus{1, 160, 80}));
+  EXPECT_EQ(mouse.PressInfo(0).x, 160);
+  p.machine.HostMouse(6, 6, 1);
+  p.machine.Yield();
+  EXPECT_EQ(mouse.Status(), (pc::MouseStatus{1, 48, 48}));
 }
 
 TEST(Clock, TicksFollowTheFrontEndClock) {
@@ -107,6 +167,11 @@ TEST(Vectors, MouseDriverVectorTellsWhetherOneIsResident) {
 
 namespace {
 
+std::optional<std::chrono::milliseconds> last_of(
+    const std::vector<std::optional<std::chrono::milliseconds>>& limits) {
+  return limits.empty() ? std::nullopt : limits.back();
+}
+
 // Records how long the machine lets each wait last.
 struct RecordingFrontend : host::Headless {
   void Idle(pc::Machine& m, std::optional<std::chrono::milliseconds> until) override {
@@ -116,15 +181,51 @@ struct RecordingFrontend : host::Headless {
   std::vector<std::optional<std::chrono::milliseconds>> limits;
 };
 
-TEST(Waiting, WorkSinceTheLastLookMeansNoWait) {
+TEST(Waiting, HowLongAWaitMayLast) {
   RecordingFrontend fe;
   pc::Machine m(fe);
+  const auto last = [&] { return fe.limits.back(); };
   for (int i = 0; i < 20; ++i) m.Keyboard().Peek();
-  ASSERT_EQ(fe.limits.size(), 20u);
-  EXPECT_EQ(fe.limits.back(), std::nullopt);  // polling only: until input
+  EXPECT_EQ(last(), std::nullopt);  // polling only: until input
   m.NoteBusy();
   m.Keyboard().Peek();
-  EXPECT_EQ(fe.limits.back(), std::chrono::milliseconds(0));
+  EXPECT_EQ(last(), std::chrono::milliseconds(0));  // work since the last look
+  m.Poke(pc::Linear(0xB800, 0), 'x');
+  m.Keyboard().Peek();
+  EXPECT_EQ(last(), std::chrono::milliseconds(20));  // it drew: a moment at most
+  // A few looks right after go on at once, so a one-off read between two steps of work does
+  // not stall it.
+  m.Keyboard().Peek();
+  EXPECT_EQ(last(), std::chrono::milliseconds(0));
+}
+
+TEST(Waiting, AProgramWatchingTheClockWaitsForTheNextTick) {
+  RecordingFrontend fe;
+  pc::Machine m(fe);
+  for (int i = 0; i < 40; ++i) m.Ticks();
+  ASSERT_TRUE(last_of(fe.limits));
+  EXPECT_GT(*last_of(fe.limits), std::chrono::milliseconds(0));
+  EXPECT_LE(*last_of(fe.limits), std::chrono::milliseconds(55));
+}
+
+struct DuePrinter : pc::PrinterSink {
+  pc::PrinterState State(std::chrono::milliseconds) override { return pc::PrinterState::kReady; }
+  bool Put(std::uint8_t, std::chrono::milliseconds) override { return true; }
+  void Idle(std::chrono::milliseconds) override {}
+  std::optional<std::chrono::milliseconds> NextDeadline() const override { return due; }
+  std::chrono::milliseconds due{0};
+};
+
+TEST(Waiting, APrintRunFallingDueEndsTheWait) {
+  RecordingFrontend fe;
+  pc::Machine m(fe);
+  auto sink = std::make_unique<DuePrinter>();
+  sink->due = fe.Now() + std::chrono::seconds(5);
+  m.Printer().SetSink(std::move(sink));
+  for (int i = 0; i < 20; ++i) m.Keyboard().Peek();
+  ASSERT_TRUE(last_of(fe.limits));
+  EXPECT_GT(*last_of(fe.limits), std::chrono::milliseconds(4000));
+  EXPECT_LE(*last_of(fe.limits), std::chrono::milliseconds(5000));
 }
 
 }  // namespace

@@ -158,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                           0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Six Ups sent in one write: the main screen's flush after each key drops none of the rest.
+TEST_F(PhoneTest, SixUpsArrivingTogetherMoveSixRows) {
+  Directory(NumberedDirectory(30));
+  frontend.Wait(kSettle).Burst(std::vector<pc::KeyCode>(6, kUp)).Wait(kSettle);
+  RunUntilIdle();
+  EXPECT_EQ(Attr(13, 30), 0x70);
+  EXPECT_NE(Attr(12, 30), 0x70);
+  EXPECT_EQ(frontend.Beeps(), 0);
+}
+
 TEST_F(PhoneTest, DownOnRowThirteenScrollsOntoTheBottomOfFileRow) {
   Directory(NumberedDirectory(25));
   // Down scrolls from row 13 only when count - top = 12: from the start at top 14, PgUp twice

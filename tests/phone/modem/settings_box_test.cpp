@@ -187,6 +187,25 @@ TEST_F(ModemBoxTest, DoubleQuoteIsRefusedWithABeepInTheTextFields) {
   EXPECT_EQ(Field(17, 2), "Z ");
 }
 
+// Keys that reach the machine together, as from a paste, all land in the field.
+TEST_F(ModemBoxTest, APasteOfFortyCharactersArrivesWhole) {
+  const std::string pasted =
+      "ATDT9W" + std::string("0123456789") + "ABCDEFGHIJ" + "0123456789" + "KLMN";  // 40 characters
+  Keys({kF2, kEnter, kEnter, pc::key::kAltC});
+  frontend.Paste(pasted).Wait(kSettle);
+  RunUntilIdle();
+  EXPECT_EQ(Field(13, 41), pasted + " ");
+  EXPECT_EQ(frontend.Beeps(), 0);
+}
+
+// A click ends the field and focus moves on once, however long the button is held.
+TEST_F(ModemBoxTest, AHeldClickMovesOnOneField) {
+  Keys({kF2});
+  frontend.Press(21, 60).Wait(std::chrono::milliseconds(500)).Release().Wait(kSettle);
+  RunUntilIdle();
+  EXPECT_EQ(machine_.View().cursor.row + 1, 11);  // the speed field
+}
+
 // Dialing on the headless machine against a scripted modem that echoes and answers late.
 class DialTest : public ModemBoxTest {
  protected:
