@@ -1,4 +1,5 @@
-// The terminal front-end's costs: CPU of an idle program and bytes sent per frame.
+// The terminal front-end's costs: CPU and wake-ups of an idle program, bytes sent per frame and
+// per list move.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +12,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "host/terminal/terminal.h"
@@ -28,6 +34,28 @@ winsize ScreenSize() {
   return size;
 }
 
+struct Counters {
+  long cpu_ticks;  // user and system time, in clock ticks
+  long switches;   // voluntary context switches
+};
+
+// Read while the process runs: getrusage of a child is only there once it has ended.
+Counters ProcessCounters(pid_t pid) {
+  Counters c{0, 0};
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command name (which is in parentheses): state is field 3; utime and
+  // stime are fields 14 and 15.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int n = 3; n <= 15 && fields >> field; ++n)
+    if (n == 14 || n == 15) c.cpu_ticks += std::stol(field);
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches = std::stol(line.substr(24));
+  return c;
+}
+
 // Reads everything the program sends until no byte has come for a while.
 long Drain(int fd, int quiet_ms) {
   long total = 0;
@@ -41,35 +69,147 @@ long Drain(int fd, int quiet_ms) {
   return total;
 }
 
-// A program waiting for a key in a pseudo-terminal for 10 s: the share of a core it used.
+constexpr int kIdleSeconds = 10;
+
+// What a child in a pseudo-terminal used while it sat idle for kIdleSeconds.
+struct IdleCost {
+  double cpu_percent;
+  double wakeups_per_second;  // voluntary context switches: each time it slept and woke
+};
+
+// Runs `child` (which must end on a "q") in a pseudo-terminal; after `settle` of start-up, the
+// idle time is measured from /proc, so start-up does not count.
+template <typename Child>
+IdleCost MeasureIdle(Child child, std::chrono::milliseconds settle) {
+  int master = -1;
+  winsize size = ScreenSize();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    child();
+    _exit(0);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < started + settle) Drain(master, 50);
+  const auto before = ProcessCounters(pid);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kIdleSeconds);
+  while (std::chrono::steady_clock::now() < end) Drain(master, 100);
+  const auto after = ProcessCounters(pid);
+  const ssize_t sent = write(master, "q\x1b", 2);
+  benchmark::DoNotOptimize(sent);
+  int status = 0;
+  for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) Drain(master, 20);
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  close(master);
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return {(after.cpu_ticks - before.cpu_ticks) / ticks / kIdleSeconds * 100.0,
+          static_cast<double>(after.switches - before.switches) / kIdleSeconds};
+}
+
+// A program polling the keyboard and the mouse as the main screens do, in xterm-256color with
+// the mouse driver on (any-motion tracking).
 void BM_IdleProgramCpu(benchmark::State& state) {
   for (auto _ : state) {
-    int master = -1;
-    winsize size = ScreenSize();
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      host::Terminal terminal;
-      pc::Machine machine(terminal);
-      while (machine.Keyboard().Read().ch != 'q') {
-      }
-      terminal.Restore();
-      _exit(0);
-    }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) Drain(master, 100);
-    const ssize_t sent = write(master, "q", 1);
-    benchmark::DoNotOptimize(sent);
-    rusage usage{};
-    int status = 0;
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) Drain(master, 20);
-    close(master);
-    const double cpu_s = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    state.counters["cpu_percent"] = cpu_s / 10.0 * 100.0;
+    const IdleCost cost = MeasureIdle(
+        [] {
+          setenv("TERM", "xterm-256color", 1);
+          host::Terminal terminal;
+          pc::Machine machine(terminal);
+          machine.Mouse().Reset();
+          machine.Mouse().Show();
+          for (;;) {
+            if (const auto key = machine.Keyboard().Peek()) {
+              if (machine.Keyboard().Read().ch == 'q') break;
+            }
+            machine.Mouse().Status();
+          }
+          terminal.Restore();
+        },
+        std::chrono::milliseconds(500));
+    state.counters["cpu_percent"] = cost.cpu_percent;
+    state.counters["wakeups_per_s"] = cost.wakeups_per_second;
   }
 }
 BENCHMARK(BM_IdleProgramCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+#ifdef TAVO_PHONE_PATH
+// The phone book's main screen, the real binary over a 30-entry directory.
+class PhoneDirectory {
+ public:
+  PhoneDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    std::filesystem::create_directories(root_ / "config/tavorilo");
+    Write("config/tavorilo/tavo.ini",
+          "[serial]\ncom1 =\ncom2 =\ncom3 =\ncom4 =\n[printer]\nsink = none\n");
+    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    std::string bytes;
+    for (int i = 1; i <= 30; ++i) {
+      std::string record = "Person " + std::to_string(i);
+      record.resize(73, ' ');
+      bytes += record;
+    }
+    Write("DIALER.DAT", bytes);
+  }
+  ~PhoneDirectory() { std::filesystem::remove_all(root_); }
+  // In the child of forkpty.
+  [[noreturn]] void Exec() const {
+    if (chdir(root_.c_str()) != 0) _exit(126);
+    const std::string home = "HOME=" + root_.string();
+    const std::string config = "XDG_CONFIG_HOME=" + (root_ / "config").string();
+    const char* env[] = {"TERM=xterm-256color", "LANG=C.UTF-8", home.c_str(), config.c_str(),
+                         nullptr};
+    execle(TAVO_PHONE_PATH, TAVO_PHONE_PATH, TAVO_LAUNCH_TOKEN, nullptr, env);
+    _exit(127);
+  }
+
+ private:
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+  std::filesystem::path root_;
+};
+
+void BM_IdlePhoneMainScreen(benchmark::State& state) {
+  PhoneDirectory directory;
+  for (auto _ : state) {
+    const IdleCost cost = MeasureIdle([&] { directory.Exec(); }, std::chrono::milliseconds(1000));
+    state.counters["cpu_percent"] = cost.cpu_percent;
+    state.counters["wakeups_per_s"] = cost.wakeups_per_second;
+  }
+}
+BENCHMARK(BM_IdlePhoneMainScreen)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Bytes the terminal gets for one move of the highlight (Up): the old row drawn plain, the new
+// one highlighted; and the time from the key to the first byte of the new frame.
+void BM_BytesPerListMove(benchmark::State& state) {
+  PhoneDirectory directory;
+  int master = -1;
+  winsize size = ScreenSize();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) directory.Exec();
+  Drain(master, 500);
+  long bytes = 0;
+  double latency_ms = 0;
+  for (auto _ : state) {
+    const auto sent_at = std::chrono::steady_clock::now();
+    const ssize_t sent = write(master, "\x1bOA", 3);  // Up in keypad mode
+    benchmark::DoNotOptimize(sent);
+    pollfd p{master, POLLIN, 0};
+    poll(&p, 1, 1000);  // the first byte of the new frame
+    latency_ms +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent_at)
+            .count();
+    bytes += Drain(master, 100);
+  }
+  state.counters["bytes_per_move"] = static_cast<double>(bytes) / state.iterations();
+  state.counters["key_to_screen_ms"] = latency_ms / state.iterations();
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  close(master);
+}
+BENCHMARK(BM_BytesPerListMove)->Iterations(10);
+#endif
 
 // The terminal on a pseudo-terminal in this process, with a thread counting what it sends.
 class PtyTerminal {
