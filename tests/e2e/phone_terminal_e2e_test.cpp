@@ -94,6 +94,26 @@ TEST_F(PhoneTerminal, SixUpsInOneWriteMoveSixRows) {
   Leave(*s);
 }
 
+// A paste reaches the program in one write; every character lands in the field.
+TEST_F(PhoneTerminal, APasteOfFortyCharactersArrivesWhole) {
+  Write("data/DIALER.DAT", ReversedDirectory(3));
+  auto s = Start();
+  s->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)));
+  ASSERT_TRUE(s->WaitForText(7, 15, "Edit Modem Parms.")) << s->Output();
+  s->Key(VTERM_KEY_ENTER);
+  Settle(*s, 100ms);
+  s->Key(VTERM_KEY_ENTER);
+  Settle(*s, 100ms);
+  s->Char('c', VTERM_MOD_ALT);  // clear the prefix
+  Settle(*s, 100ms);
+  const std::string pasted = "ATDT9W0123456789ABCDEFGHIJ0123456789KLMN";
+  s->Together([&] {
+    for (char c : pasted) s->Char(static_cast<char32_t>(c));
+  });
+  EXPECT_TRUE(s->WaitForText(13, 18, pasted + " ")) << s->RowText(13);
+  EXPECT_EQ(s->Bells(), 0);
+}
+
 // The search form's pointer at column 23 stays in view on the pointer row while the program
 // polls, and moves with Down.
 TEST_F(PhoneTerminal, SearchFormShowsThePointerOnThePointerRow) {

@@ -109,6 +109,10 @@ TEST_F(TerminalE2e, SignalRestoresTheTerminalAndEndsWithItsStatus) {
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_FALSE(s.AltScreen());
   EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+  // xterm-256color can set the cursor shape: the user's own comes back (DECSCUSR 0).
+  const std::size_t main_screen = s.Output().rfind("\x1b[?1049l");
+  ASSERT_NE(main_screen, std::string::npos);
+  EXPECT_NE(s.Output().find("\x1b[0 q", main_screen), std::string::npos) << s.Output();
 }
 
 TEST_F(TerminalE2e, SmallTerminalShowsTheNoticeAndHoldsInputUntilItFits) {
