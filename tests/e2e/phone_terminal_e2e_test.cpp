@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/e2e/vterm_session.h"
+#include "tests/support/phone_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace host::e2e {
 namespace {
@@ -19,17 +21,13 @@ using namespace std::chrono_literals;
 
 constexpr int kHighlightBackground = 7;  // 70h: black on light grey
 
-// Entries "Name 000000" ... numbered from `count` down, so a sort by name has all to do.
+// Entries "Name 000001" ... numbered from `count` down, so a sort by name has all to do.
 std::string ReversedDirectory(int count) {
   std::string bytes;
   for (int i = count; i >= 1; --i) {
     std::string n = std::to_string(i);
     n.insert(0, 6 - n.size(), '0');
-    std::string record = "Name " + n;
-    record.resize(20, ' ');
-    record += "Street " + n;
-    record.resize(73, ' ');
-    bytes += record;
+    bytes += phone_test::Record("Name " + n, "Street " + n);
   }
   return bytes;
 }
@@ -37,18 +35,12 @@ std::string ReversedDirectory(int count) {
 class PhoneTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("tavo-phone-e2e-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     for (const char* d : {"config/tavorilo", "home", "data"}) fs::create_directories(root_ / d);
     // No serial device and no printer are touched.
     Write("config/tavorilo/tavo.ini",
           "[serial]\ncom1 =\ncom2 =\ncom3 =\ncom4 =\n[printer]\nsink = none\n");
     Write("data/CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(root_ / name, std::ios::binary) << bytes;
   }
@@ -77,7 +69,8 @@ class PhoneTerminal : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
 
-  fs::path root_;
+  tavo_test::TempDir dir_;
+  const fs::path root_ = dir_.Path();
 };
 
 TEST_F(PhoneTerminal, SixUpsInOneWriteMoveSixRows) {
