@@ -108,6 +108,7 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   mouse_key_ = FreeKeyCode();
   define_key("\x1b[<", mouse_key_);
   cursor_style_ = Capability("Ss");
+  writer_ = WriterForTerminal();
   wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   curs_set(0);
   erase();
@@ -202,6 +203,7 @@ void Terminal::Resized() {
   // Everything goes out again once the screen fits.
   clearok(curscr, TRUE);
   refresh();
+  if (writer_) writer_->Forget();
   shadow_.clear();
   cursor_row_ = cursor_column_ = -1;
 }
@@ -212,10 +214,43 @@ void Terminal::ShowNotice() {
       "needs 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
   mvaddnstr(0, 0, notice.c_str(), COLS);
   refresh();
+  if (writer_) writer_->Forget();
+}
+
+std::optional<CellWriter> Terminal::WriterForTerminal() const {
+  const auto with = [](const char* name, int a, int b = 0) -> std::string {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    return tiparm(s, a, b);
+  };
+  if (with("cup", 4, 9) != "\x1b[5;10H") return std::nullopt;
+  const std::pair<const char*, const char*> attributes[] = {
+      {"bold", "\x1b[1m"}, {"smul", "\x1b[4m"}, {"blink", "\x1b[5m"}, {"rev", "\x1b[7m"}};
+  for (const auto& [name, ansi] : attributes)
+    if (Capability(name) != ansi) return std::nullopt;
+  if (depth_ != ColourDepth::kNone &&
+      (with("setaf", 1) != "\x1b[31m" || with("setab", 1) != "\x1b[41m"))
+    return std::nullopt;
+  if (depth_ == ColourDepth::kSixteen &&
+      (with("setaf", 9) != "\x1b[91m" || with("setab", 9) != "\x1b[101m"))
+    return std::nullopt;
+  CellWriter::Options options;
+  const std::string hpa = Capability("hpa");
+  if (!hpa.empty() && with("hpa", 9) != "\x1b[10G") return std::nullopt;
+  options.column_move = !hpa.empty();
+  options.corner_margins = Capability("rmam") == "\x1b[?7l" && Capability("smam") == "\x1b[?7h";
+  // Without them the corner is safe only where the cursor waits at the margin.
+  if (!options.corner_margins && tigetflag("xenl") <= 0) return std::nullopt;
+  return CellWriter(depth_, options);
 }
 
 void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
   const CellStyle style = StyleFor(cell.attribute, mono, depth_);
+  if (writer_) {
+    writer_->Put(row, column, style, Cp437ToUnicode(cell.ch), column == COLS - 1,
+                 row == LINES - 1 && column == COLS - 1);
+    return;
+  }
   attr_t attrs = A_NORMAL;
   if (style.bold) attrs |= A_BOLD;
   if (style.blink) attrs |= A_BLINK;
@@ -236,7 +271,12 @@ void Terminal::Draw(pc::Machine& machine) {
   const int columns = std::min(v.columns, COLS);
   const int rows = std::min(v.rows, LINES);
   if (columns != shadow_columns_ || rows != shadow_rows_ || shadow_.empty()) {
-    if (!shadow_.empty()) erase();  // a mode with fewer cells leaves nothing stale behind
+    if (!shadow_.empty()) {  // a mode with fewer cells leaves nothing stale behind
+      erase();
+      clearok(curscr, TRUE);
+      refresh();
+      if (writer_) writer_->Forget();
+    }
     shadow_.assign(static_cast<std::size_t>(columns * rows), DrawnCell{});
     shadow_columns_ = columns;
     shadow_rows_ = rows;
@@ -263,15 +303,22 @@ void Terminal::Draw(pc::Machine& machine) {
   }
   const bool show_cursor = v.cursor_visible && v.cursor.row < rows && v.cursor.column < columns;
   if (show_cursor) SetCursorStyle(v);
-  if (show_cursor != cursor_shown_ ||
-      (show_cursor && (v.cursor.row != cursor_row_ || v.cursor.column != cursor_column_))) {
-    changed = true;
+  const bool cursor_changed =
+      show_cursor != cursor_shown_ ||
+      (show_cursor && (v.cursor.row != cursor_row_ || v.cursor.column != cursor_column_));
+  if (cursor_changed) {
     cursor_shown_ = show_cursor;
     cursor_row_ = v.cursor.row;
     cursor_column_ = v.cursor.column;
-    curs_set(show_cursor ? 1 : 0);
   }
-  if (!changed) return;
+  if (!changed && !cursor_changed) return;
+  if (writer_) {
+    if (cursor_shown_) writer_->MoveTo(cursor_row_, cursor_column_);
+    Write(writer_->Take());
+    if (cursor_changed) curs_set(cursor_shown_ ? 1 : 0);
+    return;
+  }
+  if (cursor_changed) curs_set(cursor_shown_ ? 1 : 0);
   if (cursor_shown_) move(cursor_row_, cursor_column_);
   wnoutrefresh(stdscr);
   doupdate();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/terminal/cell_writer.h"
 #include "host/terminal/colours.h"
 #include "host/terminal/sgr_mouse.h"
 #include "pc/frontend.h"
@@ -57,6 +58,8 @@ class Terminal : public pc::Frontend {
   };
   void Draw(pc::Machine& machine);
   void DrawCell(int row, int column, DrawnCell cell, bool mono);
+  // The terminal takes the sequences CellWriter sends, as its terminfo entry spells them.
+  std::optional<CellWriter> WriterForTerminal() const;
   void SetCursorStyle(const pc::ScreenView& view);
   // Waits on the terminal and the wake-up until `until` (nothing: for input), then hands over
   // everything that has arrived.
@@ -76,6 +79,8 @@ class Terminal : public pc::Frontend {
   std::FILE* out_ = nullptr;
   screen* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kNone;
+  // Draws the cells where the terminal speaks ANSI; ncurses draws them otherwise.
+  std::optional<CellWriter> writer_;
   int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix
   MouseButtons buttons_;
   bool too_small_ = false;
