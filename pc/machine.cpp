@@ -223,6 +223,7 @@ void Machine::StoreTypedAhead() {
 
 void Machine::KeyRequested() {
   key_asked_at_ = frontend_.Now();
+  key_asked_ = true;
   StoreTypedAhead();
   if (!keys_.empty() && keyboard_.Empty()) {
     keyboard_.Store(keys_.front().key);
@@ -272,7 +273,8 @@ bool Machine::HandOverMouse() {
 
 std::optional<std::chrono::milliseconds> Machine::WaitLimit(std::chrono::milliseconds now) {
   std::optional<std::chrono::milliseconds> until;  // nothing: until input arrives
-  if (stirred_) {
+  // A key still queued for a program that polls the keyboard is taken at its next look.
+  if (stirred_ || (key_asked_ && !keys_.empty())) {
     until = now;
     quick_yields_ = kQuickYields;
   } else if (generation_ != yielded_generation_) {
@@ -285,6 +287,7 @@ std::optional<std::chrono::milliseconds> Machine::WaitLimit(std::chrono::millise
     until = now;
   }
   stirred_ = false;
+  key_asked_ = false;
   yielded_generation_ = generation_;
   const auto earliest = [&](std::chrono::milliseconds t) {
     until = until ? std::min(*until, t) : t;

@@ -215,8 +215,9 @@ class Machine {
   // it is watching for something that is not input, so its waits end at the next tick. An
   // interrupt routine reading a UART on a reader thread sets it too.
   std::atomic<std::int64_t> watched_at_ms_{std::numeric_limits<std::int64_t>::min() / 2};
-  bool stirred_ = true;   // input taken or work done since the last yield
-  int quick_yields_ = 0;  // yields left that go on at once although nothing was new
+  bool stirred_ = true;     // input taken or work done since the last yield
+  bool key_asked_ = false;  // the program asked for a key since the last yield
+  int quick_yields_ = 0;    // yields left that go on at once although nothing was new
   std::uint64_t yielded_generation_ = 0;
   std::uint64_t generation_ = 1;
   std::uint32_t cga_status_reads_ = 0;

@@ -197,6 +197,16 @@ TEST(Waiting, HowLongAWaitMayLast) {
   // not stall it.
   m.Keyboard().Peek();
   EXPECT_EQ(last(), std::chrono::milliseconds(0));
+  // Keys of a burst still queued behind the one in the ring: no wait even right after drawing
+  // for a program that polls the keyboard.
+  m.Mouse().Status();
+  m.Mouse().Status();  // a look that finds nothing new
+  m.HostKey({'a', 0x1E});
+  m.HostKey({'b', 0x30});
+  EXPECT_EQ(m.Keyboard().Peek()->ch, 'a');
+  m.Poke(pc::Linear(0xB800, 0), 'y');
+  m.Mouse().Status();
+  EXPECT_EQ(last(), std::chrono::milliseconds(0));
 }
 
 TEST(Waiting, AProgramWatchingTheClockWaitsForTheNextTick) {
