@@ -272,6 +272,7 @@ TEST_F(DialE2e, SoftModemHandsTheNumberToTheDialCommandAsOneArgument) {
       << Read("hangup.args");
   EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
   EXPECT_TRUE(s->WaitForText(7, 2, "Ada"));
+  Settle(*s);
   s->Key(VTERM_KEY_ESCAPE);
   const int status = s->WaitForExit();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -297,6 +298,7 @@ TEST_F(DialE2e, SoftModemFailingCommandOrForeignCharactersLeaveTheListBack) {
     s->Char('x');
     EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
     EXPECT_TRUE(s->WaitForText(7, 2, "Ada"));
+    Settle(*s);
     s->Key(VTERM_KEY_ESCAPE);
     EXPECT_TRUE(WIFEXITED(s->WaitForExit()));
     EXPECT_EQ(Read("dial.args"), c.dial_args);
@@ -331,6 +333,7 @@ TEST_F(DialE2e, SoftModemNumberTypedWithShellMetacharactersRunsNothing) {
   s->WaitUntil([] { return false; }, 500ms);
   s->Char('x');
   EXPECT_TRUE(s->WaitForText(21, 1, std::string(80, ' ')));
+  Settle(*s);
   s->Key(VTERM_KEY_ESCAPE);
   EXPECT_TRUE(WIFEXITED(s->WaitForExit()));
   EXPECT_FALSE(fs::exists(root_ / "dial.args"));
