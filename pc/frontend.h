@@ -22,6 +22,14 @@ class Frontend {
   // arrived may be handed over too.
   virtual void Present(Machine& machine) = 0;
 
+  // The program wrote to the screen within a frame of the last present and went on: show it by
+  // `when` even if the program makes no further call (work that writes nothing more). A
+  // front-end that can present from a thread of its own reads screen memory as ScreenView
+  // says.
+  virtual void PresentBy(Machine&, std::chrono::milliseconds /*when*/) {}
+  // The machine is going: nothing may reach it any more.
+  virtual void Detach(Machine&) {}
+
   // Hand over the input that already arrived, without waiting or drawing (a flush of the
   // type-ahead must see what was typed while the program was busy).
   virtual void Collect(Machine&) {}

@@ -72,6 +72,7 @@ Machine::Machine(Frontend& frontend, MachineOptions options)
 }
 
 Machine::~Machine() {
+  frontend_.Detach(*this);
   for (auto& u : uarts_) u.reset();  // stops reader threads while the lock still exists
 }
 
@@ -97,7 +98,13 @@ std::uint32_t Machine::PeekDword(Address a) {
 
 void Machine::Poke(Address a, std::uint8_t v) {
   a &= 0xFFFFF;
-  if (InVideoMemory(a) && memory_[a] != v) ++generation_;
+  if (InVideoMemory(a)) {
+    if (memory_[a] == v) return;
+    // A front-end may present from a thread of its own while the program works (ScreenView).
+    std::atomic_ref<std::uint8_t>(memory_[a]).store(v, std::memory_order_relaxed);
+    Touch();
+    return;
+  }
   memory_[a] = v;
 }
 
@@ -277,7 +284,7 @@ std::optional<std::chrono::milliseconds> Machine::WaitLimit(std::chrono::millise
   if (stirred_ || (key_asked_ && !keys_.empty())) {
     until = now;
     quick_yields_ = kQuickYields;
-  } else if (generation_ != yielded_generation_) {
+  } else if (ScreenGeneration() != yielded_generation_) {
     // It drew: a frame's pause at most, so a loop redrawing around its poll does not spin.
     until = now + kSettle;
     quick_yields_ = kQuickYields;
@@ -288,7 +295,7 @@ std::optional<std::chrono::milliseconds> Machine::WaitLimit(std::chrono::millise
   }
   stirred_ = false;
   key_asked_ = false;
-  yielded_generation_ = generation_;
+  yielded_generation_ = ScreenGeneration();
   const auto earliest = [&](std::chrono::milliseconds t) {
     until = until ? std::min(*until, t) : t;
   };
@@ -310,8 +317,13 @@ void Machine::Yield() {
 }
 
 void Machine::PresentSoon() {
-  if (!PresentDue()) return;
-  last_present_ = frontend_.Now();
+  const auto now = frontend_.Now();
+  if (now - last_present_ < kPresentEvery) {
+    // Shown a frame after the last present even if the program writes nothing more.
+    frontend_.PresentBy(*this, last_present_ + kPresentEvery);
+    return;
+  }
+  last_present_ = now;
   frontend_.Present(*this);
 }
 

@@ -40,7 +40,10 @@ class PortDevice {
 
 // What the front-end draws: the active page, the cursor and the mouse pointer.
 struct ScreenView {
-  const std::uint8_t* cells;  // character, attribute; row after row
+  // Character, attribute; row after row. Another thread reads the bytes only through
+  // std::atomic_ref (the machine stores them that way), and only until the machine's
+  // Frontend::Detach.
+  const std::uint8_t* cells;
   int columns;
   int rows;
   bool mono;
@@ -161,8 +164,9 @@ class Machine {
   // ---- Output to the host ----------------------------------------------------------------
   ScreenView View();
   // Changes whenever anything the front-end draws has changed.
-  std::uint64_t ScreenGeneration() const { return generation_; }
-  void Touch() { ++generation_; }
+  // Read from the front-end's presenting thread too; only the program's thread changes it.
+  std::uint64_t ScreenGeneration() const { return generation_.load(std::memory_order_relaxed); }
+  void Touch() { generation_.store(ScreenGeneration() + 1, std::memory_order_relaxed); }
 
   // The program found nothing new: let the front-end present and wait for input. The wait
   // ends at once after input or other work (NoteBusy); after drawing it lasts a moment; once
@@ -219,7 +223,7 @@ class Machine {
   bool key_asked_ = false;  // the program asked for a key since the last yield
   int quick_yields_ = 0;    // yields left that go on at once although nothing was new
   std::uint64_t yielded_generation_ = 0;
-  std::uint64_t generation_ = 1;
+  std::atomic<std::uint64_t> generation_{1};
   std::uint32_t cga_status_reads_ = 0;
   std::uint32_t mono_status_reads_ = 0;
   std::uint32_t tick_base_ = 0;

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstring>
 #include <stdexcept>
@@ -126,6 +127,8 @@ Terminal::~Terminal() {
 }
 
 void Terminal::Restore() {
+  presenter_.reset();  // joins the thread, which may be waiting for the mutex
+  std::lock_guard lock(output_mutex_);
   if (screen_ == nullptr) return;
   set_term(screen_);
   Write(kModesOff);
@@ -142,6 +145,7 @@ void Terminal::Restore() {
 }
 
 void Terminal::Suspend() {
+  std::lock_guard lock(output_mutex_);
   if (screen_ == nullptr) return;
   Write(kModesOff);
   if (cursor_style_sent_ != 0) Write(kCursorStyleReset);
@@ -151,6 +155,7 @@ void Terminal::Suspend() {
 }
 
 void Terminal::Resume() {
+  std::lock_guard lock(output_mutex_);
   if (screen_ == nullptr) return;
   reset_prog_mode();
   Write(kModesOn);
@@ -168,6 +173,7 @@ void Terminal::Wake() {
 }
 
 void Terminal::Bell() {
+  std::lock_guard lock(output_mutex_);
   beep();
 }
 
@@ -182,6 +188,9 @@ void Terminal::Write(std::string_view bytes) {
 // ---- output -------------------------------------------------------------------------------
 
 void Terminal::Resized() {
+  std::lock_guard lock(output_mutex_);
+  terminal_rows_ = LINES;
+  terminal_columns_ = COLS;
   too_small_ = LINES < kRows || COLS < kColumns;
   erase();
   curs_set(0);
@@ -209,6 +218,7 @@ void Terminal::Resized() {
 }
 
 void Terminal::ShowNotice() {
+  std::lock_guard lock(output_mutex_);
   notice_due_.reset();
   const std::string notice =
       "needs 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
@@ -247,8 +257,10 @@ std::optional<CellWriter> Terminal::WriterForTerminal() const {
 void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
   const CellStyle style = StyleFor(cell.attribute, mono, depth_);
   if (writer_) {
-    writer_->Put(row, column, style, Cp437ToUnicode(cell.ch), column == COLS - 1,
-                 row == LINES - 1 && column == COLS - 1);
+    // The size as of the last resize: ncurses may change LINES and COLS on the program's
+    // thread while this runs on the presenter's.
+    writer_->Put(row, column, style, Cp437ToUnicode(cell.ch), column == terminal_columns_ - 1,
+                 row == terminal_rows_ - 1 && column == terminal_columns_ - 1);
     return;
   }
   attr_t attrs = A_NORMAL;
@@ -264,10 +276,13 @@ void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
 }
 
 void Terminal::Draw(pc::Machine& machine) {
+  std::lock_guard lock(output_mutex_);
   if (too_small_ || screen_ == nullptr) return;
+  if (presenter_) presenter_->Disarm();
   if (!shadow_.empty() && machine.ScreenGeneration() == drawn_generation_) return;
   drawn_generation_ = machine.ScreenGeneration();
-  const pc::ScreenView v = machine.View();
+  last_view_ = std::make_unique<pc::ScreenView>(machine.View());
+  const pc::ScreenView& v = *last_view_;
   const int columns = std::min(v.columns, COLS);
   const int rows = std::min(v.rows, LINES);
   if (columns != shadow_columns_ || rows != shadow_rows_ || shadow_.empty()) {
@@ -283,24 +298,7 @@ void Terminal::Draw(pc::Machine& machine) {
     // A cell that cannot come from memory: the first frame draws everything.
     for (DrawnCell& c : shadow_) c = {0, 0xFF};
   }
-  bool changed = false;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const std::uint8_t* p = v.cells + (r * v.columns + c) * 2;
-      DrawnCell cell{p[0], p[1]};
-      if (v.pointer_visible && r == v.pointer_row && c == v.pointer_column) {
-        // The driver's text pointer: (cell AND screen mask) XOR cursor mask.
-        const std::uint16_t word = static_cast<std::uint16_t>(cell.ch | (cell.attribute << 8));
-        const std::uint16_t shown = (word & v.pointer_screen_mask) ^ v.pointer_cursor_mask;
-        cell = {static_cast<std::uint8_t>(shown & 0xFF), static_cast<std::uint8_t>(shown >> 8)};
-      }
-      DrawnCell& drawn = shadow_[static_cast<std::size_t>(r * columns + c)];
-      if (drawn == cell) continue;
-      drawn = cell;
-      DrawCell(r, c, cell, v.mono);
-      changed = true;
-    }
-  }
+  const bool changed = DrawChangedCells(v);
   const bool show_cursor = v.cursor_visible && v.cursor.row < rows && v.cursor.column < columns;
   if (show_cursor) SetCursorStyle(v);
   const bool cursor_changed =
@@ -322,6 +320,65 @@ void Terminal::Draw(pc::Machine& machine) {
   if (cursor_shown_) move(cursor_row_, cursor_column_);
   wnoutrefresh(stdscr);
   doupdate();
+}
+
+bool Terminal::DrawChangedCells(const pc::ScreenView& v) {
+  // The presenter's thread reads the cells while the program may be writing them: through
+  // atomic_ref, as the machine stores them (plain loads on the common processors).
+  const auto byte = [&](int index) {
+    return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(v.cells[index]))
+        .load(std::memory_order_relaxed);
+  };
+  bool changed = false;
+  for (int r = 0; r < shadow_rows_; ++r) {
+    for (int c = 0; c < shadow_columns_; ++c) {
+      const int at = (r * v.columns + c) * 2;
+      DrawnCell cell{byte(at), byte(at + 1)};
+      if (v.pointer_visible && r == v.pointer_row && c == v.pointer_column) {
+        // The driver's text pointer: (cell AND screen mask) XOR cursor mask.
+        const std::uint16_t word = static_cast<std::uint16_t>(cell.ch | (cell.attribute << 8));
+        const std::uint16_t shown = (word & v.pointer_screen_mask) ^ v.pointer_cursor_mask;
+        cell = {static_cast<std::uint8_t>(shown & 0xFF), static_cast<std::uint8_t>(shown >> 8)};
+      }
+      DrawnCell& drawn = shadow_[static_cast<std::size_t>(r * shadow_columns_ + c)];
+      if (drawn == cell) continue;
+      drawn = cell;
+      DrawCell(r, c, cell, v.mono);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void Terminal::PresentBy(pc::Machine& machine, std::chrono::milliseconds when) {
+  if (!writer_) return;  // ncurses is not to be called from another thread
+  {
+    std::lock_guard lock(output_mutex_);
+    presenting_for_ = &machine;
+  }
+  if (!presenter_) presenter_.emplace(output_mutex_, [this] { PresentInBackground(); });
+  presenter_->Arm(when);
+}
+
+void Terminal::Detach(pc::Machine& machine) {
+  std::lock_guard lock(output_mutex_);
+  if (presenting_for_ != &machine) return;
+  presenting_for_ = nullptr;
+  last_view_.reset();
+  if (presenter_) presenter_->Disarm();
+}
+
+void Terminal::PresentInBackground() {
+  // The last frame's view tells where the page and the pointer are; only the cells are new.
+  if (presenting_for_ == nullptr || !last_view_ || too_small_ || screen_ == nullptr ||
+      shadow_.empty())
+    return;
+  const std::uint64_t generation = presenting_for_->ScreenGeneration();
+  if (generation == drawn_generation_) return;
+  drawn_generation_ = generation;
+  if (!DrawChangedCells(*last_view_)) return;
+  if (cursor_shown_) writer_->MoveTo(cursor_row_, cursor_column_);
+  Write(writer_->Take());
 }
 
 void Terminal::SetCursorStyle(const pc::ScreenView& view) {

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/terminal/background_presenter.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/colours.h"
 #include "host/terminal/sgr_mouse.h"
@@ -49,6 +52,10 @@ class Terminal : public pc::Frontend {
   std::chrono::milliseconds Now() override;
   void Bell() override;
   void Wake() override;
+  // Where the cells go out through CellWriter, a thread of the front-end's own presents what
+  // the program wrote while it works without calling the machine.
+  void PresentBy(pc::Machine& machine, std::chrono::milliseconds when) override;
+  void Detach(pc::Machine& machine) override;
 
  private:
   struct DrawnCell {
@@ -57,7 +64,11 @@ class Terminal : public pc::Frontend {
     friend bool operator==(const DrawnCell&, const DrawnCell&) = default;
   };
   void Draw(pc::Machine& machine);
+  // The cells of `view` that differ from the shadow, drawn; whether there were any.
+  bool DrawChangedCells(const pc::ScreenView& view);
   void DrawCell(int row, int column, DrawnCell cell, bool mono);
+  // On the presenter's thread, with output_mutex_ held.
+  void PresentInBackground();
   // The terminal takes the sequences CellWriter sends, as its terminfo entry spells them.
   std::optional<CellWriter> WriterForTerminal() const;
   void SetCursorStyle(const pc::ScreenView& view);
@@ -78,12 +89,15 @@ class Terminal : public pc::Frontend {
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
   screen* screen_ = nullptr;
+  // Everything below that the presenter's thread touches, and the terminal's output.
+  std::recursive_mutex output_mutex_;
   ColourDepth depth_ = ColourDepth::kNone;
   // Draws the cells where the terminal speaks ANSI; ncurses draws them otherwise.
   std::optional<CellWriter> writer_;
   int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix
   MouseButtons buttons_;
   bool too_small_ = false;
+  int terminal_rows_ = 0, terminal_columns_ = 0;  // LINES and COLS at the last resize
   // A terminal too small is asked to grow first; the notice shows if it has not by then.
   bool grow_asked_ = false;
   std::optional<std::chrono::milliseconds> notice_due_;
@@ -96,6 +110,10 @@ class Terminal : public pc::Frontend {
   std::uint64_t drawn_generation_ = 0;
   int cursor_row_ = -1, cursor_column_ = -1;
   bool cursor_shown_ = false;
+  // The view of the last frame drawn, and the machine it is of; cleared when the machine goes.
+  std::unique_ptr<pc::ScreenView> last_view_;
+  pc::Machine* presenting_for_ = nullptr;
+  std::optional<BackgroundPresenter> presenter_;  // started at the first present it is asked for
 };
 
 }  // namespace host

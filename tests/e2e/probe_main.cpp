@@ -1,7 +1,9 @@
 // A small program run through the terminal front-end by the end-to-end test: known glyphs in
 // known colours on row 1, then each key it reads on row 3 and each left press on row 4, until q;
-// started with "fail", it throws.
+// started with "fail", it throws. The key b starts long work that calls nothing: "working" on
+// row 5, then "done" after 1.5 s.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,14 @@ host::ModuleOutcome Probe(pc::Machine& machine, std::string command_line) {
     if (const auto key = machine.Keyboard().Peek()) {
       machine.Keyboard().Read();
       if (key->ch == 'q') break;
+      if (key->ch == 'b') {
+        Show(k, 5, "starting");
+        Show(k, 5, "working");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        volatile std::uint64_t spins = 0;
+        while (std::chrono::steady_clock::now() < end) spins = spins + 1;
+        Show(k, 5, "done");
+      }
       Show(k, 3, "key " + std::to_string(key->ch) + "," + std::to_string(key->scan));
     }
     const pc::MousePresses press = machine.Mouse().PressInfo(0);

@@ -143,6 +143,17 @@ TEST_F(TerminalE2e, SmallTerminalIsAskedToGrowFirst) {
   EXPECT_EQ(s.WaitForExit(), 0);
 }
 
+// What the program wrote shows within a frame even while it works without calling anything.
+TEST_F(TerminalE2e, MessageBeforeSilentWorkShowsWhileItLasts) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; }));
+  s.Char('b');
+  ASSERT_TRUE(s.WaitForText(5, 1, "working ")) << s.RowText(5);
+  EXPECT_TRUE(s.WaitForText(5, 1, "done "));
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 // Hovering moves the pointer: any-motion tracking, no button needed.
 TEST_F(TerminalE2e, PointerFollowsTheMouseWithoutAButton) {
   VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
