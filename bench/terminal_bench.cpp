@@ -36,7 +36,7 @@ winsize ScreenSize() {
 
 struct Counters {
   long cpu_ticks;  // user and system time, in clock ticks
-  long switches;   // voluntary context switches
+  long switches;   // voluntary context switches, of all threads
 };
 
 // Read while the process runs: getrusage of a child is only there once it has ended.
@@ -50,9 +50,13 @@ Counters ProcessCounters(pid_t pid) {
   std::string field;
   for (int n = 3; n <= 15 && fields >> field; ++n)
     if (n == 14 || n == 15) c.cpu_ticks += std::stol(field);
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches = std::stol(line.substr(24));
+  // Every thread's, the front-end's presenter included.
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches += std::stol(line.substr(24));
+  }
   return c;
 }
 
