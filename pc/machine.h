@@ -163,8 +163,8 @@ class Machine {
 
   // ---- Output to the host ----------------------------------------------------------------
   ScreenView View();
-  // Changes whenever anything the front-end draws has changed.
-  // Read from the front-end's presenting thread too; only the program's thread changes it.
+  // Changes whenever anything the front-end draws has changed. Read from a front-end's
+  // presenting thread too; only the program's thread changes it.
   std::uint64_t ScreenGeneration() const { return generation_.load(std::memory_order_relaxed); }
   void Touch() { generation_.store(ScreenGeneration() + 1, std::memory_order_relaxed); }
 
@@ -174,7 +174,8 @@ class Machine {
   // the program watches the clock, or the printer's next deadline.
   void Yield();
   void NoteBusy() { stirred_ = true; }
-  // The program wrote to the screen: present when the last present is a frame (50 ms) old.
+  // The program wrote to the screen: present when the last present is a frame (50 ms) old,
+  // else ask the front-end to present at the end of that frame (Frontend::PresentBy).
   void PresentSoon();
   // Whether PresentSoon would present now: a counter drawn before then would never be seen.
   bool PresentDue() { return frontend_.Now() - last_present_ >= kPresentEvery; }
