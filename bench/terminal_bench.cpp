@@ -22,6 +22,8 @@
 
 #include "host/terminal/terminal.h"
 #include "pc/machine.h"
+#include "tests/support/phone_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -141,21 +143,14 @@ BENCHMARK(BM_IdleProgramCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTi
 class PhoneDirectory {
  public:
   PhoneDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(root_ / "config/tavorilo");
-    Write("config/tavorilo/tavo.ini",
-          "[serial]\ncom1 =\ncom2 =\ncom3 =\ncom4 =\n[printer]\nsink = none\n");
-    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    tavo_test::WriteFile(root_ / "config/tavorilo/tavo.ini",
+                         "[serial]\ncom1 =\ncom2 =\ncom3 =\ncom4 =\n[printer]\nsink = none\n");
+    tavo_test::WriteFile(root_ / "CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
     std::string bytes;
-    for (int i = 1; i <= 30; ++i) {
-      std::string record = "Person " + std::to_string(i);
-      record.resize(73, ' ');
-      bytes += record;
-    }
-    Write("DIALER.DAT", bytes);
+    for (int i = 1; i <= 30; ++i) bytes += phone_test::Record("Person " + std::to_string(i));
+    tavo_test::WriteFile(root_ / "DIALER.DAT", bytes);
   }
-  ~PhoneDirectory() { std::filesystem::remove_all(root_); }
   // In the child of forkpty.
   [[noreturn]] void Exec() const {
     if (chdir(root_.c_str()) != 0) _exit(126);
@@ -168,10 +163,8 @@ class PhoneDirectory {
   }
 
  private:
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(root_ / name, std::ios::binary) << bytes;
-  }
-  std::filesystem::path root_;
+  tavo_test::TempDir dir_;
+  const std::filesystem::path root_ = dir_.Path();
 };
 
 void BM_IdlePhoneMainScreen(benchmark::State& state) {

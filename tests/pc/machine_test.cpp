@@ -98,16 +98,16 @@ TEST(Input, AProgramsPointerMoveHoldsUntilTheMouseMoves) {
   Pc p;
   pc::MouseDriver& mouse = p.machine.Mouse();
   mouse.Reset();
-  p.machine.HostMouse(3, 4, 0);
-  p.machine.HostMouse(5, 6, 0);  // hovering
+  p.machine.HostMouse(5, 4, 0);
+  p.machine.HostMouse(7, 6, 0);  // hovering
   p.machine.Yield();
   EXPECT_EQ(mouse.Status(), (pc::MouseStatus{0, 40, 48}));
   mouse.SetPosition(160, 80);
-  p.machine.HostMouse(5, 6, 1);
+  p.machine.HostMouse(7, 6, 1);
   p.machine.Yield();
   EXPECT_EQ(mouse.Status(), (pc::MouseStatus{1, 160, 80}));
   EXPECT_EQ(mouse.PressInfo(0).x, 160);
-  p.machine.HostMouse(6, 6, 1);
+  p.machine.HostMouse(7, 7, 1);
   p.machine.Yield();
   EXPECT_EQ(mouse.Status(), (pc::MouseStatus{1, 48, 48}));
 }
