@@ -51,6 +51,10 @@ std::array<std::pair<char32_t, std::uint8_t>, 256> MakeReverse() {
   return r;
 }
 
+}  // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -63,10 +67,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-
-}  // namespace
-
-char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
   static const auto reverse = MakeReverse();

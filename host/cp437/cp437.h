@@ -11,5 +11,7 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // The byte whose glyph is c; none when code page 437 cannot hold it.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
 std::string Cp437ToUtf8(std::string_view bytes);
+// A code point of the glyphs (below U+10000) as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace host

@@ -1,20 +1,9 @@
 #include "host/terminal/cell_writer.h"
 
+#include "host/cp437/cp437.h"
+
 namespace host {
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // SGR numbers of a colour: 30-37 and 90-97 for a foreground, 40-47 and 100-107 for a background,
 // 39 and 49 for the terminal's default.
