@@ -1,7 +1,6 @@
 #include "pc/machine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -195,10 +194,14 @@ std::uint32_t Machine::Ticks() {
 }
 
 std::chrono::milliseconds Machine::NextTickAt(std::chrono::milliseconds now) const {
+  // Whole ticks and milliseconds by truncation (the times are never negative), so the machine
+  // needs no maths library.
   const double elapsed = static_cast<double>((now - start_).count());
-  const double next = std::floor(elapsed * kTicksPerSecond / 1000.0) + 1;
-  return start_ + std::chrono::milliseconds(
-                      static_cast<long long>(std::ceil(next * 1000.0 / kTicksPerSecond)));
+  const auto next = static_cast<long long>(elapsed * kTicksPerSecond / 1000.0) + 1;
+  const double at = static_cast<double>(next) * 1000.0 / kTicksPerSecond;
+  auto at_ms = static_cast<long long>(at);
+  if (static_cast<double>(at_ms) < at) ++at_ms;
+  return start_ + std::chrono::milliseconds(at_ms);
 }
 
 // ---- Date ------------------------------------------------------------------------------------

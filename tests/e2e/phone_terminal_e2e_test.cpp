@@ -132,9 +132,11 @@ TEST_F(PhoneTerminal, SearchFormShowsThePointerOnThePointerRow) {
 }
 
 // A large directory takes a while to sort: the message shows while it does, and the keys typed
-// meanwhile are typed ahead, which the main screen drops.
+// meanwhile are typed ahead, which the main screen drops. Keys count as typed ahead once the
+// program has not asked for one for a tick, so they go a little after the message, and the
+// directory is large enough that the sort (about 35 ms a 100,000 entries) is still running then.
 TEST_F(PhoneTerminal, SortShowsItsMessageAndDropsKeysTypedMeanwhile) {
-  Write("data/DIALER.DAT", ReversedDirectory(100'000));
+  Write("data/DIALER.DAT", ReversedDirectory(800'000));
   auto s = Start();
   ASSERT_TRUE(s->WaitUntil([&] { return HighlightedRow(*s) == 19; }));
   s->Char('s');
@@ -142,6 +144,7 @@ TEST_F(PhoneTerminal, SortShowsItsMessageAndDropsKeysTypedMeanwhile) {
   Settle(*s, 100ms);
   s->Key(VTERM_KEY_ENTER);
   ASSERT_TRUE(s->WaitForText(21, 20, "Sorting Database... Please Wait !!")) << s->RowText(21);
+  Settle(*s, 100ms);
   EXPECT_NE(s->RowText(24).find("Number To Sort:"), std::string::npos);  // still sorting
   s->Key(VTERM_KEY_UP);
   s->Key(VTERM_KEY_UP);
