@@ -63,6 +63,9 @@ TEST_F(Startup, PageEditorReportsAMissingConfigFile) {
 
 TEST_F(Startup, PageEditorStartsAndLeavesWithThePointerHidden) {
   WriteFile("CONFIG.IFO", kColourConfig);
+  WriteFile("APP.DAT", "\"MENU1.DAT\"\r\n");
+  WriteFile("MENU1.DAT", "\"Office\"\r\n");
+  frontend.Key(pc::key::kEsc);  // leaves the option menu
   const kit::RunResult r = pageedit::Run(machine, TAVO_LAUNCH_TOKEN);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(machine.View().cursor_visible);

@@ -1,0 +1,76 @@
+// Options 2 and 6: delete one entry (its slot becomes free), or the whole page file.
+#include "kit/console/screen.h"
+#include "kit/mouse/mouse.h"
+#include "pageedit/program.h"
+
+namespace pageedit {
+namespace {
+
+constexpr int kFlashColours = 9;
+const std::string kEsc = "\x1B";
+
+}  // namespace
+
+void PageEditor::DeleteEntry() {
+  DrawFrame();
+  DrawEntryForm();
+  SayPieces(3, 6,
+            {{"(", 7},
+             {"ESC", scheme_[kKeyNameSlot]},
+             {") to Abort    ", 7},
+             {"       Delete                                     ", scheme_[kKeySlot]}});
+  StatusBar(7, "Use up or down arrow keys to highlight. Press <enter> to select.");
+  kit::MouseShow(k_);
+  const int n = ApplicationsList();
+  kit::MouseHide(k_);
+  if (n == 0 || !CheckEntryPassword(At(n))) {
+    Plain();
+    return;
+  }
+  PrepareEntry(At(n));
+  kit::WaitForRelease(k_);
+  DialogBox(17, 19, 40, scheme_[kKeySlot]);
+  const int key = scheme_[kKeyNameSlot];
+  SayPieces(18, 24,
+            {{" Delete This Application (", 7}, {"Yes", key}, {"/", 7}, {"No", key}, {") ?", 7}});
+  StatusBar(15, "Select either Yes or No.    ESC will abort operation.");
+  for (;;) {
+    const std::string answer = WaitUpperKey({{18, 50, "Yes", {'Y', 0}},
+                                             {18, 54, "No", {'N', 0}},
+                                             {3, 6, "(ESC) to Abort", pc::key::kEsc}});
+    if (answer == kEsc || answer == "N") {
+      Plain();
+      return;
+    }
+    if (answer == "Y") break;
+  }
+  At(n) = FreeSlot();
+  WritePage();
+  for (int background = 1; background <= kFlashColours; ++background) {
+    Colour(0, background);
+    kit::ClearWindow(k_);
+    Say(12, 39, "ZAP");
+  }
+}
+
+void PageEditor::DeletePage() {
+  kit::WaitForRelease(k_);
+  TitleDialogBox();
+  Plain();
+  Say(15, 20, "Delete " + page_title_ + " Page ");
+  const int key = scheme_[kKeyNameSlot];
+  SayPieces(15, 55, {{"(", 7}, {"Yes", key}, {"/", 7}, {"No", key}, {") ?", 7}});
+  StatusBar(2, "You are about to delete this entire applications page.  Press ESC to Abort.");
+  std::string answer;
+  while (answer != "Y" && answer != "N") {
+    answer = WaitUpperKey(
+        {{15, 56, "Yes", {'Y', 0}}, {15, 60, "No", {'N', 0}}, {18, 35, "   ", pc::key::kEsc}});
+    if (answer == kEsc) return;
+  }
+  if (answer == "N") return;
+  // The password file stays: the shell owns what happens to it.
+  k_.Files().Delete(page_name_);
+  throw kit::ProgramEnd{0};
+}
+
+}  // namespace pageedit

@@ -1,0 +1,127 @@
+// APP.DAT, the page file (a title line and 20 entry lines of quoted items) and the page's
+// password file.
+#include <cerrno>
+
+#include "kit/console/numbers.h"
+#include "kit/dosfile/dosfile.h"
+#include "pageedit/program.h"
+#include "pageedit/scramble.h"
+
+namespace pageedit {
+namespace {
+
+constexpr int kEntryItems = 7;
+
+}  // namespace
+
+void PageEditor::ReadPageName() {
+  kit::FileTable& files = k_.Files();
+  const int f = files.FreeFileNumber();
+  files.Open(f, kAppFileName, kit::FileMode::kInput);
+  if (files.EndOfFile(f))
+    k_.Fail(kit::ServiceError(kit::err::kInputPastEnd,
+                              "Input past end of file: " + std::string(kAppFileName)));
+  page_name_ = files.ReadItem(f);
+  files.Close(f);
+}
+
+// FileExists also answers 0 when the drive or the directory cannot be read; only a definite
+// "file not found" makes a new page, so a page that is there is never written over.
+bool PageEditor::PageFileMissing() {
+  if (kit::FileExists(k_, page_name_) == -1) return false;
+  kit::FileTable& files = k_.Files();
+  const int f = files.FreeFileNumber();
+  try {
+    files.Open(f, page_name_, kit::FileMode::kInput);
+  } catch (const kit::ServiceError& e) {
+    if (e.code == kit::err::kFileNotFound) return true;
+    throw;
+  }
+  files.Close(f);
+  return false;
+}
+
+void PageEditor::LoadPage() {
+  if (PageFileMissing()) {
+    NewPageTitle();
+    return;
+  }
+  kit::FileTable& files = k_.Files();
+  const int f = files.FreeFileNumber();
+  files.Open(f, page_name_, kit::FileMode::kInput);
+  if (files.EndOfFile(f))
+    k_.Fail(kit::ServiceError(kit::err::kInputPastEnd, "Input past end of file: " + page_name_));
+  // Longer values (from the shell or a hand edit) are cut to their fields, so what is shown is
+  // what is saved.
+  page_title_ = Cut(files.ReadItem(f), kPageTitleWidth);
+  int counter = 1;
+  while (counter <= kEntries && !files.EndOfFile(f) && ReadEntry(f, At(counter))) ++counter;
+  files.Close(f);  // lines after the 20th are no entries of the page
+  entry_limit_ = counter;
+  if (entry_limit_ > kEntries) return;
+  for (int n = entry_limit_; n <= kEntries; ++n) At(n) = FreeSlot();
+  entry_limit_ = kEntries + 1;
+  WritePage();
+}
+
+bool PageEditor::ReadEntry(int file, Entry& entry) {
+  kit::FileTable& files = k_.Files();
+  std::array<std::string, kEntryItems> items;
+  bool any = false;
+  for (std::string& item : items) {
+    if (files.EndOfFile(file)) {
+      // Blank lines or a Ctrl-Z after the last entry end the file, as DOS editors leave them.
+      if (!any) return false;
+      k_.Fail(kit::ServiceError(kit::err::kInputPastEnd,
+                                "Input past end of file: " + page_name_ + " ends inside an entry"));
+      return false;
+    }
+    item = files.ReadItem(file);
+    any = any || !item.empty();
+  }
+  entry = Entry{};
+  entry.title = Cut(items[0], kTitleWidth);
+  entry.drive = items[1];
+  entry.directory = Cut(items[2], kDirectoryWidth);
+  const bool marked = !items[3].empty() && items[3][0] == kParametersMark;
+  entry.run_file = Cut(items[3], kRunFileWidth + (marked ? 1 : 0));
+  entry.code = items[4];
+  entry.check = kit::NumberValue(items[5]);
+  entry.password = items[6];
+  if (entry.code.empty()) {
+    entry.drive = "C:";
+    entry.code = "B";
+    entry.check = 0;
+    entry.password = std::string(NoPasswordMark());
+  }
+  return true;
+}
+
+void PageEditor::WritePage() {
+  std::vector<std::vector<kit::QuotedItem>> lines{{page_title_}};
+  for (int n = 1; n < entry_limit_; ++n) {
+    const Entry& e = At(n);
+    lines.push_back({e.title, e.drive, e.directory, e.run_file, e.code, e.check, e.password});
+  }
+  ReplaceQuotedFile(page_name_, lines);
+}
+
+// Every whole-file write of the editor goes through here, so the swap to the kit's replace
+// primitive is one change: a kOutput file is written to a sibling temporary that replaces the
+// old file only when it is closed, so a failed write leaves the old file as it was.
+void PageEditor::ReplaceQuotedFile(std::string_view dos_name,
+                                   const std::vector<std::vector<kit::QuotedItem>>& lines) {
+  kit::FileTable& files = k_.Files();
+  const int f = files.FreeFileNumber();
+  files.Open(f, dos_name, kit::FileMode::kOutput);
+  for (const auto& line : lines) files.WriteQuoted(f, line);
+  files.Close(f);
+}
+
+// The shell derives the same name: up to and including the first dot, then "PAS".
+std::string PageEditor::PasswordFileName() const {
+  const std::size_t dot = page_name_.find('.');
+  return (dot == std::string::npos ? std::string() : page_name_.substr(0, dot + 1)) + "PAS";
+}
+
+}  // namespace pageedit

@@ -1,0 +1,103 @@
+// The password entry and check dialogs. Passwords are never stored as typed, only scrambled.
+#include "kit/console/keyboard.h"
+#include "kit/console/numbers.h"
+#include "kit/console/screen.h"
+#include "kit/console/system.h"
+#include "kit/console/text.h"
+#include "kit/dosfile/dosfile.h"
+#include "pageedit/program.h"
+#include "pageedit/scramble.h"
+
+namespace pageedit {
+namespace {
+
+constexpr int kMaxKeys = 6;
+constexpr int kTries = 3;
+constexpr int kDeniedPauseTicks = 36;  // about 2 s at 18.2 Hz, with "Access denied" showing
+const std::string kEnter = "\r";
+
+}  // namespace
+
+void PageEditor::EnterPassword(double& check, std::string& field) {
+  for (;;) {
+    Shadow(20, 13, 22, 72, 8);
+    DialogBox(19, 11, 56, scheme_[kKeySlot]);
+    StatusBar(20, "CAUTION !!  Don't forget your password.");
+    Plain();
+    Say(20, 17, "Enter Password (six characters or less):......");
+    int keys = 0;
+    std::string typed;
+    for (;;) {
+      const std::string key = kit::WaitKey(k_);
+      if (!StorableKeyText(key)) {
+        kit::Beep(k_);
+        continue;
+      }
+      if (key == kEnter) break;
+      ++keys;
+      typed += key;
+      Say(20, 56 + keys, key);
+      if (keys == kMaxKeys) break;
+    }
+    Plain();
+    Say(20, 13, std::string(53, ' '));
+    Say(20, 14, " The Password is  ");
+    Slot(kHeadingSlot);
+    kit::PutText(k_, typed);
+    const int letter = scheme_[kKeySlot];
+    SayPieces(20, 44,
+              {{"(", 7}, {"A", letter}, {")ccept or (", 7}, {"C", letter}, {")hange ?", 7}});
+    std::string answer;
+    while (answer != "A" && answer != "C") {
+      if (!answer.empty()) kit::Beep(k_);
+      answer = kit::UpperAscii(kit::WaitKey(k_));
+    }
+    if (answer == "A") {
+      const Scrambled s = Scramble(typed, keys);
+      check = s.check;
+      field = s.field;
+      return;
+    }
+  }
+}
+
+bool PageEditor::CheckPassword(double check, const std::string& field) {
+  for (int tries = 0; tries < kTries;) {
+    DialogBox(17, 19, 40, scheme_[kKeySlot]);
+    Plain();
+    Say(18, 21, std::string(40, ' '));
+    Say(18, 24, " Enter Your Password Please:......");
+    int keys = 0;
+    std::string typed;
+    for (;;) {
+      const std::string key = kit::WaitKey(k_);
+      if (!StorableKeyText(key)) {
+        kit::Beep(k_);
+        continue;
+      }
+      if (key == kEnter) break;
+      ++keys;
+      typed += key;
+      Colour(0, 0);  // over the dot, and nothing readable shows
+      Say(18, 51 + keys, key);
+      if (keys == kMaxKeys + 1) {
+        kit::Beep(k_);
+        keys = kMaxKeys;
+      }
+    }
+    typed.resize(std::min<std::size_t>(typed.size(), kMaxKeys));
+    Plain();
+    const Scrambled s = Scramble(typed, keys);
+    ++tries;
+    if (kit::NumberText(s.check) == kit::NumberText(check) && s.field == field) return true;
+  }
+  Say(18, 21, "            Access denied              ");
+  kit::TickDelay(k_, kDeniedPauseTicks);
+  return false;
+}
+
+bool PageEditor::CheckEntryPassword(const Entry& entry) {
+  return !Protected(entry) || CheckPassword(entry.check, entry.password);
+}
+
+}  // namespace pageedit

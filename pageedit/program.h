@@ -1,0 +1,149 @@
+#pragma once
+// The page editor's program-wide state and its routines; each concern lives in its own file.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/console/commands.h"
+#include "kit/console/files.h"
+#include "kit/console/screen.h"
+#include "kit/context/context.h"
+#include "kit/frame/frame.h"
+#include "pageedit/entry.h"
+
+namespace pageedit {
+
+inline constexpr std::string_view kAppFileName = "APP.DAT";
+inline constexpr std::string_view kTreeFileC = "CDIRTREE.001";
+inline constexpr std::string_view kTreeFile = "DIRFILE1.DAT";
+
+// Colour slots by what they paint on the editor's screens.
+enum Slot : int {
+  kTitleSlot = 3,        // "PLUS " and the page title
+  kWarningSlot = 4,      // the printer-not-ready message
+  kBoxSlot = 6,          // the title box, the hint boxes, the new-page dialog
+  kKeySlot = 7,          // key letters, labels, pointers, password and delete frames
+  kHeadingSlot = 8,      // the typed password shown back, the applications list's heading
+  kChosenSlot = 9,       // the pointer left beside the chosen option
+  kBackgroundSlot = 10,  // the background fill, the option menu's frame
+  kKeyNameSlot = 11,     // "ESC", "F1", "ENTER", "Yes", "No"; the listing screen
+  kShadowSlot = 12,      // shadows; the applications list's frame
+  kStatusSlot = 13,      // the status bar's background; dialog frames
+};
+
+// A run of text in one colour (colour values as SetColour takes them).
+struct Piece {
+  std::string_view text;
+  int foreground;
+  int background = 0;
+};
+
+// A click spot that stands for a key; the label is the on-screen text it covers.
+using HotSpot = kit::Command<pc::KeyCode>;
+
+// The list picker's box: top row, most rows shown, left column, width, the frame, arrow and item
+// colours and the shadow attribute.
+struct PickerBox {
+  int top, most_rows, left, width;
+  int frame, arrows, item;
+  std::uint8_t shadow;
+};
+
+class PageEditor {
+ public:
+  PageEditor(pc::Machine& machine, std::string command_line);
+  kit::RunResult Run();
+
+ private:
+  // page_editor.cpp: the main loop and the option menu's dispatch.
+  void MainLoop();
+  bool RunOption(int item);  // false when the item is none of the seven
+
+  // page_file.cpp: APP.DAT, the page file and the password file.
+  void ReadPageName();
+  void LoadPage();
+  bool PageFileMissing();
+  bool ReadEntry(int file, Entry& entry);  // false at the end of the entries
+  void WritePage();
+  void ReplaceQuotedFile(std::string_view dos_name,
+                         const std::vector<std::vector<kit::QuotedItem>>& lines);
+  std::string PasswordFileName() const;
+  Entry& At(int n) { return entries_[static_cast<std::size_t>(n - 1)]; }
+
+  // screen.cpp: the frame, the option menu box and the drawing helpers.
+  void DrawFrame();
+  struct MenuChoice {
+    int item;  // 1 to count, 0 for quit, -1 for a click beside the items
+    int row;
+  };
+  MenuChoice MenuBox(const std::vector<std::string_view>& items, std::string_view title,
+                     int first_row, int column);
+  void Say(int row, int column, std::string_view text);
+  void SayPieces(int row, int column, std::initializer_list<Piece> pieces);
+  void Colour(int foreground, int background = 0) { kit::SetColour(k_, foreground, background); }
+  void Slot(int slot) { Colour(scheme_[slot]); }
+  void Plain() { Colour(7, 0); }
+  void ClearStatusBar();
+  void StatusBar(int column, std::string_view text);
+  // The three-row dialog box " ╔═…═╗ " with `width` cells inside, from `column`.
+  void DialogBox(int top, int column, int width, int colour);
+  void Shadow(int top, int left, int bottom, int right, int attribute);
+  // Waits for a key, a click on one of `spots` standing for its key; the text comes back in
+  // upper case.
+  std::string WaitUpperKey(std::initializer_list<HotSpot> spots);
+
+  // passwords.cpp: the password entry and check dialogs.
+  void EnterPassword(double& check, std::string& field);
+  bool CheckPassword(double check, const std::string& field);  // false: access denied
+  bool CheckEntryPassword(const Entry& entry);                 // true for an open entry
+
+  // list_picker.cpp: the list picker and its four lists.
+  int ListPicker(const std::vector<std::string>& items, std::string_view heading,
+                 const PickerBox& box);
+  int ApplicationsList();
+  void DriveList();
+  void DirectoryList(std::string& drive);
+  void FileList(const std::string& directory, std::string& drive);
+  std::vector<std::string> TreeLines(std::string_view tree_file, std::string_view drive);
+
+  // entry_editor.cpp: option 1 and the entry form.
+  void EditEntries();
+  void DrawEntryForm();
+  void PrepareEntry(Entry& entry);
+  void ShowFields(Entry& entry);
+  bool SaveEntry(Entry& entry, int& field);  // false: editing resumes at `field`
+  void PickForField(Entry& entry, int field);
+
+  // listing.cpp: option 3, the listing with its sort.
+  void ListEntries();
+  void DrawListing();
+  void SortEntries();
+  void SaveSortedList();
+
+  // deleting.cpp: options 2 and 6.
+  void DeleteEntry();
+  void DeletePage();
+
+  // print.cpp: option 5.
+  void PrintEntries();
+  void PrintPage();
+
+  // title_dialogs.cpp: the new page's title, option 4 and option 7.
+  void NewPageTitle();
+  void ChangeTitle();
+  void PagePassword();
+  void TitleDialogBox();
+
+  kit::Context k_;
+  kit::ColourScheme scheme_ = kit::StandardScheme(15);
+  std::string page_name_;
+  std::string page_title_;
+  std::array<Entry, kEntries> entries_;
+  int entry_limit_ = kEntries + 1;
+  std::string picked_;  // what the drive, directory and file lists hand to the entry editor
+};
+
+}  // namespace pageedit

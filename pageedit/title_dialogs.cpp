@@ -1,0 +1,85 @@
+// The title of a new page, option 4 (change the title) and option 7 (the page password).
+#include "kit/console/screen.h"
+#include "kit/dosfile/dosfile.h"
+#include "kit/editfield/editfield.h"
+#include "kit/editline/editline.h"
+#include "kit/editline/exit_codes.h"
+#include "kit/mouse/mouse.h"
+#include "pageedit/program.h"
+
+namespace pageedit {
+namespace {
+
+constexpr std::uint8_t kFieldAttribute = 0x70;
+
+}  // namespace
+
+void PageEditor::NewPageTitle() {
+  Shadow(17, 22, 19, 75, 8);
+  DialogBox(16, 20, 49, scheme_[kBoxSlot]);
+  SayPieces(17, 23, {{"Enter Title for this page:", 7}, {std::string(kPageTitleWidth, ' '), 0, 7}});
+  page_title_ = std::string(kPageTitleWidth, ' ');
+  int length = 0, mode = 0;
+  kit::EditLine(k_, page_title_, length, mode, 0, 0, kFieldAttribute, kFieldAttribute, 17, 49);
+  page_title_ = Trim(Unquoted(page_title_));
+  if (page_title_.empty()) {
+    k_.Files().CloseAll();
+    throw kit::ProgramEnd{0};  // no page file is made
+  }
+  entries_.fill(FreeSlot());
+  entry_limit_ = kEntries + 1;
+  WritePage();
+}
+
+// The box of the title, password, print and delete-page dialogs.
+void PageEditor::TitleDialogBox() {
+  Shadow(15, 12, 17, 70, 8);
+  DialogBox(14, 10, 55, scheme_[kStatusSlot]);
+}
+
+void PageEditor::ChangeTitle() {
+  kit::WaitForRelease(k_);
+  TitleDialogBox();
+  SayPieces(15, 14,
+            {{"Enter new title for this page:", 7}, {std::string(kPageTitleWidth, ' '), 0, 7}});
+  StatusBar(10, "You may change the existing page title.   Press ESC to Abort.");
+  kit::MouseShow(k_);
+  std::string title = Fit(page_title_, kPageTitleWidth);
+  int length = 0, exit = 0, row = 15, column = 44, cursor = 1;
+  kit::EditField(k_, title, length, exit, 0, 0, kFieldAttribute, kFieldAttribute, row, column,
+                 cursor);
+  if (exit != kit::exit_code::kEsc) {
+    title = Trim(Unquoted(title));
+    if (title.empty()) {
+      Plain();
+      kit::MouseHide(k_);
+      return;
+    }
+    page_title_ = title;
+    WritePage();
+  }
+  kit::MouseHide(k_);
+  kit::WaitForRelease(k_);
+  Plain();
+}
+
+void PageEditor::PagePassword() {
+  TitleDialogBox();
+  Plain();
+  Say(15, 21, "Password Protect This Page  (Yes/No) ?");
+  std::string answer;
+  while (answer != "Y" && answer != "N")
+    answer = WaitUpperKey({{15, 50, "Yes", {'Y', 0}}, {15, 54, "No", {'N', 0}}});
+  kit::WaitForRelease(k_);
+  const std::string name = PasswordFileName();
+  if (answer == "Y") {
+    double check = 0;
+    std::string field;
+    EnterPassword(check, field);
+    ReplaceQuotedFile(name, {{check, field}});
+  } else if (kit::FileExists(k_, name) == -1) {
+    k_.Files().Delete(name);
+  }
+}
+
+}  // namespace pageedit

@@ -1,0 +1,137 @@
+#pragma once
+// A page editor run on the headless machine in a fresh current directory: APP.DAT, CONFIG.IFO
+// and page files as fixtures, a scripted user, the screen and the files read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless.h"
+#include "pageedit/page_editor.h"
+#include "pageedit/password_settings.h"
+#include "pc/command.h"
+#include "pc/machine.h"
+#include "pc/printer.h"
+#include "tests/support/temp_dir.h"
+
+namespace pageedit_test {
+
+using pc::key::kDown;
+using pc::key::kEnter;
+using pc::key::kEsc;
+using pc::key::kUp;
+
+// What the build's password settings make of an entry without a password.
+inline const std::string kMark(pageedit::password_settings::kNoPasswordMark);
+inline const std::string kFreeLine = "\"\",\"C:\",\"\",\"\",\"B\",0,\"" + kMark + "\"\r\n";
+
+// One entry line as the editor writes it.
+inline std::string EntryLine(std::string title, std::string drive, std::string directory,
+                             std::string run_file, std::string code = "B", std::string check = "0",
+                             std::string password = kMark) {
+  return "\"" + title + "\",\"" + drive + "\",\"" + directory + "\",\"" + run_file + "\",\"" +
+         code + "\"," + check + ",\"" + password + "\"\r\n";
+}
+inline std::string FreeLines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += kFreeLine;
+  return s;
+}
+
+// Takes every byte a print run sends to LPT1.
+class CapturePrinter : public pc::PrinterSink {
+ public:
+  explicit CapturePrinter(std::string& out) : out_(out) {}
+  pc::PrinterState State(std::chrono::milliseconds) override { return pc::PrinterState::kReady; }
+  bool Put(std::uint8_t byte, std::chrono::milliseconds) override {
+    out_ += static_cast<char>(byte);
+    return true;
+  }
+  void Idle(std::chrono::milliseconds) override {}
+
+ private:
+  std::string& out_;
+};
+
+// Stands in for the command interpreter: records each run and calls `act`.
+class FakeCommands : public pc::CommandRunner {
+ public:
+  explicit FakeCommands(std::vector<std::string>& runs, std::function<void()> act)
+      : runs_(runs), act_(std::move(act)) {}
+  pc::CommandResult Run(const std::string& program, const std::vector<std::string>& args) override {
+    std::string line = program;
+    for (const std::string& a : args) line += " " + a;
+    runs_.push_back(line);
+    if (act_) act_();
+    return {true, 0};
+  }
+
+ private:
+  std::vector<std::string>& runs_;
+  std::function<void()> act_;
+};
+
+class PageEditorTest : public ::testing::Test {
+ protected:
+  explicit PageEditorTest(bool mouse = true) : machine_(frontend, Options(mouse)) {
+    tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    tavo_test::WriteFile("APP.DAT", "\"MENU1.DAT\"\r\n");
+  }
+  static pc::MachineOptions Options(bool mouse) {
+    pc::MachineOptions o;
+    o.mouse_driver = mouse;
+    return o;
+  }
+
+  void Page(const std::string& bytes) { tavo_test::WriteFile("MENU1.DAT", bytes); }
+  std::string PageBytes() { return tavo_test::ReadFile("MENU1.DAT"); }
+  // A page of the given entry lines, completed with free slots.
+  void FullPage(const std::string& title, const std::string& entries, int count) {
+    Page("\"" + title + "\"\r\n" + entries + FreeLines(20 - count));
+  }
+
+  void Keys(std::initializer_list<pc::KeyCode> keys) {
+    for (pc::KeyCode k : keys) frontend.Key(k);
+  }
+  void Text(std::string_view text) { frontend.Type(text); }
+  void Click(int row, int column, int buttons = 1) { frontend.Click(row, column, buttons); }
+  // Option n of the menu by keys, from the first item.
+  void Option(int n) {
+    for (int i = 1; i < n; ++i) Keys({kDown});
+    Keys({kEnter});
+  }
+
+  void CapturePrinting() { machine_.Printer().SetSink(std::make_unique<CapturePrinter>(printed)); }
+  void FakeTree(std::function<void()> act = {}) {
+    machine_.SetCommandRunner(std::make_unique<FakeCommands>(runs, std::move(act)));
+  }
+
+  kit::RunResult Run() { return pageedit::Run(machine_, TAVO_LAUNCH_TOKEN); }
+  // The script ends inside a dialog: its screen stays for the test to read.
+  void RunUntilIdle() { EXPECT_THROW(Run(), host::ScriptExhausted); }
+
+  std::string Row(int row) { return host::ScreenRow(machine_, row); }
+  // The text of a row from `column`, `width` cells.
+  std::string Cells(int row, int column, int width) {
+    const std::string cp = host::ScreenRowCp437(machine_, row);
+    return cp.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
+  }
+  std::uint8_t Attr(int row, int column) { return host::ScreenAttr(machine_, row, column); }
+
+  tavo_test::TempDir dir;
+  host::Headless frontend;
+  pc::Machine machine_;
+  std::string printed;
+  std::vector<std::string> runs;
+};
+
+class PageEditorNoMouse : public PageEditorTest {
+ protected:
+  PageEditorNoMouse() : PageEditorTest(false) {}
+};
+
+}  // namespace pageedit_test
