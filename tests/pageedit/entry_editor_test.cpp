@@ -1,0 +1,349 @@
+// The entry editor: the form, the field loop, the flag rules, the save checks, and the pickers
+// (applications, drives, directories, files) with their keys and mouse.
+#include <sys/stat.h>
+
+#include "pc/dos_drives.h"
+#include "tests/pageedit/pageedit_fixture.h"
+
+namespace pageedit_test {
+namespace {
+
+using pc::key::F;
+using pc::key::kTab;
+
+constexpr pc::KeyCode K(char c) {
+  return {static_cast<std::uint8_t>(c), 0};
+}
+
+class EntryEditor : public PageEditorTest {
+ protected:
+  // Option 1, then entry n of the applications list.
+  void Edit(int n) {
+    Option(1);
+    for (int i = 1; i < n; ++i) Keys({kDown});
+    Keys({kEnter});
+  }
+  std::string Line(int n) {  // entry n's line of the page file
+    const std::string bytes = PageBytes();
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i) at = bytes.find("\r\n", at) + 2;
+    return bytes.substr(at, bytes.find("\r\n", at) + 2 - at);
+  }
+  std::string Status() { return Row(25); }
+};
+
+TEST_F(EntryEditor, ANewEntryIsTypedAndSaved) {
+  FullPage("Office", "", 0);
+  Edit(1);
+  Text("Word");
+  Keys({kEnter});
+  Text("d");  // a full one-cell field moves on by itself
+  Text("WP");
+  Keys({kEnter});
+  Text("WP");
+  Keys({kEnter, kEnter, kEnter});
+  Text("y");
+  Keys({F(1), kEsc});
+  const kit::RunResult r = Run();
+  ASSERT_EQ(r.exit_code, 0) << r.report;
+  EXPECT_EQ(Line(1), EntryLine("Word", "D:", "WP", "\xFEWP", "B"));
+  EXPECT_EQ(PageBytes().substr(0, 10), "\"Office\"\r\n");
+}
+
+TEST_F(EntryEditor, TheFormShowsAStoredEntryWithItsFlags) {
+  FullPage("Office", EntryLine("Word", "D:", "APPS\\WP", "\xFEWP", "B"), 1);
+  Edit(1);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(3, 6, 68),
+            "(ESC) to Abort             Edit                  Press <F1> to Save.");
+  EXPECT_EQ(Cells(8, 4, 43), "     Title:>Word                          <");
+  EXPECT_EQ(Cells(10, 4, 14), "     Drive:>D<");
+  EXPECT_EQ(Cells(12, 4, 22), " Directory:>\\APPS\\WP  ");
+  EXPECT_EQ(Cells(14, 4, 16), "  Run File:>WP  ");
+  EXPECT_EQ(Cells(16, 16, 1), "N");
+  EXPECT_EQ(Cells(18, 16, 1), "Y");
+  EXPECT_EQ(Cells(20, 16, 1), "Y");
+  EXPECT_EQ(Attr(8, 20), 0x70);
+  EXPECT_NE(Status().find("Enter the name or title you want to show up"), std::string::npos);
+}
+
+// Keys after picking entry 1 ("Word", D:, WP, WP, code N) and what entry 1's line is after.
+struct EditCase {
+  const char* name;
+  std::vector<pc::KeyCode> keys;
+  std::string line_after;
+  int beeps = 0;
+};
+class EntryEdits : public EntryEditor, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EntryEdits, LeaveTheEntryAsExpected) {
+  FullPage("Office", EntryLine("Word", "D:", "WP", "WP", "N"), 1);
+  Edit(1);
+  for (pc::KeyCode k : GetParam().keys) frontend.Key(k);
+  Keys({kEsc});
+  const kit::RunResult r = Run();
+  ASSERT_EQ(r.exit_code, 0) << r.report;
+  EXPECT_EQ(Line(1), GetParam().line_after);
+  EXPECT_EQ(frontend.Beeps(), GetParam().beeps);
+}
+
+const pc::KeyCode kAltC = pc::key::kAltC;
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EntryEdits,
+    ::testing::Values(
+        EditCase{"EscAborts", {kTab, K('x'), kEsc}, EntryLine("Word", "D:", "WP", "WP", "N")},
+        EditCase{"SaveAsIs", {F(1)}, EntryLine("Word", "D:", "WP", "WP", "N")},
+        EditCase{"LowerCaseDriveIsUpperCased",
+                 {kTab, K('a'), F(1)},
+                 EntryLine("Word", "A:", "WP", "WP", "N")},
+        EditCase{"DriveTakesOnlyLetters",
+                 {kTab, K('5'), K(':'), F(1)},
+                 EntryLine("Word", "D:", "WP", "WP", "N"),
+                 2},
+        EditCase{"AnyLetterButNMakesFastLoadY",
+                 {kUp, kUp, K('x'), F(1)},
+                 EntryLine("Word", "D:", "WP", "WP", "B")},
+        EditCase{"UpFromTheTitleReachesTheParametersFlag",
+                 {kUp, K('Y'), F(1)},
+                 EntryLine("Word", "D:", "WP", "\xFEWP", "N")},
+        EditCase{"EnterOnTheParametersFlagGoesToTheTitle",
+                 {kUp, kEnter, kAltC, K('Z'), F(1)},
+                 EntryLine("Z", "D:", "WP", "WP", "N")},
+        EditCase{"QuotesBecomeBlanks",
+                 {kAltC, K('"'), K('A'), K('"'), F(1)},
+                 EntryLine("A", "D:", "WP", "WP", "N")},
+        EditCase{"AnEmptyTitleIsNotSaved",
+                 {kAltC, F(1), K('T'), F(1)},
+                 EntryLine("T", "D:", "WP", "WP", "N")},
+        EditCase{"ALoneQuoteCountsAsEmpty",
+                 {kAltC, K('"'), F(1), K('Q'), F(1)},
+                 EntryLine("Q", "D:", "WP", "WP", "N")},
+        EditCase{"AnEmptyRunFileIsNotSaved",
+                 {kTab, kTab, kTab, kAltC, F(1), K('R'), F(1)},
+                 EntryLine("Word", "D:", "WP", "R", "N")}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EntryEditor, ABlankDriveIsOfferedAsCAndEditingResumesThere) {
+  FullPage("Office", "\"Word\",\"\",\"WP\",\"WP\",\"N\",0,\"" + kMark + "\"\r\n", 1);
+  Edit(1);
+  Keys({F(1)});
+  RunUntilIdle();
+  EXPECT_EQ(Cells(10, 16, 1), "C");
+  EXPECT_NE(Status().find("Enter the letter that represents the drive"), std::string::npos);
+  Edit(1);
+  Keys({F(1), F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Line(1), EntryLine("Word", "C:", "WP", "WP", "N"));
+}
+
+TEST_F(EntryEditor, AFreeSlotSavedAtOnceResumesAtTheTitle) {
+  FullPage("Office", "", 0);
+  Edit(3);
+  Keys({F(1)});
+  RunUntilIdle();
+  EXPECT_NE(Status().find("Enter the name or title"), std::string::npos) << Status();
+  EXPECT_EQ(PageBytes(), "\"Office\"\r\n" + FreeLines(20));
+}
+
+TEST_F(EntryEditor, AProtectedEntryIsCheckedAndItsPasswordTypedAgainAtSave) {
+  FullPage("Office", EntryLine("Word", "D:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kUp, kUp, kUp, K('y'), F(1)});  // password wanted
+  Text("ab");
+  Keys({kEnter});
+  Text("a");
+  Keys({kEsc});
+  ASSERT_EQ(Run().exit_code, 0);
+  const std::string line = Line(1);
+  EXPECT_EQ(line.substr(0, 30), "\"Word\",\"D:\",\"WP\",\"WP\",\"Y\",26,\"");
+  // Opening it again asks for the password; saving asks for a new one.
+  Edit(1);
+  Text("ab");
+  Keys({kEnter, F(1)});
+  RunUntilIdle();
+  EXPECT_NE(Row(20).find("Enter Password (six characters or less):"), std::string::npos);
+}
+
+// ---- the pickers ----------------------------------------------------------------------------
+
+TEST_F(EntryEditor, TheApplicationsListShowsNumbersTitlesAndDots) {
+  FullPage("Office", EntryLine("Word", "D:", "WP", "WP", "N"), 1);
+  Option(1);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(2, 42, 17), "Applications List");
+  EXPECT_EQ(Cells(3, 39, 37),
+            "\xB2\x10"
+            "1  Word" +
+                std::string(26, '.') + "\x11\xB2");
+  EXPECT_EQ(Cells(4, 41, 33), "2  " + std::string(30, '.'));
+  EXPECT_EQ(Attr(3, 41), 0x70);
+}
+
+TEST_F(EntryEditor, TheDriveListLeavesMissingLettersAsBlankRowsAtTheEnd) {
+  const std::filesystem::path a = dir.Path() / "a", d = dir.Path() / "d";
+  std::filesystem::create_directories(a);
+  std::filesystem::create_directories(d);
+  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
+      std::map<int, std::filesystem::path>{{0, a}, {2, "/"}, {3, d}}));
+  FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, F(2)});
+  RunUntilIdle();
+  EXPECT_EQ(Cells(8, 29, 6), "Drives");
+  EXPECT_EQ(Cells(9, 28, 11), "A Drive    ");
+  EXPECT_EQ(Cells(10, 28, 11), "C Drive    ");
+  EXPECT_EQ(Cells(11, 28, 11), "D Drive    ");
+  EXPECT_EQ(Cells(12, 28, 11), std::string(11, ' '));
+  // A blank row leaves the drive; a letter row sets it.
+  Edit(1);
+  Keys({kTab, F(2), kDown, kDown, kDown, kEnter, F(1)});
+  Edit(1);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(10, 16, 1), "C");
+  Edit(1);
+  Keys({kTab, F(2), kDown, kDown, kEnter, F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Line(1), EntryLine("Word", "D:", "WP", "WP", "N"));
+}
+
+TEST_F(EntryEditor, TheDirectoryListOffersTheDrivesOwnLinesAndKeepsThePathBelowTheRoot) {
+  tavo_test::WriteFile("CDIRTREE.001", "C:\\\r\nC:\\UTIL\r\nD:\\OTHER\r\nC:\\UTIL\\EDIT\r\n");
+  FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, kTab, F(2)});
+  RunUntilIdle();
+  EXPECT_EQ(Cells(2, 35, 14), "Directory List");
+  EXPECT_EQ(Cells(5, 34, 40), "C:\\UTIL\\EDIT" + std::string(28, ' '));
+  EXPECT_EQ(Cells(6, 31, 3), " \xC8\xCD");  // three lines: the bottom border
+  Edit(1);
+  Keys({kTab, kTab, F(2), kDown, kDown, kEnter, F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Line(1), EntryLine("Word", "C:", "UTIL\\EDIT", "WP", "N"));
+  EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(EntryEditor, AnotherDrivesListComesFromTheTreeProgramAndNeverFromAnOldFile) {
+  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
+      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path()}}));
+  tavo_test::WriteFile("DIRFILE1.DAT", "D:\\OLD\r\n");
+  FakeTree();  // writes nothing
+  FullPage("Office", EntryLine("Word", "d:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, kTab, F(2)});
+  RunUntilIdle();
+  EXPECT_EQ(runs, std::vector<std::string>{"TAVOTREE D:DIRFILE1.DAT"});
+  EXPECT_FALSE(std::filesystem::exists("DIRFILE1.DAT"));
+  EXPECT_NE(Status().find("Enter the name of the directory"), std::string::npos) << Status();
+}
+
+TEST_F(EntryEditor, ADirectoryTooLongForTheFieldIsRefused) {
+  const std::string deep = "C:\\" + std::string(40, 'A') + "\\" + std::string(20, 'B');
+  tavo_test::WriteFile("CDIRTREE.001", deep + "\r\n");
+  FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, kTab, F(2), kEnter, F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(frontend.Beeps(), 1);
+  EXPECT_EQ(Line(1), EntryLine("Word", "C:", "WP", "WP", "N"));
+}
+
+TEST_F(EntryEditor, TheFileListGivesTheNameWithoutItsExtension) {
+  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
+      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path()}}));
+  std::filesystem::create_directory("apps");
+  tavo_test::WriteFile("apps/edit.exe", "");
+  tavo_test::WriteFile("apps/README", "");
+  FullPage("Office", EntryLine("Word", "D:", "APPS", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, kTab, kTab, F(2)});
+  RunUntilIdle();
+  EXPECT_EQ(Cells(2, 56, 9), "File List");
+  EXPECT_EQ(Cells(3, 55, 14), "EDIT.EXE      ");
+  EXPECT_EQ(Cells(4, 55, 14), "README        ");
+  Edit(1);
+  Keys({kTab, kTab, kTab, F(2), kDown, kEnter, F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Line(1), EntryLine("Word", "D:", "APPS", "README", "N"));
+  Edit(1);
+  Keys({kTab, kTab, kTab, F(2), kEnter, F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Line(1), EntryLine("Word", "D:", "APPS", "EDIT", "N"));
+}
+
+// Twenty directories in a window of 19 rows (rows 3 to 21 from column 34).
+class Scrolling : public EntryEditor {
+ protected:
+  Scrolling() {
+    std::string tree = "C:\\\r\n";
+    for (int i = 1; i < 20; ++i) tree += "C:\\DIR" + std::to_string(100 + i) + "\r\n";
+    tavo_test::WriteFile("CDIRTREE.001", tree);
+    FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
+    Edit(1);
+    Keys({kTab, kTab, F(2)});
+  }
+  int HighlightedRow() {
+    for (int row = 3; row <= 21; ++row)
+      if (Attr(row, 34) == 0x70) return row;
+    return 0;
+  }
+};
+
+TEST_F(Scrolling, DownScrollsByOneAtTheBottomAndStopsAtTheLastItem) {
+  for (int i = 0; i < 18; ++i) Keys({kDown});
+  RunUntilIdle();
+  EXPECT_EQ(HighlightedRow(), 21);
+  EXPECT_EQ(Cells(3, 34, 3), "C:\\");
+  Edit(1);
+  Keys({kTab, kTab, F(2)});
+  for (int i = 0; i < 21; ++i) Keys({kDown});
+  RunUntilIdle();
+  EXPECT_EQ(HighlightedRow(), 21);
+  EXPECT_EQ(Cells(3, 34, 9), "C:\\DIR101");
+  EXPECT_EQ(Cells(21, 34, 9), "C:\\DIR119");
+}
+
+TEST_F(Scrolling, UpAtTheFirstItemDoesNothing) {
+  Keys({kUp});
+  RunUntilIdle();
+  EXPECT_EQ(HighlightedRow(), 3);
+  EXPECT_EQ(Cells(3, 34, 3), "C:\\");
+}
+
+TEST_F(Scrolling, HoldingTheDownArrowWaitsTwiceThenStepsEachTick) {
+  // The down arrow sits on the bottom border, row 22, column 73. A tick is about 55 ms.
+  frontend.Press(22, 73).Wait(std::chrono::milliseconds(80)).Release();
+  RunUntilIdle();
+  EXPECT_EQ(HighlightedRow(), 4);  // a click is one step, after its 3-tick wait
+  Edit(1);
+  Keys({kTab, kTab, F(2)});
+  frontend.Press(22, 73).Wait(std::chrono::milliseconds(1000)).Release();
+  RunUntilIdle();
+  // Two steps in the first 6 ticks, then one a tick: about 14 in 18 ticks (3-tick steps
+  // throughout would give 6, no waits 18).
+  const int steps = HighlightedRow() - 3;
+  EXPECT_GE(steps, 12);
+  EXPECT_LE(steps, 16);
+}
+
+TEST_F(Scrolling, ARightClickClosesTheListWithoutAChoiceAndRestoresTheScreen) {
+  RunUntilIdle();
+  Edit(1);
+  Keys({kTab, kTab});
+  RunUntilIdle();
+  const std::string before = host::ScreenText(machine_);
+  Edit(1);
+  Keys({kTab, kTab, F(2)});
+  Click(10, 10, 2);
+  RunUntilIdle();
+  EXPECT_EQ(host::ScreenText(machine_), before);
+}
+
+TEST_F(Scrolling, AClickOnARowPicksIt) {
+  Click(5, 40);
+  Keys({F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(Line(1), EntryLine("Word", "C:", "DIR102", "WP", "N"));
+}
+
+}  // namespace
+}  // namespace pageedit_test

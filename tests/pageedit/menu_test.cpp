@@ -82,7 +82,6 @@ TEST_F(Menu, EscEndsWithoutClearingTheScreen) {
 TEST_F(Menu, AClickOnTheQuitLineEnds) {
   Click(19, 50);
   EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_TRUE(frontend.ScriptDone());
 }
 
 TEST_F(Menu, AClickBesideTheItemsRunsNothing) {

@@ -94,11 +94,18 @@ class PageEditorTest : public ::testing::Test {
     Page("\"" + title + "\"\r\n" + entries + FreeLines(20 - count));
   }
 
+  // Each step after the program settled from the one before, so a click reaches the screen the
+  // keys before it opened.
   void Keys(std::initializer_list<pc::KeyCode> keys) {
-    for (pc::KeyCode k : keys) frontend.Key(k);
+    for (pc::KeyCode k : keys) frontend.Key(k).Wait(kSettle);
   }
-  void Text(std::string_view text) { frontend.Type(text); }
-  void Click(int row, int column, int buttons = 1) { frontend.Click(row, column, buttons); }
+  void Text(std::string_view text) {
+    for (char c : text) frontend.Type(std::string_view(&c, 1)).Wait(kSettle);
+  }
+  void Click(int row, int column, int buttons = 1) {
+    frontend.Click(row, column, buttons).Wait(kSettle);
+  }
+  static constexpr std::chrono::milliseconds kSettle{100};
   // Option n of the menu by keys, from the first item.
   void Option(int n) {
     for (int i = 1; i < n; ++i) Keys({kDown});
