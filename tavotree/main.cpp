@@ -1,5 +1,6 @@
 // TAVOTREE DRIVE:FILE, the stand-in directory-tree program: writes FILE in the current directory
 // with one line per directory of the drive, through the drive map of the settings file.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
