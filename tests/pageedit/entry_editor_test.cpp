@@ -206,6 +206,33 @@ TEST_F(EntryEditor, TheDriveListLeavesMissingLettersAsBlankRowsAtTheEnd) {
   EXPECT_EQ(Line(1), EntryLine("Word", "D:", "WP", "WP", "N"));
 }
 
+TEST_F(EntryEditor, ManyDrivesMoveTheDriveListUpToFitTheScreen) {
+  std::map<int, std::filesystem::path> roots{{2, "/"}};
+  for (int d = 0; d < 20; ++d)
+    if (d != 2) roots[d] = dir.Path();
+  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(roots));
+  FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, F(2)});
+  RunUntilIdle();
+  EXPECT_EQ(Cells(3, 29, 6), "Drives");  // top row 4 for 20 rows
+  EXPECT_EQ(Cells(23, 28, 11), "T Drive    ");
+  EXPECT_EQ(Cells(24, 38, 1), "\x19");  // the bottom border on row 24
+  EXPECT_NE(Status().find("Use up or down arrow keys"), std::string::npos);
+}
+
+TEST_F(EntryEditor, AnUnreadableDriveOffersNoDirectoriesAndKeepsTheEntry) {
+  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
+      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path() / "missing"}}));
+  FakeTree();
+  FullPage("Office", EntryLine("Word", "D:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, kTab, F(2), F(1), kEsc});
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_TRUE(runs.empty());
+  EXPECT_EQ(Line(1), EntryLine("Word", "D:", "WP", "WP", "N"));
+}
+
 TEST_F(EntryEditor, TheDirectoryListOffersTheDrivesOwnLinesAndKeepsThePathBelowTheRoot) {
   tavo_test::WriteFile("CDIRTREE.001", "C:\\\r\nC:\\UTIL\r\nD:\\OTHER\r\nC:\\UTIL\\EDIT\r\n");
   FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
