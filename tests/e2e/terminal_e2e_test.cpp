@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,43 @@ TEST_F(TerminalE2e, CheckbookEntersADepositAndLeavesWithEsc) {
   EXPECT_EQ(fs::file_size(root_ / "data" / "BANK.DAT"), 120u);
   std::ifstream bal(root_ / "data" / "BANK.BAL", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bal), {}), "12.5\r\n");
+}
+#endif
+
+#ifdef TAVO_EDIT_PATH
+TEST_F(TerminalE2e, PageEditorListsThePageAndLeavesByAClickOnTheQuitLine) {
+  const fs::path data = root_ / "data";
+  std::ofstream(data / "CONFIG.IFO", std::ios::binary) << "1\r\n1\r\nCOLOR\r\n1\r\n";
+  std::ofstream(data / "APP.DAT", std::ios::binary) << "\"MENU1.DAT\"\r\n";
+  std::ofstream(data / "MENU1.DAT", std::ios::binary)
+      << "\"Office\"\r\n\"Word\",\"D:\",\"WP\",\"WP\",\"N\",0,\"x\"\r\n";
+  VtermSession s({TAVO_EDIT_PATH, TAVO_LAUNCH_TOKEN}, Env(), Data());
+  ASSERT_TRUE(s.WaitForText(9, 26, " Choose From Options Below ")) << s.Output();
+  EXPECT_EQ(s.Cell(1, 1).text, "░");
+  EXPECT_EQ(s.Cell(1, 1).fg, 12);  // the background fill, slot 10: light blue
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(11, 21).bg == 7; }));  // the highlighted item
+  s.Key(VTERM_KEY_DOWN);
+  s.Key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(13, 21).bg == 7; }));
+  s.Key(VTERM_KEY_ENTER);                                         // List all applications
+  ASSERT_TRUE(s.WaitForText(5, 2, "1  D Word")) << s.RowText(5);  // ASCII; glyphs by cell
+  EXPECT_EQ(s.Cell(5, 1).text, "║");
+  EXPECT_EQ(s.Cell(5, 4).text, "│");
+  s.Char('x');
+  ASSERT_TRUE(s.WaitForText(9, 26, " Choose From Options Below "));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(11, 21).bg == 7; }));  // the menu starts afresh
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_DRAG);
+  // A user's click comes a moment after the menu shows; one sent at the very instant the
+  // highlight appears is sometimes not seen (see the closing note of this change).
+  s.WaitUntil([] { return false; }, std::chrono::milliseconds(300));
+  s.Click(19, 40);  // the quit line
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << s.Output();
+  EXPECT_FALSE(s.AltScreen());
+  std::ifstream page(data / "MENU1.DAT", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(page), {}};
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 21);  // completed to 20 entries
 }
 #endif
 
