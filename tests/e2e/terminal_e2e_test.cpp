@@ -291,7 +291,7 @@ TEST_F(TerminalE2e, PageEditorListsThePageAndLeavesByAClickOnTheQuitLine) {
   ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(11, 21).bg == 7; }));  // the menu starts afresh
   EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_DRAG);
   // A user's click comes a moment after the menu shows; one sent at the very instant the
-  // highlight appears is sometimes not seen (see the closing note of this change).
+  // highlight appears is sometimes not seen, a race not yet understood.
   s.WaitUntil([] { return false; }, std::chrono::milliseconds(300));
   s.Click(19, 40);  // the quit line
   const int status = s.WaitForExit();
