@@ -12,23 +12,9 @@ const std::string kEsc = "\x1B";
 }  // namespace
 
 void PageEditor::DeleteEntry() {
-  DrawFrame();
-  DrawEntryForm();
-  SayPieces(3, 6,
-            {{"(", 7},
-             {"ESC", scheme_[kKeyNameSlot]},
-             {") to Abort    ", 7},
-             {"       Delete                                     ", scheme_[kKeySlot]}});
-  StatusBar(7, "Use up or down arrow keys to highlight. Press <enter> to select.");
-  kit::MouseShow(k_);
-  const int n = ApplicationsList();
-  kit::MouseHide(k_);
-  if (n == 0 || !CheckEntryPassword(At(n))) {
-    Plain();
-    return;
-  }
-  PrepareEntry(At(n));
-  kit::WaitForRelease(k_);
+  const int n =
+      PickEntry({{"       Delete                                     ", scheme_[kKeySlot]}});
+  if (n == 0) return;
   DialogBox(17, 19, 40, scheme_[kKeySlot]);
   const int key = scheme_[kKeyNameSlot];
   SayPieces(18, 24,

@@ -169,29 +169,34 @@ void PageEditor::ShowFields(Entry& e) {
   for (int i = 0; i < kFieldCount; ++i) Say(kFields[i].row, kFields[i].column, FieldText(e, i));
 }
 
-void PageEditor::EditEntries() {
+int PageEditor::PickEntry(std::initializer_list<Piece> operation) {
   DrawFrame();
   DrawEntryForm();
-  const int key = scheme_[kKeyNameSlot], label = scheme_[kKeySlot];
-  SayPieces(3, 6,
-            {{"(", 7},
-             {"ESC", key},
-             {") to Abort    ", 7},
-             {"         Edit         ", label},
-             {"         Press <", 7},
-             {"F1", key},
-             {"> to Save.", 7}});
+  SayPieces(3, 6, {{"(", 7}, {"ESC", scheme_[kKeyNameSlot]}, {") to Abort    ", 7}});
+  for (const Piece& p : operation) {
+    Colour(p.foreground, p.background);
+    kit::PutText(k_, p.text);
+  }
   StatusBar(7, kPickStatus);
   kit::MouseShow(k_);
   const int n = ApplicationsList();
   kit::MouseHide(k_);
   if (n == 0 || !CheckEntryPassword(At(n))) {
     Plain();
-    return;
+    return 0;
   }
-  Entry& e = At(n);
-  PrepareEntry(e);
+  PrepareEntry(At(n));
   kit::WaitForRelease(k_);
+  return n;
+}
+
+void PageEditor::EditEntries() {
+  const int n = PickEntry({{"         Edit         ", scheme_[kKeySlot]},
+                           {"         Press <", 7},
+                           {"F1", scheme_[kKeyNameSlot]},
+                           {"> to Save.", 7}});
+  if (n == 0) return;
+  Entry& e = At(n);
   kit::MouseShow(k_);
 
   for (int field = kTitle;;) {

@@ -18,6 +18,28 @@ const std::string kEnter = "\r";
 
 }  // namespace
 
+PageEditor::TypedPassword PageEditor::ReadPassword(int row, int column, bool stop_at_six,
+                                                   int foreground) {
+  TypedPassword p;
+  for (;;) {
+    const std::string key = kit::WaitKey(k_);
+    if (!StorableKeyText(key)) {
+      kit::Beep(k_);
+      continue;
+    }
+    if (key == kEnter) return p;
+    ++p.keys;
+    p.text += key;
+    Colour(foreground, 0);
+    Say(row, column + p.keys, key);
+    if (p.keys == kMaxKeys && stop_at_six) return p;
+    if (p.keys == kMaxKeys + 1) {  // further keys beep and go in the last place
+      kit::Beep(k_);
+      p.keys = kMaxKeys;
+    }
+  }
+}
+
 void PageEditor::EnterPassword(double& check, std::string& field) {
   for (;;) {
     Shadow(20, 13, 22, 72, 8);
@@ -25,20 +47,7 @@ void PageEditor::EnterPassword(double& check, std::string& field) {
     StatusBar(20, "CAUTION !!  Don't forget your password.");
     Plain();
     Say(20, 17, "Enter Password (six characters or less):......");
-    int keys = 0;
-    std::string typed;
-    for (;;) {
-      const std::string key = kit::WaitKey(k_);
-      if (!StorableKeyText(key)) {
-        kit::Beep(k_);
-        continue;
-      }
-      if (key == kEnter) break;
-      ++keys;
-      typed += key;
-      Say(20, 56 + keys, key);
-      if (keys == kMaxKeys) break;
-    }
+    const auto [typed, keys] = ReadPassword(20, 56, true, 7);
     Plain();
     Say(20, 13, std::string(53, ' '));
     Say(20, 14, " The Password is  ");
@@ -67,24 +76,8 @@ bool PageEditor::CheckPassword(double check, const std::string& field) {
     Plain();
     Say(18, 21, std::string(40, ' '));
     Say(18, 24, " Enter Your Password Please:......");
-    int keys = 0;
-    std::string typed;
-    for (;;) {
-      const std::string key = kit::WaitKey(k_);
-      if (!StorableKeyText(key)) {
-        kit::Beep(k_);
-        continue;
-      }
-      if (key == kEnter) break;
-      ++keys;
-      typed += key;
-      Colour(0, 0);  // over the dot, and nothing readable shows
-      Say(18, 51 + keys, key);
-      if (keys == kMaxKeys + 1) {
-        kit::Beep(k_);
-        keys = kMaxKeys;
-      }
-    }
+    // Black on black over the dots: nothing readable shows.
+    auto [typed, keys] = ReadPassword(18, 51, false, 0);
     typed.resize(std::min<std::size_t>(typed.size(), kMaxKeys));
     Plain();
     const Scrambled s = Scramble(typed, keys);

@@ -99,6 +99,13 @@ class PageEditor {
   void EnterPassword(double& check, std::string& field);
   bool CheckPassword(double check, const std::string& field);  // false: access denied
   bool CheckEntryPassword(const Entry& entry);                 // true for an open entry
+  struct TypedPassword {
+    std::string text;  // the keys' texts joined
+    int keys = 0;
+  };
+  // Keys up to Enter, each shown at `column` + its number; keys that cannot be stored beep. The
+  // entry dialog stops at the sixth key, the check dialog beeps from the seventh on.
+  TypedPassword ReadPassword(int row, int column, bool stop_at_six, int foreground);
 
   // list_picker.cpp: the list picker and its four lists.
   int ListPicker(const std::vector<std::string>& items, std::string_view heading,
@@ -111,6 +118,9 @@ class PageEditor {
 
   // entry_editor.cpp: option 1 and the entry form.
   void EditEntries();
+  // Draws the form with the operation's row-3 line, picks an entry and checks its password;
+  // 0 when none was picked or access was denied, else the entry, prepared on the form.
+  int PickEntry(std::initializer_list<Piece> operation);
   void DrawEntryForm();
   void PrepareEntry(Entry& entry);
   void ShowFields(Entry& entry);

@@ -16,6 +16,7 @@
 #include "pc/command.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
+#include "tests/support/capture_printer.h"
 #include "tests/support/temp_dir.h"
 
 namespace pageedit_test {
@@ -42,20 +43,7 @@ inline std::string FreeLines(int n) {
   return s;
 }
 
-// Takes every byte a print run sends to LPT1.
-class CapturePrinter : public pc::PrinterSink {
- public:
-  explicit CapturePrinter(std::string& out) : out_(out) {}
-  pc::PrinterState State(std::chrono::milliseconds) override { return pc::PrinterState::kReady; }
-  bool Put(std::uint8_t byte, std::chrono::milliseconds) override {
-    out_ += static_cast<char>(byte);
-    return true;
-  }
-  void Idle(std::chrono::milliseconds) override {}
-
- private:
-  std::string& out_;
-};
+using tavo_test::CapturePrinter;
 
 // Stands in for the command interpreter: records each run and calls `act`.
 class FakeCommands : public pc::CommandRunner {

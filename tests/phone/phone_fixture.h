@@ -13,6 +13,7 @@
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "phone/program.h"
+#include "tests/support/capture_printer.h"
 #include "tests/support/phone_record.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,20 +29,7 @@ inline std::string NumberedDirectory(int count) {
   return bytes;
 }
 
-// Takes every byte a print run sends to LPT1.
-class CapturePrinter : public pc::PrinterSink {
- public:
-  explicit CapturePrinter(std::string& out) : out_(out) {}
-  pc::PrinterState State(std::chrono::milliseconds) override { return pc::PrinterState::kReady; }
-  bool Put(std::uint8_t byte, std::chrono::milliseconds) override {
-    out_ += static_cast<char>(byte);
-    return true;
-  }
-  void Idle(std::chrono::milliseconds) override {}
-
- private:
-  std::string& out_;
-};
+using tavo_test::CapturePrinter;
 
 class PhoneTest : public ::testing::Test {
  protected:
