@@ -45,18 +45,16 @@ int main(int argc, char** argv) {
     }
     // Written beside the target and renamed over it, so a reader never sees half a list.
     const std::filesystem::path temp = "." + file + ".tavotree";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      for (const std::string& line : lines) out << line << "\r\n";
-      out.flush();
-      if (!out) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        std::cerr << "TAVOTREE: cannot write " << file << "\n";
-        return 1;
-      }
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+    out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, file, ec);
+    if (!out || ec) {
+      std::filesystem::remove(temp, ec);
+      std::cerr << "TAVOTREE: cannot write " << file << "\n";
+      return 1;
     }
-    std::filesystem::rename(temp, file);
   } catch (const std::exception& e) {
     std::cerr << "TAVOTREE: " << e.what() << "\n";
     return 1;
