@@ -1,0 +1,102 @@
+// The page editor on the headless machine: start to the option menu, and the directory list over
+// a large tree file; the tree program's walk over a generated drive.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/headless/headless.h"
+#include "pageedit/page_editor.h"
+#include "pc/machine.h"
+#include "tavotree/tree_walk.h"
+
+namespace {
+
+class Workspace {
+ public:
+  Workspace() : old_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    std::filesystem::current_path(path_);
+    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    Write("APP.DAT", "\"MENU1.DAT\"\r\n");
+  }
+  ~Workspace() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(path_);
+  }
+  static void Write(const std::filesystem::path& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path old_, path_;
+};
+
+constexpr std::chrono::milliseconds kSettle{100};
+
+std::string Page() {
+  std::string page = "\"Office\"\r\n";
+  for (int i = 1; i <= 20; ++i)
+    page += "\"App " + std::to_string(i) + "\",\"C:\",\"APPS\",\"APP\",\"B\",0,\"*NONE*\"\r\n";
+  return page;
+}
+
+template <typename Script>
+void RunScenario(benchmark::State& state, Script script) {
+  Workspace w;
+  const std::string page = Page();
+  std::string tree = "C:\\\r\n";
+  for (int i = 1; i < 100000; ++i)
+    tree += "C:\\D" + std::to_string(i % 1000) + "\\S" + std::to_string(i) + "\r\n";
+  Workspace::Write("CDIRTREE.001", tree);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Workspace::Write("MENU1.DAT", page);
+    host::Headless frontend;
+    pc::MachineOptions options;
+    options.mouse_driver = false;
+    pc::Machine machine(frontend, options);
+    script(frontend);
+    frontend.Key(pc::key::kEsc);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(pageedit::Run(machine, TAVO_LAUNCH_TOKEN));
+  }
+}
+
+void BM_StartToOptionMenu(benchmark::State& state) {
+  RunScenario(state, [](host::Headless&) {});
+}
+
+// F2 in the directory field of entry 1 over a 100,000-line CDIRTREE.001, 20 steps down, Esc.
+void BM_DirectoryListOf100000(benchmark::State& state) {
+  RunScenario(state, [](host::Headless& f) {
+    for (pc::KeyCode k :
+         {pc::key::kEnter, pc::key::kEnter, pc::key::kTab, pc::key::kTab, pc::key::F(2)})
+      f.Key(k).Wait(kSettle);
+    for (int i = 0; i < 20; ++i) f.Key(pc::key::kDown).Wait(kSettle);
+    f.Key(pc::key::kEsc).Wait(kSettle).Key(pc::key::kEsc).Wait(kSettle);
+  });
+}
+
+// 10 x 10 x 10 directories below the root.
+void BM_TreeWalkOf1110Directories(benchmark::State& state) {
+  Workspace w;
+  for (int a = 0; a < 10; ++a)
+    for (int b = 0; b < 10; ++b)
+      for (int c = 0; c < 10; ++c)
+        std::filesystem::create_directories(w.Path() / "tree" / ("A" + std::to_string(a)) /
+                                            ("B" + std::to_string(b)) / ("C" + std::to_string(c)));
+  for (auto _ : state) benchmark::DoNotOptimize(tavotree::DirectoryLines('D', w.Path() / "tree"));
+}
+
+BENCHMARK(BM_StartToOptionMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryListOf100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeWalkOf1110Directories)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
