@@ -1,6 +1,7 @@
 #include "launcher/launch.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -111,6 +112,26 @@ void PrepareDataDirectory(const fs::path& data, const std::vector<fs::path>& shi
 
 void PrepareAccount(const fs::path& data) {
   WriteNew(data / "MONEY.FIL", kFirstAccount);
+}
+
+std::string PrepareForPageEditor(const fs::path& data, const fs::path& tree_program) {
+  WriteNew(data / "APP.DAT", "\"MENU1.DAT\"\r\n");
+  std::error_code ec;
+  if (fs::exists(data / "CDIRTREE.001", ec)) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::string("cannot make CDIRTREE.001: ") + std::strerror(errno);
+  if (pid == 0) {
+    const std::string name = tree_program.filename().string();
+    char arg[] = "C:CDIRTREE.001";
+    char* const argv[] = {const_cast<char*>(name.c_str()), arg, nullptr};
+    if (::chdir(data.c_str()) == 0) ::execv(tree_program.c_str(), argv);
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  return "no CDIRTREE.001 (" + tree_program.string() + " failed): F2 lists no directories of C:";
 }
 
 std::string Exec(const fs::path& program, const fs::path& data, const std::string& token) {

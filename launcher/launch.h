@@ -35,6 +35,14 @@ void PrepareDataDirectory(const std::filesystem::path& data,
 // "Checking Account", when the directory has none. Throws std::runtime_error.
 void PrepareAccount(const std::filesystem::path& data);
 
+// What the menu shell leaves for the page editor, where the data directory lacks it: an APP.DAT
+// naming the page MENU1.DAT (a bare name: the page lies in the data directory), and
+// CDIRTREE.001, drive C:'s directory list, made by running `tree_program` C:CDIRTREE.001 there.
+// Returns a notice for the user when the list could not be made (the editor runs without it);
+// throws std::runtime_error when APP.DAT cannot be written.
+std::string PrepareForPageEditor(const std::filesystem::path& data,
+                                 const std::filesystem::path& tree_program);
+
 // Changes into the data directory and replaces this process with the program. Returns only
 // when that failed, with the reason.
 std::string Exec(const std::filesystem::path& program, const std::filesystem::path& data,

@@ -32,6 +32,13 @@ int main(int argc, char** argv) {
     launcher::PrepareDataDirectory(
         start.data, {(here / TAVO_SHARED_FILES / "CATEGORY.IFO").lexically_normal()});
     if (start.program == "KASSARIO") launcher::PrepareAccount(start.data);
+    if (start.program == "TAVOEDIT") {
+      if (!std::filesystem::exists(start.data / "CDIRTREE.001"))
+        std::cerr << "tavo: listing the directories of C: into CDIRTREE.001\n";
+      const std::string notice = launcher::PrepareForPageEditor(
+          start.data, (here / TAVO_PROGRAMS / "tavotree").lexically_normal());
+      if (!notice.empty()) std::cerr << "tavo: " << notice << "\n";
+    }
   } catch (const std::exception& e) {
     std::cerr << "tavo: " << e.what() << "\n";
     return 1;

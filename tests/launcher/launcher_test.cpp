@@ -90,6 +90,27 @@ TEST(PrepareAccount, WritesAFirstMoneyFilOnlyWhenThereIsNone) {
   EXPECT_EQ(ReadFile(dir.Path() / "MONEY.FIL"), "C:\\ACCT\\BANK.DAT\r\nMine\r\n");
 }
 
+TEST(PrepareForPageEditor, WritesAppDatAndRunsTheTreeProgramInTheDataDirectory) {
+  tavo_test::TempDir dir;
+  const fs::path tree = dir.Path() / "tavotree";
+  WriteFile(tree, "#!/bin/sh\nprintf '%s|' \"$#\" \"$1\" > CDIRTREE.001\n");
+  ::chmod(tree.c_str(), 0755);
+  const fs::path data = dir.Path() / "data";
+  fs::create_directories(data);
+  EXPECT_EQ(launcher::PrepareForPageEditor(data, tree), "");
+  EXPECT_EQ(ReadFile(data / "APP.DAT"), "\"MENU1.DAT\"\r\n");
+  EXPECT_EQ(ReadFile(data / "CDIRTREE.001"), "1|C:CDIRTREE.001|");
+
+  // What is there stays; a tree program that fails leaves a notice, not a failure.
+  WriteFile(data / "APP.DAT", "\"OTHER.DAT\"\r\n");
+  fs::remove(data / "CDIRTREE.001");
+  EXPECT_NE(launcher::PrepareForPageEditor(data, dir.Path() / "missing"), "");
+  EXPECT_EQ(ReadFile(data / "APP.DAT"), "\"OTHER.DAT\"\r\n");
+  EXPECT_FALSE(fs::exists(data / "CDIRTREE.001"));
+  WriteFile(data / "CDIRTREE.001", "C:\\\r\n");
+  EXPECT_EQ(launcher::PrepareForPageEditor(data, dir.Path() / "missing"), "");
+}
+
 // Exec changes the directory and replaces the process: run it in a child.
 int ExecInChild(const fs::path& program, const fs::path& data, const fs::path& report) {
   const pid_t pid = ::fork();
