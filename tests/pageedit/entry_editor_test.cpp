@@ -297,6 +297,18 @@ TEST_F(EntryEditor, TheFileListGivesTheNameWithoutItsExtension) {
   EXPECT_EQ(Line(1), EntryLine("Word", "D:", "APPS", "EDIT", "N"));
 }
 
+TEST_F(EntryEditor, ABlankDirectoryListsTheRootOfTheDrive) {
+  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
+      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path()}}));
+  FullPage("Office", EntryLine("Word", "D:", "", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, kTab, kTab, F(2)});
+  RunUntilIdle();
+  EXPECT_EQ(Cells(3, 55, 14), "APP.DAT       ");
+  EXPECT_EQ(Cells(4, 55, 14), "CONFIG.IFO    ");
+  EXPECT_EQ(Cells(5, 55, 14), "MENU1.DAT     ");
+}
+
 // Twenty directories in a window of 19 rows (rows 3 to 21 from column 34).
 class Scrolling : public EntryEditor {
  protected:
