@@ -73,6 +73,7 @@ struct EditCase {
   std::vector<pc::KeyCode> keys;
   std::string line_after;
   int beeps = 0;
+  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 class EntryEdits : public EntryEditor, public ::testing::WithParamInterface<EditCase> {};
 

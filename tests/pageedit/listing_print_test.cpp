@@ -214,6 +214,7 @@ struct TitleCase {
   const char* name;
   std::vector<pc::KeyCode> keys;
   std::string title_after;
+  friend void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 };
 class TitleChanges : public PageEditorTest, public ::testing::WithParamInterface<TitleCase> {};
 

@@ -54,6 +54,7 @@ struct MoveCase {
   const char* name;
   std::vector<pc::KeyCode> keys;
   int highlighted;
+  friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 };
 class MenuMoves : public Menu, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -41,6 +41,7 @@ struct EndCase {
   const char* name;
   std::string tail;
   bool rewritten;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 class PageEnds : public PageEditorTest, public ::testing::WithParamInterface<EndCase> {};
 

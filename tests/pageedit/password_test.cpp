@@ -68,6 +68,7 @@ struct EntryCase {
   std::string typed;
   int keys_counted;
   int beeps;
+  friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 };
 class PasswordEntry : public PagePassword, public ::testing::WithParamInterface<EntryCase> {};
 
