@@ -1,5 +1,6 @@
 // The listing with its sort and save prompt, printing, deleting an entry or the page, and
 // changing the page title.
+#include "host/printer/file_sink.h"
 #include "pageedit/print_layout.h"
 #include "tests/pageedit/pageedit_fixture.h"
 
@@ -82,14 +83,15 @@ std::vector<std::string> Lines(const std::string& printed) {
   return lines;
 }
 
-TEST_F(PageEditorTest, PrintingSendsOnePageOf66Lines) {
-  CapturePrinting();
+TEST_F(PageEditorTest, PrintingSendsOnePageOf66LinesToTheFileSink) {
+  machine_.Printer().SetSink(std::make_unique<host::FileSink>("LPT1.PRN"));
   FullPage("Office", kZetaAlphaNone, 2);
   Option(5);
   Text("x");  // any key but Esc
   Keys({kEsc});
   ASSERT_EQ(Run().exit_code, 0);
-  const std::vector<std::string> lines = Lines(printed);
+  CapturePrinting();  // the file sink goes, and writes its run
+  const std::vector<std::string> lines = Lines(tavo_test::ReadFile("LPT1.PRN"));
   ASSERT_EQ(lines.size(), 66u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[2].substr(0, 9), "   Office");
@@ -104,6 +106,27 @@ TEST_F(PageEditorTest, PrintingSendsOnePageOf66Lines) {
   EXPECT_EQ(lines[8], "3" + std::string(32, ' ') + "C:" + std::string(42, ' ') + "B");
   EXPECT_EQ(lines[26], std::string(80, '-'));
   for (std::size_t i = 27; i < 66; ++i) EXPECT_EQ(lines[i], "") << i;
+}
+
+TEST_F(PageEditorTest, LongValuesWrapOnThePrinterAndThePageStays66Lines) {
+  CapturePrinting();
+  const std::string dir59(59, 'd'), run60(60, 'r');
+  FullPage("Office", EntryLine("Long", "C:", dir59, "\xFE" + run60, "B"), 1);
+  Option(5);
+  Text("x");
+  Keys({kEsc});
+  ASSERT_EQ(Run().exit_code, 0);
+  const std::vector<std::string> lines = Lines(printed);
+  ASSERT_EQ(lines.size(), 66u);
+  // Column 80 ends a printed line: the 95 columns of the directory line come out as two.
+  EXPECT_EQ(lines[6], "1  Long                          C: " + dir59.substr(0, 44));
+  EXPECT_EQ(lines[7], dir59.substr(44));
+  EXPECT_EQ(lines[8], std::string(56, ' ') + "\xFE" + run60.substr(0, 23));
+  EXPECT_EQ(lines[9], run60.substr(23));
+  EXPECT_EQ(lines[10], std::string(77, ' ') + "B");
+  EXPECT_EQ(lines[11].substr(0, 3), "2  ");
+  EXPECT_EQ(lines[30], std::string(80, '-'));
+  EXPECT_EQ(lines[31], "");
 }
 
 TEST_F(PageEditorTest, PrintingWaitsForTheKeyAndEscAborts) {
