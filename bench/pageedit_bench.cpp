@@ -1,40 +1,26 @@
 // The page editor on the headless machine: start to the option menu, and the directory list over
 // a large tree file; the tree program's walk over a generated drive.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/headless/headless.h"
 #include "pageedit/page_editor.h"
 #include "pc/machine.h"
 #include "tavotree/tree_walk.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-class Workspace {
- public:
-  Workspace() : old_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-    Write("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
-    Write("APP.DAT", "\"MENU1.DAT\"\r\n");
+// A fresh current directory with the shell's files.
+struct Workspace {
+  Workspace() {
+    tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+    tavo_test::WriteFile("APP.DAT", "\"MENU1.DAT\"\r\n");
   }
-  ~Workspace() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(path_);
-  }
-  static void Write(const std::filesystem::path& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path old_, path_;
+  tavo_test::TempDir dir;
 };
 
 constexpr std::chrono::milliseconds kSettle{100};
@@ -53,10 +39,10 @@ void RunScenario(benchmark::State& state, Script script) {
   std::string tree = "C:\\\r\n";
   for (int i = 1; i < 100000; ++i)
     tree += "C:\\D" + std::to_string(i % 1000) + "\\S" + std::to_string(i) + "\r\n";
-  Workspace::Write("CDIRTREE.001", tree);
+  tavo_test::WriteFile("CDIRTREE.001", tree);
   for (auto _ : state) {
     state.PauseTiming();
-    Workspace::Write("MENU1.DAT", page);
+    tavo_test::WriteFile("MENU1.DAT", page);
     host::Headless frontend;
     pc::MachineOptions options;
     options.mouse_driver = false;
@@ -89,9 +75,10 @@ void BM_TreeWalkOf1110Directories(benchmark::State& state) {
   for (int a = 0; a < 10; ++a)
     for (int b = 0; b < 10; ++b)
       for (int c = 0; c < 10; ++c)
-        std::filesystem::create_directories(w.Path() / "tree" / ("A" + std::to_string(a)) /
+        std::filesystem::create_directories(w.dir.Path() / "tree" / ("A" + std::to_string(a)) /
                                             ("B" + std::to_string(b)) / ("C" + std::to_string(c)));
-  for (auto _ : state) benchmark::DoNotOptimize(tavotree::DirectoryLines('D', w.Path() / "tree"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(tavotree::DirectoryLines('D', w.dir.Path() / "tree"));
 }
 
 BENCHMARK(BM_StartToOptionMenu)->Unit(benchmark::kMillisecond);

@@ -30,6 +30,9 @@ class EntryEditor : public PageEditorTest {
     return bytes.substr(at, bytes.find("\r\n", at) + 2 - at);
   }
   std::string Status() { return Row(25); }
+  void Drives(const std::map<int, std::filesystem::path>& roots) {
+    machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(roots));
+  }
 };
 
 TEST_F(EntryEditor, ANewEntryIsTypedAndSaved) {
@@ -184,8 +187,7 @@ TEST_F(EntryEditor, TheDriveListLeavesMissingLettersAsBlankRowsAtTheEnd) {
   const std::filesystem::path a = dir.Path() / "a", d = dir.Path() / "d";
   std::filesystem::create_directories(a);
   std::filesystem::create_directories(d);
-  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
-      std::map<int, std::filesystem::path>{{0, a}, {2, "/"}, {3, d}}));
+  Drives({{0, a}, {2, "/"}, {3, d}});
   FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
   Edit(1);
   Keys({kTab, F(2)});
@@ -211,7 +213,7 @@ TEST_F(EntryEditor, ManyDrivesMoveTheDriveListUpToFitTheScreen) {
   std::map<int, std::filesystem::path> roots{{2, "/"}};
   for (int d = 0; d < 20; ++d)
     if (d != 2) roots[d] = dir.Path();
-  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(roots));
+  Drives(roots);
   FullPage("Office", EntryLine("Word", "C:", "WP", "WP", "N"), 1);
   Edit(1);
   Keys({kTab, F(2)});
@@ -223,8 +225,7 @@ TEST_F(EntryEditor, ManyDrivesMoveTheDriveListUpToFitTheScreen) {
 }
 
 TEST_F(EntryEditor, AnUnreadableDriveOffersNoDirectoriesAndKeepsTheEntry) {
-  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
-      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path() / "missing"}}));
+  Drives({{2, "/"}, {3, dir.Path() / "missing"}});
   FakeTree();
   FullPage("Office", EntryLine("Word", "D:", "WP", "WP", "N"), 1);
   Edit(1);
@@ -251,8 +252,7 @@ TEST_F(EntryEditor, TheDirectoryListOffersTheDrivesOwnLinesAndKeepsThePathBelowT
 }
 
 TEST_F(EntryEditor, AnotherDrivesListComesFromTheTreeProgramAndNeverFromAnOldFile) {
-  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
-      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path()}}));
+  Drives({{2, "/"}, {3, dir.Path()}});  // D: is the current directory
   tavo_test::WriteFile("DIRFILE1.DAT", "D:\\OLD\r\n");
   FakeTree();  // writes nothing
   FullPage("Office", EntryLine("Word", "d:", "WP", "WP", "N"), 1);
@@ -276,8 +276,7 @@ TEST_F(EntryEditor, ADirectoryTooLongForTheFieldIsRefused) {
 }
 
 TEST_F(EntryEditor, TheFileListGivesTheNameWithoutItsExtension) {
-  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
-      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path()}}));
+  Drives({{2, "/"}, {3, dir.Path()}});  // D: is the current directory
   std::filesystem::create_directory("apps");
   tavo_test::WriteFile("apps/edit.exe", "");
   tavo_test::WriteFile("apps/README", "");
@@ -299,8 +298,7 @@ TEST_F(EntryEditor, TheFileListGivesTheNameWithoutItsExtension) {
 }
 
 TEST_F(EntryEditor, ABlankDirectoryListsTheRootOfTheDrive) {
-  machine_.Dos().SetDriveMap(std::make_unique<pc::DriveTable>(
-      std::map<int, std::filesystem::path>{{2, "/"}, {3, dir.Path()}}));
+  Drives({{2, "/"}, {3, dir.Path()}});  // D: is the current directory
   FullPage("Office", EntryLine("Word", "D:", "", "WP", "N"), 1);
   Edit(1);
   Keys({kTab, kTab, kTab, F(2)});
