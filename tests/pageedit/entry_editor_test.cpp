@@ -2,6 +2,7 @@
 // (applications, drives, directories, files) with their keys and mouse.
 #include <sys/stat.h>
 
+#include "host/commands/command_runner.h"
 #include "pc/dos_drives.h"
 #include "tests/pageedit/pageedit_fixture.h"
 
@@ -262,6 +263,30 @@ TEST_F(EntryEditor, AnotherDrivesListComesFromTheTreeProgramAndNeverFromAnOldFil
   EXPECT_EQ(runs, std::vector<std::string>{"TAVOTREE D:DIRFILE1.DAT"});
   EXPECT_FALSE(std::filesystem::exists("DIRFILE1.DAT"));
   EXPECT_NE(Status().find("Enter the name of the directory"), std::string::npos) << Status();
+}
+
+// The whole chain: the editor runs the real TAVOTREE beside it (found by the command runner,
+// never in the data directory), which lists drive D: through the same settings file.
+TEST_F(EntryEditor, AnotherDrivesDirectoriesComeFromTheRealTreeProgram) {
+  const std::filesystem::path drive = dir.Path() / "drive", config = dir.Path() / "config";
+  std::filesystem::create_directories(drive / "util" / "edit");
+  std::filesystem::create_directories(config / "tavorilo");
+  tavo_test::WriteFile(config / "tavorilo" / "tavo.ini", "[drives]\nD = " + drive.string() + "\n");
+  tavo_test::WriteFile("TAVOTREE", "#!/bin/sh\necho not me > WRONG.TXT\n");
+  ::chmod("TAVOTREE", 0755);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  machine_.SetCommandRunner(std::make_unique<host::SpawnRunner>(
+      host::TerminalHooks{}, std::filesystem::path(TAVOTREE_EXE).parent_path()));
+  Drives({{2, "/"}, {3, drive}});
+  FullPage("Office", EntryLine("Word", "D:", "WP", "WP", "N"), 1);
+  Edit(1);
+  Keys({kTab, kTab, F(2), kDown, kDown, kEnter, F(1), kEsc});
+  const kit::RunResult r = Run();
+  ::unsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(r.exit_code, 0) << r.report;
+  EXPECT_EQ(tavo_test::ReadFile("DIRFILE1.DAT"), "D:\\\r\nD:\\UTIL\r\nD:\\UTIL\\EDIT\r\n");
+  EXPECT_FALSE(std::filesystem::exists("WRONG.TXT"));
+  EXPECT_EQ(Line(1), EntryLine("Word", "D:", "UTIL\\EDIT", "WP", "N"));
 }
 
 TEST_F(EntryEditor, ADirectoryTooLongForTheFieldIsRefused) {
