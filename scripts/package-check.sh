@@ -76,6 +76,10 @@ for page in tavo TAVOPHON TAVOEDIT KASSARIO TAVOCALE; do
   [ -z "$warnings" ] || fail "$page(1): $warnings"
 done
 
+# The page editor runs the directory-tree program installed beside it.
+[ -x "$root/usr/libexec/tavorilo/TAVOEDIT" ] && [ -x "$root/usr/libexec/tavorilo/tavotree" ] ||
+  fail "no tavotree beside TAVOEDIT: $(ls "$root/usr/libexec/tavorilo")"
+
 tavo=$root/usr/bin/tavo
 help=$("$tavo" --help)
 grep -q '^Usage: tavo' <<<"$help" || fail "tavo --help: $help"
