@@ -1,5 +1,5 @@
 #include "entry/kit_module.h"
-#include "pageedit/page_editor.h"
+#include "pageedit/program.h"
 
 int main(int argc, char** argv) {
   return host::RunKitModule(argc, argv, pageedit::Run);

@@ -1,7 +1,5 @@
 // Start-up, the main loop that reloads everything before each return to the option menu, and
 // the dispatch of the seven options.
-#include "pageedit/page_editor.h"
-
 #include <array>
 
 #include "kit/console/screen.h"

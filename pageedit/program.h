@@ -1,5 +1,6 @@
 #pragma once
-// The page editor's program-wide state and its routines; each concern lives in its own file.
+// TAVOEDIT, the menu page editor: its entry point, its program-wide state and its routines; each
+// concern lives in its own file.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -13,8 +14,11 @@
 #include "kit/context/context.h"
 #include "kit/frame/frame.h"
 #include "pageedit/entry.h"
+#include "pc/machine.h"
 
 namespace pageedit {
+
+kit::RunResult Run(pc::Machine& machine, std::string command_line);
 
 inline constexpr std::string_view kAppFileName = "APP.DAT";
 inline constexpr std::string_view kTreeFileC = "CDIRTREE.001";

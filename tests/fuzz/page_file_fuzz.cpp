@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/headless/headless.h"
-#include "pageedit/page_editor.h"
+#include "pageedit/program.h"
 #include "tests/support/temp_dir.h"
 
 std::vector<std::string> FuzzSeeds() {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "host/headless/headless.h"
-#include "pageedit/page_editor.h"
 #include "pageedit/password_settings.h"
+#include "pageedit/program.h"
 #include "pc/command.h"
 #include "pc/machine.h"
 #include "pc/printer.h"

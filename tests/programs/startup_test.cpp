@@ -4,7 +4,7 @@
 #include "calendar/calendar.h"
 #include "checkbook/checkbook.h"
 #include "host/headless/headless.h"
-#include "pageedit/page_editor.h"
+#include "pageedit/program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
