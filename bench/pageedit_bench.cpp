@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/headless_run.h"
 #include "host/headless/headless.h"
-#include "pageedit/page_editor.h"
+#include "pageedit/program.h"
 #include "pc/machine.h"
 #include "tavotree/tree_walk.h"
 #include "tests/support/temp_dir.h"
@@ -40,18 +41,8 @@ void RunScenario(benchmark::State& state, Script script) {
   for (int i = 1; i < 100000; ++i)
     tree += "C:\\D" + std::to_string(i % 1000) + "\\S" + std::to_string(i) + "\r\n";
   tavo_test::WriteFile("CDIRTREE.001", tree);
-  for (auto _ : state) {
-    state.PauseTiming();
-    tavo_test::WriteFile("MENU1.DAT", page);
-    host::Headless frontend;
-    pc::MachineOptions options;
-    options.mouse_driver = false;
-    pc::Machine machine(frontend, options);
-    script(frontend);
-    frontend.Key(pc::key::kEsc);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(pageedit::Run(machine, TAVO_LAUNCH_TOKEN));
-  }
+  tavo_bench::TimedRuns(
+      state, pageedit::Run, [&] { tavo_test::WriteFile("MENU1.DAT", page); }, script);
 }
 
 void BM_StartToOptionMenu(benchmark::State& state) {

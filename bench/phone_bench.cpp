@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/headless_run.h"
 #include "host/headless/headless.h"
 #include "pc/machine.h"
 #include "phone/matching.h"
@@ -37,18 +38,8 @@ template <typename Script>
 void RunScenario(benchmark::State& state, int entries, Script script) {
   Workspace w;
   const std::string directory = Directory(entries);
-  for (auto _ : state) {
-    state.PauseTiming();
-    tavo_test::WriteFile("DIALER.DAT", directory);
-    host::Headless frontend;
-    pc::MachineOptions options;
-    options.mouse_driver = false;
-    pc::Machine machine(frontend, options);
-    script(frontend);
-    frontend.Key(pc::key::kEsc);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(phone::Run(machine, TAVO_LAUNCH_TOKEN));
-  }
+  tavo_bench::TimedRuns(
+      state, phone::Run, [&] { tavo_test::WriteFile("DIALER.DAT", directory); }, script);
 }
 
 void Keys(host::Headless& f, std::initializer_list<pc::KeyCode> keys) {
