@@ -11,6 +11,8 @@
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
 #include "pageedit/program.h"
+#include "pc/bios_data.h"
+#include "pc/machine.h"
 
 namespace pageedit {
 namespace {
@@ -20,7 +22,7 @@ constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBot
                kUpArrow = '\x18', kDownArrow = '\x19', kPointerRight = '\x10',
                kPointerLeft = '\x11';
 // Held on a scroll arrow, the list first waits 3 ticks twice, then moves a step each tick.
-constexpr int kSlowSteps = 2, kSlowStepTicks = 3, kFastStepTicks = 1;
+constexpr int kSlowSteps = 2, kSlowStepTicks = 3;
 constexpr int kScreenRows = 25;
 
 constexpr PickerBox kApplicationsBox{3, 22, 41, 33, 0, 0, 7, 8};  // frame and arrows from slots
@@ -101,6 +103,7 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
   draw_window();
 
   int result = 0, repeat = 0;
+  std::uint8_t step_tick = 0;  // low byte of the tick count at the last arrow step
   for (bool done = false; !done;) {
     const std::string key = kit::PollKey(k_);
     if (kit::MousePresent(k_)) {
@@ -109,7 +112,15 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
       if (m.buttons & 2) {
         break;
       } else if (cell == kUpArrow || cell == kDownArrow) {
-        kit::TickDelay(k_, repeat < kSlowSteps ? kSlowStepTicks : kFastStepTicks);
+        if (repeat < kSlowSteps) {
+          kit::TickDelay(k_, kSlowStepTicks);
+        } else {
+          // One step a tick, however long the loop around it takes: wait only while the tick
+          // of the last step lasts. Reading an unchanged tick count yields, so this costs no CPU.
+          while (k_.Machine().Peek(pc::bda::kTickCount) == step_tick) {
+          }
+        }
+        step_tick = k_.Machine().Peek(pc::bda::kTickCount);
         ++repeat;
         cell == kUpArrow ? move_up() : move_down();
       } else if ((m.buttons & 1) && m.column >= L - 1 && m.column <= L + W && m.row >= T &&

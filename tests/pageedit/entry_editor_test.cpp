@@ -372,13 +372,14 @@ TEST_F(Scrolling, UpAtTheFirstItemDoesNothing) {
   EXPECT_EQ(Cells(3, 34, 3), "C:\\");
 }
 
-TEST_F(Scrolling, HoldingTheDownArrowWaitsTwiceThenStepsEachTick) {
-  // The down arrow sits on the bottom border, row 22, column 73. A tick is about 55 ms.
+// The down arrow sits on the bottom border, row 22, column 73. A tick is about 55 ms.
+TEST_F(Scrolling, AClickOnTheDownArrowIsOneStep) {
   frontend.Press(22, 73).Wait(std::chrono::milliseconds(80)).Release();
   RunUntilIdle();
-  EXPECT_EQ(HighlightedRow(), 4);  // a click is one step, after its 3-tick wait
-  Edit(1);
-  Keys({kTab, kTab, F(2)});
+  EXPECT_EQ(HighlightedRow(), 4);  // after its 3-tick wait
+}
+
+TEST_F(Scrolling, HoldingTheDownArrowWaitsTwiceThenStepsEachTick) {
   frontend.Press(22, 73).Wait(std::chrono::milliseconds(1000)).Release();
   RunUntilIdle();
   // Two steps in the first 6 ticks, then one a tick: about 14 in 18 ticks (3-tick steps
