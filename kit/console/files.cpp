@@ -41,13 +41,10 @@ std::optional<std::filesystem::path> HostPath(Context& k, std::string_view dos_n
 FileTable::~FileTable() {
   // Leaving without closing keeps what was written, as DOS did at the end of a program.
   for (auto& [n, f] : files_) {
-    if (f.mode == FileMode::kOutput && !f.write_failed && ::fdatasync(f.fd) == 0) {
+    if (f.mode != FileMode::kOutput)
       ::close(f.fd);
-      if (::rename(f.temp_path.c_str(), f.path.c_str()) != 0) ::unlink(f.temp_path.c_str());
-    } else {
-      ::close(f.fd);
-      if (f.mode == FileMode::kOutput) ::unlink(f.temp_path.c_str());
-    }
+    else if (!f.write_failed)
+      (void)f.replace.Commit();
   }
 }
 
@@ -63,15 +60,18 @@ void FileTable::FailErrno(int error, const std::string& name) {
     case ENOTDIR:
       Fail(err::kPathNotFound, "Path not found: " + name);
       break;
+    // The host's own words follow where several causes share one DOS error, so the user can
+    // tell a read-only disk from a file without rights.
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      Fail(err::kPathFileAccess, "Path/File access error: " + name);
+      Fail(err::kPathFileAccess,
+           "Path/File access error: " + name + " (" + std::strerror(error) + ")");
       break;
     case ENOSPC:
     case EDQUOT:
-      Fail(err::kDiskFull, "Disk full: " + name);
+      Fail(err::kDiskFull, "Disk full: " + name + " (" + std::strerror(error) + ")");
       break;
     case EEXIST:
       Fail(err::kFileExists, "File already exists: " + name);
@@ -114,24 +114,11 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
     case FileMode::kRandom:
       f.fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
       break;
-    case FileMode::kOutput: {
-      // The temporary takes the old file's place on close, so the old file is checked here as
-      // opening it would have checked it, and its permissions go over to the new one.
-      struct stat old {};
-      const bool exists = ::stat(f.path.c_str(), &old) == 0;
-      if (exists && S_ISDIR(old.st_mode)) {
-        errno = EISDIR;
-        break;
-      }
-      if (exists && ::access(f.path.c_str(), W_OK) != 0) break;
-      std::string temp = (f.path.parent_path() / ("." + f.path.filename().string() + ".XXXXXX"));
-      f.fd = ::mkstemp(temp.data());
-      if (f.fd >= 0) {
-        ::fchmod(f.fd, exists ? old.st_mode & 07777 : 0644);
-        f.temp_path = temp;
-      }
+    case FileMode::kOutput:
+      // The old file is checked here as opening it would have checked it.
+      if (const std::error_code ec = f.replace.Begin(f.path)) return FailErrno(ec.value(), name);
+      f.fd = f.replace.Fd();
       break;
-    }
   }
   if (f.fd < 0) return FailErrno(errno, name);
   struct stat st {};
@@ -143,19 +130,10 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
 }
 
 void FileTable::Commit(OpenFile& f) {
-  if (f.write_failed) {
-    // The failure was reported when it happened; the old file stays as it was.
-    ::close(f.fd);
-    ::unlink(f.temp_path.c_str());
-    return;
-  }
-  const bool synced = ::fdatasync(f.fd) == 0;
-  ::close(f.fd);
-  if (!synced || ::rename(f.temp_path.c_str(), f.path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(f.temp_path.c_str());
-    FailErrno(error ? error : EIO, f.path.filename().string());
-  }
+  // After a failed write the failure was reported when it happened; the old file stays.
+  if (f.write_failed) return f.replace.Abandon();
+  if (const std::error_code ec = f.replace.Commit())
+    FailErrno(ec.value(), f.path.filename().string());
 }
 
 void FileTable::Close(int n) {
@@ -223,7 +201,7 @@ std::vector<std::string> FileTable::ReadItems(int n, int count) {
   for (int i = 0; i < count; ++i) {
     while (PeekByte(*f) == ' ') ++f->buffer_pos;
     if (PeekByte(*f) < 0) {
-      Fail(err::kInputPastEnd, "Input past end of file");
+      Fail(err::kInputPastEnd, "Input past end of file: " + f->path.filename().string());
       return items;
     }
     std::string item;
@@ -259,7 +237,7 @@ std::string FileTable::ReadWholeLine(int n) {
     return {};
   }
   if (PeekByte(*f) < 0) {
-    Fail(err::kInputPastEnd, "Input past end of file");
+    Fail(err::kInputPastEnd, "Input past end of file: " + f->path.filename().string());
     return {};
   }
   std::string line;
@@ -358,11 +336,18 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
     out = padded;
   }
   const off_t at = static_cast<off_t>(record - 1) * f->record_length;
+  struct stat before {};
+  ::fstat(f->fd, &before);
   ssize_t put;
   do put = ::pwrite(f->fd, out.data(), out.size(), at);
   while (put < 0 && errno == EINTR);
-  if (put != static_cast<ssize_t>(out.size()))
-    return FailErrno(put < 0 ? errno : ENOSPC, f->path.filename().string());
+  if (put != static_cast<ssize_t>(out.size())) {
+    const int error = put < 0 ? errno : ENOSPC;
+    // A record that would have grown the file and did not fit leaves no part of itself, which
+    // the record count would round up into a record of its own.
+    if (at + static_cast<off_t>(out.size()) > before.st_size) ::ftruncate(f->fd, before.st_size);
+    return FailErrno(error, f->path.filename().string());
+  }
   f->next_record = record + 1;
 }
 
@@ -427,6 +412,54 @@ void FileTable::Replace(std::string_view from, std::string_view to) {
   const auto target = HostPath(k_, to);
   if (!source || !target) return FailErrno(ENOTDIR, std::string(source ? to : from));
   if (::rename(source->c_str(), target->c_str()) != 0) FailErrno(errno, std::string(from));
+}
+
+// ---- whole files ----------------------------------------------------------------------------
+
+std::string FileTable::ReadWholeFile(std::string_view dos_name) {
+  const auto p = HostPath(k_, dos_name);
+  if (!p) {
+    FailErrno(ENOTDIR, std::string(dos_name));
+    return {};
+  }
+  const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    FailErrno(errno, std::string(dos_name));
+    return {};
+  }
+  std::string bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[kChunk];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      FailErrno(error, std::string(dos_name));
+      return {};
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void FileTable::WriteWholeFile(std::string_view dos_name, std::string_view bytes,
+                               std::string_view work_name) {
+  const auto p = HostPath(k_, dos_name);
+  if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
+  if (const std::error_code ec = ReplaceFile(*p, bytes, work_name))
+    FailErrno(ec.value(), std::string(dos_name));
+}
+
+void FileTable::RecoverReplace(std::string_view dos_name, std::string_view work_name) {
+  const auto p = HostPath(k_, dos_name);
+  if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
+  if (const std::error_code ec = kit::RecoverReplace(*p, work_name))
+    FailErrno(ec.value(), std::string(work_name.empty() ? dos_name : work_name));
 }
 
 }  // namespace kit

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "kit/files/replace.h"
+
 namespace kit {
 
 class Context;
@@ -27,7 +29,7 @@ class FileTable {
 
   // The lowest file number not in use.
   int FreeFileNumber() const;
-  // A text file opened for kOutput is written to a sibling temporary and only replaces the old
+  // A text file opened for kOutput is written through a FileReplace and only replaces the old
   // file when closed, so a failure midway never leaves a half-written file.
   void Open(int n, std::string_view dos_name, FileMode mode, int record_length = 128);
   bool IsOpen(int n) const { return files_.contains(n); }
@@ -58,11 +60,19 @@ class FileTable {
   void Rename(std::string_view from, std::string_view to);   // fails when `to` exists
   void Replace(std::string_view from, std::string_view to);  // renames over `to` at once
 
+  // ---- whole files (kit/files/replace.h)
+  std::string ReadWholeFile(std::string_view dos_name);
+  // The file's new content in one replace, through the work file the format names, if any.
+  void WriteWholeFile(std::string_view dos_name, std::string_view bytes,
+                      std::string_view work_name = {});
+  // At start: puts right what an interrupted replace of the file left behind.
+  void RecoverReplace(std::string_view dos_name, std::string_view work_name = {});
+
  private:
   struct OpenFile {
     FileMode mode;
     std::filesystem::path path;
-    std::filesystem::path temp_path;  // kOutput only
+    FileReplace replace;  // kOutput only: fd belongs to it
     int fd = -1;
     int record_length = 128;
     long next_record = 1;
