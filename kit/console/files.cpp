@@ -10,6 +10,7 @@
 
 #include "kit/console/numbers.h"
 #include "kit/context/context.h"
+#include "kit/files/records.h"
 #include "pc/machine.h"
 
 namespace kit {
@@ -349,6 +350,16 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
     return FailErrno(error, f->path.filename().string());
   }
   f->next_record = record + 1;
+}
+
+void FileTable::DeleteRecord(int n, long record, long count) {
+  OpenFile* f = Find(n, true);
+  if (!f) return;
+  if (record < 1 || record > count) return Fail(err::kBadRecordNumber, "Bad record number");
+  const std::error_code ec = kit::DeleteRecord(f->fd, static_cast<std::uint64_t>(record),
+                                               static_cast<std::uint64_t>(count),
+                                               static_cast<std::uint64_t>(f->record_length));
+  if (ec) FailErrno(ec.value(), f->path.filename().string());
 }
 
 long FileTable::RecordLength(int n) const {

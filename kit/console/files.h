@@ -50,6 +50,9 @@ class FileTable {
   std::string ReadNextRecord(int n);
   void WriteRecord(int n, long record, std::string_view bytes);
   long RecordLength(int n) const;
+  // Record `record` of the first `count` goes; the later ones move down and the file ends after
+  // count - 1 records (kit/files/records.h).
+  void DeleteRecord(int n, long record, long count);
 
   // ---- either kind
   long Length(int n);
