@@ -95,13 +95,11 @@ std::optional<pc::KeyCode> PhoneBook::WaitForInput() {
       const kit::MousePixels r = kit::MouseRaw(k_);
       last_mouse_ = {r.x_px, r.y_px, 0};
       if (r.buttons != 0 && !key) {
-        failures_without_input_ = 0;
         if (r.buttons != 1) return std::nullopt;
         return ClickedCommand(last_mouse_);
       }
     }
     if (!key) continue;
-    failures_without_input_ = 0;
     return key;
   }
 }

@@ -50,20 +50,21 @@ void PhoneBook::ConvertOldPhoneBook() {
     }
   }
 
-  // Built under the work name and renamed at the end, so an interrupted conversion leaves no
-  // partial DIALER.DAT behind and runs again at the next start.
-  CreateEmpty(kWorkName);
+  // Written in one replace through the work file, so an interrupted conversion leaves no partial
+  // DIALER.DAT behind and runs again at the next start.
   const int old_file = files.FreeFileNumber();
   files.Open(old_file, kOldDirectoryName, kit::FileMode::kRandom, OldPhoneEntry::kSize);
-  const int new_file = files.FreeFileNumber();
-  files.Open(new_file, kWorkName, kit::FileMode::kRandom, PhoneEntry::kSize);
   const long n = RecordCount(old_file, OldPhoneEntry::kSize);
-  for (long i = 1; i <= n; ++i) {
-    const OldPhoneEntry old = OldPhoneEntry::Parse(files.ReadRecord(old_file, i));
-    files.WriteRecord(new_file, i, Converted(old).Serialize());
-  }
-  files.CloseAll();
-  files.Replace(kWorkName, kDirectoryName);
+  files.Close(old_file);
+  std::string old_bytes = files.ReadWholeFile(kOldDirectoryName);
+  old_bytes.resize(static_cast<std::size_t>(n) * OldPhoneEntry::kSize, '\0');
+  std::string converted;
+  converted.reserve(static_cast<std::size_t>(n) * PhoneEntry::kSize);
+  for (std::size_t at = 0; at < old_bytes.size(); at += OldPhoneEntry::kSize)
+    converted += Converted(OldPhoneEntry::Parse(
+                               std::string_view(old_bytes).substr(at, OldPhoneEntry::kSize)))
+                     .Serialize();
+  files.WriteWholeFile(kDirectoryName, converted, kWorkName);
   files.Replace(kOldDirectoryName, "PHONE.OLD");
 }
 

@@ -1,16 +1,13 @@
-// DIALER.DAT: opening (and seeding), the page of entries the list shows, and compaction.
+// DIALER.DAT: opening (and seeding), the page of entries the list shows, and leaving it.
 #include <algorithm>
 #include <functional>
 
 #include "kit/console/numbers.h"
-#include "kit/console/screen.h"
 #include "phone/program.h"
 
 namespace phone {
 namespace {
 
-// Compaction copies this many records per read and write.
-constexpr long kCopyBlock = 4096;
 // A scan reads this many at a time: a block that stays below the allocator's threshold for
 // mapping fresh pages, so each read reuses the memory of the one before.
 constexpr long kScanBlock = 1024;
@@ -20,13 +17,6 @@ constexpr long kScanBlock = 1024;
 long PhoneBook::RecordCount(int file, std::size_t record_size) {
   return kit::RoundHalfEven(static_cast<double>(k_.Files().Length(file)) /
                             static_cast<double>(record_size));
-}
-
-void PhoneBook::CreateEmpty(std::string_view dos_name) {
-  kit::FileTable& files = k_.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, dos_name, kit::FileMode::kOutput);
-  files.Close(n);
 }
 
 void PhoneBook::OpenDirectory() {
@@ -72,42 +62,11 @@ bool PhoneBook::ScanDirectory(int file, const std::function<bool(std::string_vie
 }
 
 void PhoneBook::CompactDirectory() {
+  // Deletes cut the file to the live count as they go, so only an emptied directory is left to
+  // remove: the next pass seeds a new one.
   kit::FileTable& files = k_.Files();
-  if (RecordCount(directory_file_, PhoneEntry::kSize) <= list_.count) {
-    files.Close(directory_file_);
-    return;
-  }
-  kit::Locate(k_, 21, 4);
-  kit::PutLine(k_, "Cleaning Up. . ." + std::string(45, ' '));
   files.Close(directory_file_);
-  CreateEmpty(kWorkName);
-
-  // Whole blocks first, then the records that do not fill one.
-  const long count = list_.count;
-  const long blocks = count / kCopyBlock;
-  const auto copy = [&](long first, long last, long record_length) {
-    const int from = files.FreeFileNumber();
-    files.Open(from, kDirectoryName, kit::FileMode::kRandom, static_cast<int>(record_length));
-    const int to = files.FreeFileNumber();
-    files.Open(to, kWorkName, kit::FileMode::kRandom, static_cast<int>(record_length));
-    for (long r = first; r <= last; ++r) files.WriteRecord(to, r, files.ReadRecord(from, r));
-    files.Close(from);
-    files.Close(to);
-  };
-  if (blocks > 0) copy(1, blocks, kCopyBlock * static_cast<long>(PhoneEntry::kSize));
-  copy(blocks * kCopyBlock + 1, count, PhoneEntry::kSize);
-
-  const int work = files.FreeFileNumber();
-  files.Open(work, kWorkName, kit::FileMode::kRandom, PhoneEntry::kSize);
-  const long kept = RecordCount(work, PhoneEntry::kSize);
-  files.Close(work);
-  // Renamed over the old directory, so a failure at any point leaves one whole directory.
-  if (kept > 0) {
-    files.Replace(kWorkName, kDirectoryName);
-  } else {
-    files.Delete(kWorkName);
-    files.Delete(kDirectoryName);
-  }
+  if (list_.count == 0) files.Delete(kDirectoryName);
 }
 
 }  // namespace phone

@@ -105,10 +105,8 @@ void PhoneBook::DeleteEntry() {
   }
 
   if (*yes) {
-    kit::FileTable& files = k_.Files();
-    // The last record stays behind as a stale copy until the compaction.
-    for (long r = list_.top + list_.highlighted - 1; r <= list_.count - 1; ++r)
-      files.WriteRecord(directory_file_, r, files.ReadRecord(directory_file_, r + 1));
+    // Gone from the file at once, so nothing a later failure or signal does can bring it back.
+    k_.Files().DeleteRecord(directory_file_, list_.top + list_.highlighted - 1, list_.count);
     --list_.count;
     LoadPage();
   }

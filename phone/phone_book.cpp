@@ -18,6 +18,9 @@ kit::RunResult PhoneBook::Run() {
     // Held for the whole run, dialing included: a second phone book or an import is refused
     // meanwhile.
     kit::HoldDataLock(k_, lock_, kDirectoryName);
+    // What a replace cut short by a crash, a signal or a power loss left behind.
+    k_.Files().RecoverReplace(kDirectoryName, kWorkName);
+    k_.Files().RecoverReplace(kModemFileName);
     if (FileExists(kOldDirectoryName)) ConvertOldPhoneBook();
     if (!kit::LaunchTokenMatches(k_)) {
       kit::Refuse(k_, kit::kRefusalText, false);
@@ -25,26 +28,28 @@ kit::RunResult PhoneBook::Run() {
     }
     kit::FillSchemeFromConfig(k_, scheme_);
     LoadModemSettings(k_, modem_);
-    RunMainLoop();
+    const std::string failure = RunMainLoop();
     // The way out: pointer hidden, files closed, screen cleared.
     kit::MouseHide(k_);
     k_.Files().CloseAll();
     kit::ClearWindow(k_);
+    if (!failure.empty()) throw kit::ProgramEnd{kExitAfterFailure, failure};
   });
 }
 
-void PhoneBook::RunMainLoop() {
+std::string PhoneBook::RunMainLoop() {
   for (;;) {
     try {
       kit::MouseInit(k_);
       kit::MouseCursor(k_, -2, -2);
       k_.SetErrorPolicy(kit::ErrorPolicy::kRestartMainLoop);
       MainLoop();
-      return;
+      return {};
     } catch (const kit::ServiceError& e) {
       CloseAfterFailure();
-      // A failure that comes back before any input would restart forever without a word.
-      if (++failures_without_input_ >= 2 && !ReportRepeatedFailure(e)) return;
+      // Every failure is told, with the file and the reason: a silent restart would look as if
+      // the command had worked.
+      if (!ReportFailure(e)) return e.what();
     }
   }
 }
@@ -60,14 +65,19 @@ void PhoneBook::CloseAfterFailure() {
   }
 }
 
-bool PhoneBook::ReportRepeatedFailure(const kit::ServiceError& e) {
+bool PhoneBook::ReportFailure(const kit::ServiceError& e) {
   kit::MouseHide(k_);
   Plain();
   ClearMessageLine();
-  std::string text = std::string(e.what()) + "  (ESC) leaves, any other key tries again";
-  text.resize(std::min<std::size_t>(text.size(), 80));
+  Say(22, 1, std::string(80, ' '));
+  // The reason on a line of its own: the file and the host's words may take most of a row.
+  const auto cut = [](std::string text) {
+    text.resize(std::min<std::size_t>(text.size(), 80));
+    return text;
+  };
   Slot(kWarning);
-  Say(21, 1, text);
+  Say(21, 1, cut(e.what()));
+  Say(22, 1, "(ESC) leaves, any other key tries again");
   return kit::WaitKey(k_) != "\x1B";
 }
 

@@ -32,6 +32,7 @@ inline constexpr std::string_view kDirectoryName = "DIALER.DAT";
 inline constexpr std::string_view kOldDirectoryName = "PHONE.DAT";
 inline constexpr std::string_view kWorkName = "temp.tmp";
 inline constexpr int kPageRows = 13;
+inline constexpr int kExitAfterFailure = 1;  // the status of a run left from the failure report
 
 // The list window of the main screen (rows from 1; highlighted row entries + 1 is the
 // bottom-of-file row).
@@ -61,10 +62,12 @@ class PhoneBook {
   enum class Next { kLeave, kLocate, kPrint, kSort };
 
   // phone_book.cpp: start-up, main loop and its error policy.
-  void RunMainLoop();
+  // The failure that made the user leave, or empty when the user left through Esc.
+  std::string RunMainLoop();
   void MainLoop();
   void CloseAfterFailure();
-  bool ReportRepeatedFailure(const kit::ServiceError& e);
+  // Shows the failure; false when the user then leaves with Esc.
+  bool ReportFailure(const kit::ServiceError& e);
 
   // directory.cpp
   void OpenDirectory();
@@ -74,7 +77,6 @@ class PhoneBook {
   // under `file`; false when `visit` asked to stop. The file stays open.
   bool ScanDirectory(int file, const std::function<bool(std::string_view record)>& visit);
   long RecordCount(int file, std::size_t record_size);
-  void CreateEmpty(std::string_view dos_name);
   bool FileExists(std::string_view dos_name) {
     return kit::FileExists(k_, std::string(dos_name)) == -1;
   }
@@ -154,7 +156,6 @@ class PhoneBook {
   Criteria criteria_;
   int directory_file_ = 0;
   int exit_code_ = 0;  // of every EditLine call, passed in again as the next call's mode
-  int failures_without_input_ = 0;
 };
 
 }  // namespace phone

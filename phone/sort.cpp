@@ -102,14 +102,13 @@ void PhoneBook::SortDirectory() {
     return;
   }
 
-  // The whole directory in one read; the keys are compared where they lie in it, and the
-  // records go out in sorted order a block at a time to a new file renamed over the old one.
+  // The whole directory in one read (64-bit sizes: no record length of n * 73); the keys are
+  // compared where they lie in it, and the records go out in sorted order a block at a time, in
+  // one replace of the file.
   files.Close(kFile);
   const auto count = static_cast<std::size_t>(n);
-  const int whole = static_cast<int>(count * PhoneEntry::kSize);
-  files.Open(kFile, kDirectoryName, kit::FileMode::kRandom, whole);
-  const std::string bytes = files.ReadRecord(kFile, 1);
-  files.Close(kFile);
+  std::string bytes = files.ReadWholeFile(kDirectoryName);
+  bytes.resize(count * PhoneEntry::kSize, '\0');  // a cut-off last record reads as zero bytes
   const auto record = [&](std::size_t i) {
     return std::string_view(bytes).substr(i * PhoneEntry::kSize, PhoneEntry::kSize);
   };
@@ -131,25 +130,18 @@ void PhoneBook::SortDirectory() {
   show_pass(passes);
   if (passes == 1) return;  // already in order: nothing to write
 
-  CreateEmpty(kWorkName);
   std::string block;
   block.reserve(kWriteBlock * PhoneEntry::kSize);
-  const auto write_records = [&](std::size_t first, std::size_t last, std::size_t per_write) {
-    files.Open(kFile, kWorkName, kit::FileMode::kRandom,
-               static_cast<int>(per_write * PhoneEntry::kSize));
-    for (std::size_t at = first; at < last; at += per_write) {
-      block.clear();
-      for (std::size_t i = at; i < at + per_write; ++i) block.append(record(order[i]));
-      files.WriteRecord(kFile, static_cast<long>(at / per_write) + 1, block);
-    }
-    files.Close(kFile);
-  };
-  // Whole blocks, then the records that do not fill one.
-  const std::size_t blocked = count / kWriteBlock * kWriteBlock;
-  write_records(0, blocked, kWriteBlock);
-  write_records(blocked, count, 1);
-  files.CloseAll();
-  files.Replace(kWorkName, kDirectoryName);
+  std::size_t next = 0;
+  files.WriteWholeFileInBlocks(
+      kDirectoryName,
+      [&]() -> std::string_view {
+        block.clear();
+        for (const std::size_t end = std::min(count, next + kWriteBlock); next < end; ++next)
+          block.append(record(order[next]));
+        return block;
+      },
+      kWorkName);
 }
 
 }  // namespace phone

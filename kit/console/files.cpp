@@ -460,10 +460,27 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
 
 void FileTable::WriteWholeFile(std::string_view dos_name, std::string_view bytes,
                                std::string_view work_name) {
+  bool given = false;
+  WriteWholeFileInBlocks(
+      dos_name,
+      [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+      },
+      work_name);
+}
+
+void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
+                                       const std::function<std::string_view()>& next_block,
+                                       std::string_view work_name) {
   const auto p = HostPath(k_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
-  if (const std::error_code ec = ReplaceFile(*p, bytes, work_name))
-    FailErrno(ec.value(), std::string(dos_name));
+  FileReplace replace;  // dropped without Commit on any failure: the old file stays
+  std::error_code ec = replace.Begin(*p, work_name);
+  for (std::string_view block; !ec && !(block = next_block()).empty();) ec = replace.Write(block);
+  if (!ec) ec = replace.Commit();
+  if (ec) FailErrno(ec.value(), std::string(dos_name));
 }
 
 void FileTable::RecoverReplace(std::string_view dos_name, std::string_view work_name) {

@@ -3,6 +3,7 @@
 // and random access with fixed-length records numbered from 1.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ class FileTable {
   // The file's new content in one replace, through the work file the format names, if any.
   void WriteWholeFile(std::string_view dos_name, std::string_view bytes,
                       std::string_view work_name = {});
+  // The same, with the content handed over a block at a time by `next_block` until it gives an
+  // empty one, for content too large to build a second time in memory.
+  void WriteWholeFileInBlocks(std::string_view dos_name,
+                              const std::function<std::string_view()>& next_block,
+                              std::string_view work_name = {});
   // At start: puts right what an interrupted replace of the file left behind.
   void RecoverReplace(std::string_view dos_name, std::string_view work_name = {});
 

@@ -38,6 +38,15 @@ constexpr std::array<BoxField, 5> kFields{{
     {17, "    Reset:", 0, 1, 25, "", "\""},
 }};
 constexpr std::size_t kPort = 0, kBaud = 1, kReset = 4;
+// The box's inside ends at column 74; a value and its hint stay within it.
+constexpr int kInsideLast = 74;
+constexpr int kMessageRow = 8, kMessageColumn = 7;
+constexpr std::size_t kMessageWidth = kInsideLast - kMessageColumn + 1;
+
+// How long a value read from MODEM.DAT may be shown before its hint.
+std::size_t Room(const BoxField& f) {
+  return static_cast<std::size_t>(kInsideLast - kValueColumn + 1) - f.hint.size();
+}
 
 void Plain(kit::Context& k) {
   kit::SetColour(k, 7, 0);
@@ -68,6 +77,21 @@ std::optional<bool> PointerCommand(kit::Context& k) {
   return kit::CommandAt(kSaveOrAbort, row, column);
 }
 
+// MODEM.DAT from the edited values; empty when saved, else what failed. The edited values stay
+// as they are, so a failed save can be tried again.
+std::string SaveSettings(kit::Context& k, ModemSettings& modem) {
+  ModemSettings saved = modem;
+  for (std::string* v : {&saved.prefix, &saved.suffix, &saved.reset}) *v = TrimBlanks(*v);
+  try {
+    SaveModemSettings(k, saved);
+  } catch (const kit::ServiceError& e) {
+    k.Files().CloseAll();  // after a failed write: drops the temporary, the old file stays
+    return e.what();
+  }
+  modem = saved;
+  return {};
+}
+
 }  // namespace
 
 void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem,
@@ -91,7 +115,10 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
   std::array<std::string*, 5> values{&modem.port, &modem.baud, &modem.prefix, &modem.suffix,
                                      &modem.reset};
   for (std::size_t i = 0; i < kFields.size(); ++i) {
-    if (kFields[i].width) values[i]->resize(kFields[i].width, ' ');  // a fixed-length field
+    if (kFields[i].width)
+      values[i]->resize(kFields[i].width, ' ');  // a fixed-length field
+    else if (values[i]->size() > Room(kFields[i]))
+      values[i]->resize(Room(kFields[i]));  // a hand-made MODEM.DAT never overruns the box
     DrawField(k, kFields[i], *values[i]);
   }
   kit::MouseShow(k);
@@ -119,11 +146,17 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
         continue;
       }
     }
-    if (const std::optional<bool> clicked = PointerCommand(k)) {
-      save = *clicked;
-      break;
-    }
-    if (exit_code == kit::exit_code::F(1)) {
+    const std::optional<bool> clicked = PointerCommand(k);
+    if (clicked == false) break;
+    if (clicked == true || exit_code == kit::exit_code::F(1)) {
+      // A save that failed keeps the box open with the values as edited, and says why.
+      if (const std::string failure = SaveSettings(k, modem); !failure.empty()) {
+        kit::SetColour(k, scheme[kWarning], 0);
+        std::string text = "Not saved: " + failure;
+        text.resize(kMessageWidth, ' ');
+        Put(k, kMessageRow, kMessageColumn, text);
+        continue;
+      }
       save = true;
       break;
     }
@@ -134,12 +167,7 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
       field = field == kReset ? kPort : field + 1;
   }
 
-  if (save) {
-    for (std::string* v : {&modem.prefix, &modem.suffix, &modem.reset}) *v = TrimBlanks(*v);
-    SaveModemSettings(k, modem);
-  } else {
-    modem = kept;
-  }
+  if (!save) modem = kept;
   kit::WaitForRelease(k);
   kit::MouseHide(k);
 }

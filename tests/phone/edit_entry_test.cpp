@@ -136,9 +136,9 @@ TEST_F(DeleteTest, DeleteAskedAndAnsweredNoChangesNothing) {
   EXPECT_EQ(DirectoryBytes(), NumberedDirectory(5));
 }
 
-TEST_F(DeleteTest, DeletingOneOfFiveCompactsTheFileWhenTheMainScreenIsLeft) {
+TEST_F(DeleteTest, DeletingOneOfFiveLeavesExactlyFourRecordsAtOnce) {
   Directory(NumberedDirectory(5));
-  tavo_test::WriteFile("temp.tmp", NumberedDirectory(9));  // left over: adds nothing
+  tavo_test::WriteFile("temp.tmp", NumberedDirectory(9));  // left over beside DIALER.DAT: goes
   Keys({kUp, kUp});
   Text("DY");
   RunUntilIdle();
@@ -148,16 +148,11 @@ TEST_F(DeleteTest, DeletingOneOfFiveCompactsTheFileWhenTheMainScreenIsLeft) {
     return r;
   }());
   EXPECT_TRUE(AttrRun(10, 2, 21, 0x70));
-  EXPECT_EQ(DirectoryBytes().size(), 5u * 73);  // the stale copy stays until compaction
-
-  Keys({kUp, kUp});
-  Text("DY");
-  Text("L");
-  RunUntilIdle();
-  EXPECT_EQ(Row(21), "   Cleaning Up. . ." + std::string(61, ' '));
+  // No stale copy of the last record waits for the main screen to be left.
   const std::string five = NumberedDirectory(5);
   EXPECT_EQ(DirectoryBytes(), five.substr(0, 3 * 73) + five.substr(4 * 73));
   EXPECT_FALSE(std::filesystem::exists("temp.tmp"));
+  EXPECT_EQ(Row(21), std::string(80, ' '));  // nothing to clean up when leaving
 }
 
 TEST_F(DeleteTest, DeletingTheOnlyEntryRemovesTheFileAndTheNextPassSeedsIt) {
@@ -167,7 +162,7 @@ TEST_F(DeleteTest, DeletingTheOnlyEntryRemovesTheFileAndTheNextPassSeedsIt) {
   RunUntilIdle();
   EXPECT_NE(Row(7).find("  (bottom of file)  "), std::string::npos);
   EXPECT_TRUE(AttrRun(7, 23, 42, 0x70));
-  EXPECT_EQ(DirectoryBytes(), Record("Only One"));
+  EXPECT_EQ(DirectoryBytes(), "");
 
   Directory(Record("Only One"));
   Keys({kUp});

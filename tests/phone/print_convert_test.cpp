@@ -215,10 +215,13 @@ TEST_F(PhoneTest, AbortAndAnExistingDirectoryLeaveEverythingAsItWas) {
 TEST_F(PhoneTest, ADirectoryThatCannotBeOpenedIsReportedAndEscLeaves) {
   std::filesystem::create_directory("DIALER.DAT");
   RunUntilIdle();
-  EXPECT_EQ(Row(21).rfind("Path/File access error: DIALER.DAT", 0), 0u) << Row(21);
+  EXPECT_EQ(Row(21).rfind("Path/File access error: DIALER.DAT (Is a directory)", 0), 0u) << Row(21);
+  EXPECT_EQ(Row(22).rfind("(ESC) leaves, any other key tries again", 0), 0u) << Row(22);
   EXPECT_EQ(Attr(21, 1), 0x0E);
-  Keys({kEnter, kEsc});  // another try fails the same way; Esc then leaves
-  EXPECT_EQ(Run().exit_code, 0);
+  Keys({kEnter, kEsc});  // another try fails the same way; Esc then leaves, as a failed run
+  const kit::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.report, "Path/File access error: DIALER.DAT (Is a directory)");
   EXPECT_TRUE(std::filesystem::is_directory("DIALER.DAT"));
 }
 
