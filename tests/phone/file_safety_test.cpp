@@ -1,0 +1,267 @@
+// DIALER.DAT and MODEM.DAT under failures made with real means: rights taken away (as nobody,
+// since root may write anywhere), a read-only mount, a full disk. Each time the user is told,
+// the file is the old one or the new one and never holds a duplicate, and the run's status says
+// it failed. Also: a rewrite keeps the file's mode and the symlink that names it.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "tests/phone/phone_fixture.h"
+
+namespace phone_test {
+namespace {
+
+namespace fs = std::filesystem;
+using pc::key::kDown;
+using pc::key::kEnter;
+using pc::key::kEsc;
+using pc::key::kUp;
+const pc::KeyCode kF1 = pc::Extended(pc::scan::kF1), kF2 = pc::Extended(pc::scan::kF2);
+constexpr uid_t kNobody = 65534;
+constexpr pc::KeyCode Ch(char c) {
+  return {static_cast<std::uint8_t>(c), 0};
+}
+
+// Entries in reverse order of name, so that a sort has to rewrite the file.
+std::string Reversed(int count) {
+  std::string bytes;
+  for (int i = count; i >= 1; --i) bytes += Record("Name " + std::to_string(100 + i));
+  return bytes;
+}
+
+mode_t Mode(const fs::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// ---- mode and symlink ---------------------------------------------------------------------
+
+struct Rewrite {
+  const char* name;
+  const char* file;
+  std::vector<pc::KeyCode> keys;
+};
+
+class KeptAcrossRewrite : public PhoneTest, public ::testing::WithParamInterface<Rewrite> {};
+
+TEST_P(KeptAcrossRewrite, TheModeAndTheSymlink) {
+  const std::string file = GetParam().file;
+  fs::create_directory("real");
+  tavo_test::WriteFile("real/DIALER.DAT", Reversed(3));
+  tavo_test::WriteFile("real/MODEM.DAT", "2\r\n2400\r\nATDT\r\n\r\nATZ\r\n");
+  ::chmod(("real/" + file).c_str(), 0600);
+  fs::create_symlink("real/" + file, file);
+  const std::string before = tavo_test::ReadFile("real/" + file);
+  for (pc::KeyCode k : GetParam().keys) frontend.Key(k).Wait(kSettle);
+  Keys({kEsc});
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_NE(tavo_test::ReadFile("real/" + file), before);  // the real file took the change
+  EXPECT_EQ(Mode("real/" + file), 0600u);
+  EXPECT_EQ(std::distance(fs::directory_iterator("real"), fs::directory_iterator()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, KeptAcrossRewrite,
+                         ::testing::Values(Rewrite{"Delete", "DIALER.DAT", {kUp, Ch('D'), Ch('Y')}},
+                                           Rewrite{"Sort", "DIALER.DAT", {Ch('S'), kEnter}},
+                                           Rewrite{"ModemSave", "MODEM.DAT", {kF2, Ch('3'), kF1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- injected failures --------------------------------------------------------------------
+
+// What the runs in a child process saw: the message rows while the script waited on the
+// failure's report, then the status and report of a run that left it with Esc.
+struct ChildRun {
+  std::string row21, row22;
+  int exit_code = -1;
+  std::string report;
+};
+
+// Runs the phone book in `dir` in a child process, as nobody when asked.
+ChildRun RunInChild(const fs::path& dir, const std::vector<pc::KeyCode>& keys, bool as_nobody) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(90);
+    if (as_nobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(91);
+    std::string report;
+    for (bool leave : {false, true}) {
+      host::Headless user;
+      for (pc::KeyCode k : keys) user.Key(k).Wait(std::chrono::milliseconds(200));
+      if (leave) user.Key(kEsc);
+      pc::Machine machine(user);
+      try {
+        const kit::RunResult r = phone::Run(machine, TAVO_LAUNCH_TOKEN);
+        report += std::to_string(r.exit_code) + "\n" + r.report + "\n";
+      } catch (const host::ScriptExhausted&) {
+        report += host::ScreenRow(machine, 21) + "\n" + host::ScreenRow(machine, 22) + "\n";
+      }
+    }
+    if (::write(out[1], report.data(), report.size()) < 0) ::_exit(92);
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ChildRun run;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+  std::istringstream lines(text);
+  std::string code;
+  std::getline(lines, run.row21);
+  std::getline(lines, run.row22);
+  std::getline(lines, code);
+  run.exit_code = std::stoi(code);
+  std::getline(lines, run.report);
+  return run;
+}
+
+// Fills a file system to the last block.
+void FillDisk(const fs::path& filler) {
+  const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+  const std::string block(4096, 'x');
+  while (::write(fd, block.data(), block.size()) > 0) continue;
+  ::close(fd);
+}
+
+struct Failure {
+  const char* name;
+  // Makes the data directory below `root` (CONFIG.IFO and DIALER.DAT written after) and returns
+  // it; empty when this machine cannot make the failure.
+  std::function<fs::path(const fs::path& root)> prepare;
+  std::function<void(const fs::path& data)> after_files;  // may be empty
+  bool as_nobody;
+  std::vector<pc::KeyCode> keys;  // up to the failure
+  const char* told;               // the start of row 21
+};
+
+class InjectedFailure : public ::testing::TestWithParam<Failure> {
+ protected:
+  // Before the directory is removed, so nothing below a mount is left behind.
+  void TearDown() override {
+    for (const char* m : {"ro", "disk"}) ::umount2((dir.Path() / m).c_str(), MNT_DETACH);
+  }
+  tavo_test::TempDir dir;
+};
+
+TEST_P(InjectedFailure, IsToldAndLeavesTheFileWhole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount and to become nobody";
+  const Failure& f = GetParam();
+  ::chmod(dir.Path().c_str(), 0755);  // nobody must reach the data directory
+  const fs::path data = f.prepare(dir.Path());
+  if (data.empty()) GTEST_SKIP() << "cannot make this failure here";
+  const std::string directory = Reversed(f.name == std::string("FullDiskInsert") ? 4096 : 300);
+  tavo_test::WriteFile(data / "CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+  tavo_test::WriteFile(data / "DIALER.DAT", directory);
+  if (f.after_files) f.after_files(data);
+  const ChildRun run = RunInChild(data, f.keys, f.as_nobody);
+  EXPECT_EQ(run.row21.rfind(f.told, 0), 0u) << run.row21;
+  EXPECT_EQ(run.row22.rfind("(ESC) leaves", 0), 0u) << run.row22;
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.report, f.told);
+  EXPECT_EQ(tavo_test::ReadFile(data / "DIALER.DAT"), directory);
+  EXPECT_FALSE(fs::exists(data / "temp.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phone, InjectedFailure,
+    ::testing::Values(
+        // A data directory the user may not write to: the file itself may be, so a delete works
+        // in place but the sort cannot make its work file.
+        Failure{"UnwritableDirectorySort",
+                [](const fs::path& root) { return root; },
+                [](const fs::path& data) {
+                  if (::chown((data / "DIALER.DAT").c_str(), kNobody, kNobody) != 0) FAIL();
+                },
+                true,
+                {Ch('S'), kEnter},
+                "Path/File access error: DIALER.DAT (Permission denied)"},
+        Failure{"ReadOnlyMount",
+                [](const fs::path& root) {
+                  fs::create_directories(root / "src");
+                  fs::create_directories(root / "ro");
+                  if (::mount((root / "src").c_str(), (root / "ro").c_str(), nullptr, MS_BIND,
+                              nullptr) != 0)
+                    return fs::path();
+                  return root / "ro";  // filled while writable, then remounted
+                },
+                [](const fs::path& data) {
+                  if (::mount(nullptr, data.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                              nullptr) != 0)
+                    FAIL() << "remount read-only";
+                },
+                false,
+                {},
+                "Path/File access error: DIALER.DAT (Read-only file system)"},
+        Failure{"FullDiskSort",
+                [](const fs::path& root) {
+                  fs::create_directories(root / "disk");
+                  if (::mount("tmpfs", (root / "disk").c_str(), "tmpfs", 0, "size=32k") != 0)
+                    return fs::path();
+                  return root / "disk";
+                },
+                {},
+                false,
+                {Ch('S'), kEnter},
+                "Disk full: DIALER.DAT (No space left on device)"},
+        // 4,096 records end on a block boundary, so one more needs a block the disk lacks.
+        Failure{"FullDiskInsert",
+                [](const fs::path& root) {
+                  fs::create_directories(root / "disk");
+                  if (::mount("tmpfs", (root / "disk").c_str(), "tmpfs", 0, "size=512k") != 0)
+                    return fs::path();
+                  return root / "disk";
+                },
+                [](const fs::path& data) { FillDisk(data / "FILLER"); },
+                false,
+                {Ch('I')},
+                "Disk full: DIALER.DAT (No space left on device)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the modem settings box ---------------------------------------------------------------
+
+TEST_F(PhoneTest, AFailedModemSaveSaysWhyAndKeepsTheBoxOpen) {
+  Directory(Record("Ada"));
+  fs::create_directory("MODEM.DAT");  // in the way of the new file
+  Keys({kF2, kEnter, pc::key::kAltC});
+  Text("2400");
+  Keys({kF1});
+  RunUntilIdle();
+  EXPECT_EQ(host::ScreenRowCp437(machine_, 8).substr(6, 67), [] {
+    std::string t = "Not saved: Path/File access error: MODEM.DAT (Is a directory)";
+    t.resize(67, ' ');
+    return t;
+  }());
+  EXPECT_EQ(Attr(8, 7), 0x0E);                                          // slot 4
+  EXPECT_EQ(host::ScreenRowCp437(machine_, 11).substr(17, 4), "2400");  // as edited
+  EXPECT_TRUE(fs::is_directory("MODEM.DAT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
+TEST_F(PhoneTest, OverlongPortAndSpeedFromTheFileStayInsideTheBox) {
+  Directory(Record("Ada"));
+  tavo_test::WriteFile("MODEM.DAT", "1" + std::string(70, '0') + "\r\n1200" + std::string(70, '0') +
+                                        "\r\nATDT\r\n\r\nATZ\r\n");
+  Keys({kF2});
+  RunUntilIdle();
+  for (const auto& [row, hint] : {std::pair{9, "(1 to 4) Only"}, {11, "(300/1200/2400/9600)"}}) {
+    const std::string cells = host::ScreenRowCp437(machine_, row);
+    EXPECT_EQ(cells.substr(74, 1), "\xBA") << "row " << row;  // the frame is still there
+    EXPECT_EQ(cells.find(hint) + std::string_view(hint).size(), 74u) << cells;
+  }
+}
+
+}  // namespace
+}  // namespace phone_test
