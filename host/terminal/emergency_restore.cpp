@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 
 namespace host {
@@ -25,19 +26,54 @@ struct Armed {
 };
 Armed armed;
 
+struct StopArmed {
+  volatile sig_atomic_t active = 0;
+  std::array<char, 128> before{}, after{};
+  std::size_t before_length = 0, after_length = 0;
+  struct sigaction previous {};
+};
+StopArmed stop;
+
+void WriteOut(const char* bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = write(armed.out_fd, bytes + done, length - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 void OnSignal(int sig) {
   if (armed.active) {
     armed.active = 0;
-    std::size_t done = 0;
-    while (done < armed.reset_length) {
-      const ssize_t n = write(armed.out_fd, armed.reset.data() + done, armed.reset_length - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    WriteOut(armed.reset.data(), armed.reset_length);
     tcsetattr(armed.in_fd, TCSANOW, &armed.saved);
   }
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+void OnStop(int sig) {
+  const int saved_errno = errno;
+  if (stop.active) WriteOut(stop.before.data(), stop.before_length);
+  const struct sigaction& previous = stop.previous;
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(sig, nullptr, nullptr);  // curses stops and puts its screen back
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(sig);
+  } else if (previous.sa_handler == SIG_DFL) {
+    struct sigaction ours {};
+    sigaction(SIGTSTP, nullptr, &ours);
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);  // stopped here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+  }
+  if (stop.active) WriteOut(stop.after.data(), stop.after_length);
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -56,7 +92,24 @@ void ArmEmergencyRestore(int in_fd, int out_fd, const termios& saved, std::strin
   armed.active = 1;
 }
 
+void ArmStopRestore(std::string_view before_stop, std::string_view after_continue) {
+  stop.before_length = std::min(before_stop.size(), stop.before.size());
+  std::copy_n(before_stop.data(), stop.before_length, stop.before.data());
+  stop.after_length = std::min(after_continue.size(), stop.after.size());
+  std::copy_n(after_continue.data(), stop.after_length, stop.after.data());
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, &stop.previous);
+  stop.active = 1;
+}
+
 void DisarmEmergencyRestore() {
+  if (stop.active) {
+    stop.active = 0;
+    sigaction(SIGTSTP, &stop.previous, nullptr);
+  }
   if (!armed.active) return;
   armed.active = 0;
   for (std::size_t i = 0; i < kSignals.size(); ++i)

@@ -11,6 +11,10 @@ namespace host {
 // Arms the handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals. After restoring,
 // the handler ends the process with the signal's usual status.
 void ArmEmergencyRestore(int in_fd, int out_fd, const termios& saved, std::string_view reset);
+// On SIGTSTP, writes `before_stop` (the mouse modes off, so that the shell does not get mouse
+// reports while the program is stopped), lets the stop happen (through the handler curses put
+// there, if any), and writes `after_continue` at SIGCONT. Armed until DisarmEmergencyRestore.
+void ArmStopRestore(std::string_view before_stop, std::string_view after_continue);
 // Puts the previous handlers back.
 void DisarmEmergencyRestore();
 

@@ -46,6 +46,8 @@ int DecscusrFor(pc::CursorShape shape, bool mono) {
   const int start = shape.start & 0x1F;
   return start > lines / 2 && start <= shape.end ? kUnderlineStyle : kBlockStyle;
 }
+// Normal cursor keys and numeric keypad, whatever terminfo's rmkx leaves out.
+constexpr std::string_view kCursorKeysOff = "\x1b[?1l\x1b>";
 
 // Non-ASCII glyphs come out blank unless the character type is UTF-8. Only LC_CTYPE is taken
 // from the environment, so number formatting stays that of the C locale.
@@ -115,10 +117,11 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   erase();
   refresh();
   Write(kModesOn);
-  std::string reset =
-      std::string(kModesOff) + Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  std::string reset = std::string(kModesOff) + Capability("sgr0") + Capability("cnorm") +
+                      Capability("rmkx") + std::string(kCursorKeysOff) + Capability("rmcup");
   if (!cursor_style_.empty()) reset += kCursorStyleReset;
   ArmEmergencyRestore(in_fd, out_fd, saved, reset);
+  ArmStopRestore(kModesOff, kModesOn);
   Resized();
 }
 

@@ -219,7 +219,70 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"DriveOutsideTheData", "[drives]\nC = /nonexistent-root\n", "lies on no drive"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A program ended by a signal leaves the terminal as it found it: cursor keys and keypad back in
+// their normal modes, mouse reports off.
+TEST_F(TerminalE2e, SigtermResetsCursorKeysKeypadAndMouse) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  ASSERT_EQ(s.KeyBytes(VTERM_KEY_UP), "\x1bOA");  // application cursor keys while it runs
+  s.Signal(SIGTERM);
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(s.KeyBytes(VTERM_KEY_UP), "\x1b[A");
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_FALSE(s.AltScreen());
+}
+
+TEST_F(TerminalE2e, MouseReportsAreOffWhileStopped) {
+  VtermSession s({TAVO_JOB_PATH, TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  ASSERT_NE(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+  s.Signal(SIGTSTP);
+  EXPECT_TRUE(s.WaitUntil([&] { return s.MouseMode() == VTERM_PROP_MOUSE_NONE; }));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Stopped(); }));  // a SIGCONT before the stop is lost
+  s.Signal(SIGCONT);
+  EXPECT_TRUE(s.WaitUntil([&] { return s.MouseMode() != VTERM_PROP_MOUSE_NONE; }));
+  s.Char('x');  // and it still takes keys
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 120,")) << s.RowText(3);
+}
+
 #ifdef TAVO_PHONE_PATH
+// Closing the terminal window right after a delete: the entry does not come back.
+TEST_F(TerminalE2e, HangupRightAfterADeleteLeavesNoDuplicate) {
+  std::string five;
+  for (int i = 1; i <= 5; ++i) {
+    std::string r = "Name " + std::to_string(i);
+    r.resize(73, ' ');
+    five += r;
+  }
+  std::ofstream(root_ / "data" / "DIALER.DAT", std::ios::binary) << five;
+  std::ofstream(root_ / "data" / "CONFIG.IFO", std::ios::binary) << "M\r\n1\r\nCOLOR\r\n0\r\n";
+  VtermSession s({TAVO_PHONE_PATH, TAVO_LAUNCH_TOKEN}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.RowText(11).find("Name 5") != std::string::npos; }))
+      << s.Output();
+  // Each key once the program reads the keyboard again: keys typed ahead of a screen are dropped.
+  const auto settle = [&] { s.WaitUntil([] { return false; }, std::chrono::milliseconds(300)); };
+  settle();
+  s.Key(VTERM_KEY_UP);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(11, 2).bg == 7; })) << s.RowText(11);
+  settle();
+  s.Char('d');
+  ASSERT_TRUE(s.WaitUntil([&] { return s.RowText(5).find("delete entry") != std::string::npos; }))
+      << s.RowText(5);
+  settle();
+  s.Char('y');
+  ASSERT_TRUE(
+      s.WaitUntil([&] { return s.RowText(11).find("(bottom of file)") != std::string::npos; }));
+  s.Signal(SIGHUP);
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
+  std::ifstream in(root_ / "data" / "DIALER.DAT", std::ios::binary);
+  const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(after, five.substr(0, 4 * 73));
+}
+
 TEST_F(TerminalE2e, PhoneBookWithoutTheTokenRefuses) {
   VtermSession s({TAVO_PHONE_PATH}, Env(), Data());
   const std::string refusal = "   This application is designed to run only with tavorilo PLUS v6.0";

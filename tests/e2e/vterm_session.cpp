@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
 
 namespace host::e2e {
@@ -102,6 +103,10 @@ int VtermSession::OnTermProp(VTermProp prop, VTermValue* value, void* self) {
 
 void VtermSession::OnOutput(const char* bytes, size_t len, void* self) {
   auto* s = static_cast<VtermSession*>(self);
+  if (s->capture_) {
+    s->capture_->append(bytes, len);
+    return;
+  }
   if (s->together_) {
     s->held_.append(bytes, len);
     return;
@@ -184,6 +189,14 @@ void VtermSession::Together(const std::function<void()>& type) {
   OnOutput(bytes.data(), bytes.size(), this);
 }
 
+std::string VtermSession::KeyBytes(VTermKey key) {
+  std::string bytes;
+  capture_ = &bytes;
+  vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
+  capture_ = nullptr;
+  return bytes;
+}
+
 void VtermSession::Char(char32_t c, VTermModifier mod) {
   vterm_keyboard_unichar(vt_, c, mod);
 }
@@ -208,6 +221,17 @@ void VtermSession::Resize(int rows, int columns) {
 
 void VtermSession::Signal(int sig) {
   kill(pid_, sig);
+}
+
+bool VtermSession::Stopped() const {
+  // The program itself, or the job it started (tests/e2e/job_main.cpp).
+  std::string pid = std::to_string(pid_);
+  std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+  children >> pid;
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string name, state;
+  stat >> pid >> name >> state;  // the name is in parentheses and has no blank for our programs
+  return state == "T";
 }
 
 int VtermSession::WaitForExit(std::chrono::milliseconds deadline) {

@@ -42,11 +42,14 @@ class VtermSession {
   // What the keys and clicks typed inside `type` send reaches the program in one write (a paste,
   // a macro, keys over a slow link).
   void Together(const std::function<void()>& type);
+  // What the terminal would send for the key in the modes it is in now, not sent.
+  std::string KeyBytes(VTermKey key);
   void Char(char32_t c, VTermModifier mod = VTERM_MOD_NONE);
   void Click(int row, int column, int button = 1);  // from 1
   void MoveMouse(int row, int column);              // no button held: hovering
   void Resize(int rows, int columns);
   void Signal(int sig);
+  bool Stopped() const;  // the program, or the job it runs, is stopped by a signal
 
   // Reads to the end and reaps the program; its wait status, or -1 at the deadline.
   int WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
@@ -79,6 +82,7 @@ class VtermSession {
   bool ever_mouse_ = false;
   int bells_ = 0;
   std::string output_;
+  std::string* capture_ = nullptr;  // set while KeyBytes encodes
 };
 
 }  // namespace host::e2e
