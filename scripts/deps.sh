@@ -2,8 +2,9 @@
 # The Debian packages the suite builds, runs and tests with. Sourced by ./tavo and ./check:
 # `ensure_packages run`, `ensure_packages test` or `ensure_packages package` (the .deb build and
 # its check, scripts/package-check.sh) installs whatever is missing.
-RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev scdoc libcli11-dev
-              libical-dev)
+# libcups2 is loaded at run time with dlopen (the first print run), so it is named on its own.
+RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev libcups2 scdoc
+              libcli11-dev libical-dev)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
                cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse khal)
 PACKAGE_PACKAGES=(dpkg-dev file tmux man-db)

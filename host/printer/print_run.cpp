@@ -26,7 +26,9 @@ std::string PrintRunAsUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
   for (char c : cp437) {
-    if (static_cast<unsigned char>(c) < 0x20)
+    if (c == '\0')
+      out += ' ';  // a field never typed into holds zero bytes: on paper they are blanks
+    else if (static_cast<unsigned char>(c) < 0x20)
       out += c;
     else
       out += Cp437ToUtf8(std::string_view(&c, 1));

@@ -31,6 +31,8 @@ class PrintRun {
   const std::string& Bytes() const { return bytes_; }
   void Clear() { bytes_.clear(); }
   void Consume(std::size_t n) { bytes_.erase(0, n); }
+  // Bytes of a job that did not go out, back in front of what came since.
+  void PutBack(std::string bytes) { bytes_.insert(0, bytes); }
   // A job that could not go out is tried again a full idle time later.
   void Postpone(std::chrono::milliseconds now) { last_ = now; }
 
@@ -76,7 +78,7 @@ class RunSink : public pc::PrinterSink {
 };
 
 // A run's CP437 text as UTF-8 for a print queue; control codes (line ends, form feed,
-// backspace) stay the controls they are to a printer.
+// backspace) stay the controls they are to a printer, and zero bytes become blanks.
 std::string PrintRunAsUtf8(std::string_view cp437);
 
 }  // namespace host

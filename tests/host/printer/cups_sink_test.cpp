@@ -1,7 +1,11 @@
 #include "host/printer/cups_sink.h"
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -42,6 +46,7 @@ TEST_F(Cups, ARunBecomesOneUtf8JobOnTheDefaultDestination) {
   auto t = MachineFor("");
   ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
   kit::PrintLine(t->k, "Name \xC4\xC4 caf\x82");
+  kit::PrintLine(t->k, std::string("zip\0\0|", 6));  // bytes never typed print as blanks
   kit::PrintLine(t->k, std::string(81, 'x'));
   t->frontend.Advance(6s);  // idle long enough: the run goes out as it stands
   t->machine.Yield();
@@ -50,7 +55,8 @@ TEST_F(Cups, ARunBecomesOneUtf8JobOnTheDefaultDestination) {
 
   const auto jobs = cups->JobFiles(2);
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(jobs[0], "Name \u2500\u2500 caf\u00e9\r\n" + std::string(80, 'x') + "\r\nx\r\n");
+  EXPECT_EQ(jobs[0],
+            "Name \u2500\u2500 caf\u00e9\r\nzip  |\r\n" + std::string(80, 'x') + "\r\nx\r\n");
   EXPECT_EQ(jobs[1], "second\r\n");
 }
 
@@ -76,7 +82,8 @@ TEST_F(Cups, StoppedRejectingAndMissingQueuesAreNotReady) {
 }
 
 TEST_F(Cups, NoServerIsNotReady) {
-  cupsSetServer(("127.0.0.1:" + std::to_string(tavo_test::FreePort())).c_str());
+  // Through the environment: the sink asks the server from a thread of its own.
+  ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(tavo_test::FreePort())).c_str(), 1);
   auto t = MachineFor("tavo");
   EXPECT_EQ(kit::PrinterReady(t->k, 1), 0);
   t->k.SetErrorPolicy(kit::ErrorPolicy::kEndWithReport);
@@ -86,6 +93,35 @@ TEST_F(Cups, NoServerIsNotReady) {
   } catch (const kit::ServiceError& e) {
     EXPECT_EQ(e.code, kit::err::kDeviceTimeout);
   }
+}
+
+// A server that accepts the connection and never answers: a listening socket nobody serves.
+TEST(CupsHang, AServerThatNeverAnswersIsNotReadyWithinTheBound) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+
+  TestMachine t;
+  host::Settings s;
+  s.Set("printer", "queue", "tavo");
+  host::AttachPrinter(t.machine, s);
+  using Clock = std::chrono::steady_clock;
+  const auto first = Clock::now();
+  EXPECT_EQ(kit::PrinterReady(t.k, 1), 0);
+  // Bounded by the sink's call bound, not by the client library's own minute.
+  EXPECT_LT(Clock::now() - first, 4 * host::CupsSink::kCallBound);
+  t.frontend.Advance(2s);  // the state is due to be asked again
+  const auto second = Clock::now();
+  EXPECT_EQ(kit::PrinterReady(t.k, 1), 0);
+  EXPECT_LT(Clock::now() - second,
+            host::CupsSink::kCallBound / 2);  // the server is not asked again
+  ::close(listener);
 }
 
 }  // namespace

@@ -42,13 +42,15 @@ TEST_F(FilePrinter, LinesFollowThe80ColumnRuleAndKeepTheirBytes) {
   kit::PrintLine(t->k);                        // ... which is already ended
   kit::PrintText(t->k, "cc");
   kit::PrintText(t->k, std::string(78, 'c'));
-  kit::PrintText(t->k, "d");             // starts the next line
-  kit::PrintLine(t->k, "\xC4\xCD\x82");  // code page 437 as written
+  kit::PrintText(t->k, "d");                     // starts the next line
+  kit::PrintLine(t->k, "\xC4\xCD\x82");          // code page 437 as written
+  kit::PrintLine(t->k, std::string("a\0b", 3));  // zero bytes of a field never typed, kept
   kit::PrintLine(t->k);
   EXPECT_FALSE(fs::exists("LPT1.PRN"));  // the run is still open
   EndRun();
   EXPECT_EQ(ReadFile("LPT1.PRN"), std::string(80, 'a') + "\r\naaaaa\r\n" + std::string(80, 'b') +
-                                      "\r\n" + std::string(80, 'c') + "\r\nd\xC4\xCD\x82\r\n\r\n");
+                                      "\r\n" + std::string(80, 'c') + "\r\nd\xC4\xCD\x82\r\n" +
+                                      std::string("a\0b\r\n\r\n", 7));
 }
 
 TEST_F(FilePrinter, EachRunIsAppendedAndTheLastOneAtTheEnd) {
