@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# The Debian packages the suite builds, runs and tests with. Sourced by ./tavo and ./check:
-# `ensure_packages run`, `ensure_packages test` or `ensure_packages package` (the .deb build and
-# its check, scripts/package-check.sh) installs whatever is missing.
+# The Debian packages the suite builds, runs and tests with. Sourced by ./tavo, ./check and
+# scripts/fuzz: `ensure_packages run`, `test`, `fuzz` or `package` (the .deb build and its
+# check, scripts/package-check.sh) installs whatever is missing.
 # libcups2 is loaded at run time with dlopen (the first print run), so it is named on its own.
 RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev libcups2 scdoc
               libcli11-dev libical-dev)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
                cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse khal)
 PACKAGE_PACKAGES=(dpkg-dev file tmux man-db)
+# clang with libFuzzer and its sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 ensure_packages() {
   local wanted=("${RUN_PACKAGES[@]}")
-  [ "${1:-run}" = test ] && wanted+=("${TEST_PACKAGES[@]}")
-  [ "${1:-run}" = package ] && wanted+=("${PACKAGE_PACKAGES[@]}")
+  case "${1:-run}" in
+    test) wanted+=("${TEST_PACKAGES[@]}") ;;
+    fuzz) wanted+=("${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
+    package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
+  esac
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
