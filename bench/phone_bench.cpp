@@ -7,6 +7,7 @@
 
 #include "bench/headless_run.h"
 #include "host/headless/headless.h"
+#include "kit/context/context.h"
 #include "pc/machine.h"
 #include "phone/matching.h"
 #include "phone/program.h"
@@ -69,11 +70,33 @@ void BM_SearchListOverAll(benchmark::State& state) {
   });
 }
 
-void BM_CompactionAfterOneDeletion(benchmark::State& state) {
+// Deleting the last entry and leaving: nothing is left for the exit to clean up.
+void BM_DeleteLastEntryAndLeave(benchmark::State& state) {
   RunScenario(state, 100000, [](host::Headless& f) {
     Keys(f, {pc::key::kUp});
     f.Type("D").Wait(kSettle).Type("Y").Wait(kSettle);
   });
+}
+
+// Record 1 of 100,000 deleted the way the phone book deletes: the 99,999 later records move
+// down in blocks and the file is cut. Only the delete is timed.
+void BM_DeleteRecordOneOfHundredThousand(benchmark::State& state) {
+  Workspace w;
+  const std::string directory = Directory(100000);
+  host::Headless frontend;
+  pc::Machine machine(frontend);
+  kit::Context k(machine, "");
+  kit::FileTable& files = k.Files();
+  for (auto _ : state) {
+    state.PauseTiming();
+    tavo_test::WriteFile("DIALER.DAT", directory);
+    files.Open(1, "DIALER.DAT", kit::FileMode::kRandom, 73);
+    state.ResumeTiming();
+    files.DeleteRecord(1, 1, 100000);
+    state.PauseTiming();
+    files.Close(1);
+    state.ResumeTiming();
+  }
 }
 
 void BM_SortTenThousand(benchmark::State& state) {
@@ -109,7 +132,8 @@ void BM_MatchHundredThousand(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageUpPageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchListOverAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompactionAfterOneDeletion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteLastEntryAndLeave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTenThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchHundredThousand)->Unit(benchmark::kMillisecond);
