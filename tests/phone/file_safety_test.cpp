@@ -136,6 +136,13 @@ void FillDisk(const fs::path& filler) {
   ::close(fd);
 }
 
+// A tmpfs of the size given, below `root`; empty when it cannot be mounted.
+fs::path SmallDisk(const fs::path& root, const char* options) {
+  fs::create_directories(root / "disk");
+  if (::mount("tmpfs", (root / "disk").c_str(), "tmpfs", 0, options) != 0) return {};
+  return root / "disk";
+}
+
 struct Failure {
   const char* name;
   // Makes the data directory below `root` (CONFIG.IFO and DIALER.DAT written after) and returns
@@ -206,24 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "Path/File access error: DIALER.DAT (Read-only file system)"},
         Failure{"FullDiskSort",
-                [](const fs::path& root) {
-                  fs::create_directories(root / "disk");
-                  if (::mount("tmpfs", (root / "disk").c_str(), "tmpfs", 0, "size=32k") != 0)
-                    return fs::path();
-                  return root / "disk";
-                },
+                [](const fs::path& root) { return SmallDisk(root, "size=32k"); },
                 {},
                 false,
                 {Ch('S'), kEnter},
                 "Disk full: DIALER.DAT (No space left on device)"},
         // 4,096 records end on a block boundary, so one more needs a block the disk lacks.
         Failure{"FullDiskInsert",
-                [](const fs::path& root) {
-                  fs::create_directories(root / "disk");
-                  if (::mount("tmpfs", (root / "disk").c_str(), "tmpfs", 0, "size=512k") != 0)
-                    return fs::path();
-                  return root / "disk";
-                },
+                [](const fs::path& root) { return SmallDisk(root, "size=512k"); },
                 [](const fs::path& data) { FillDisk(data / "FILLER"); },
                 false,
                 {Ch('I')},
