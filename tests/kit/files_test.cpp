@@ -35,7 +35,12 @@ TEST_F(Files, ReadItemSplitsAtCommasAndLineEnds) {
   EXPECT_FALSE(f.EndOfFile(n));
   EXPECT_EQ(f.ReadItem(n), "last");
   EXPECT_TRUE(f.EndOfFile(n));
-  EXPECT_THROW(f.ReadItem(n), kit::ServiceError);
+  try {
+    f.ReadItem(n);
+    ADD_FAILURE() << "a read past the end must fail";
+  } catch (const kit::ServiceError& e) {
+    EXPECT_STREQ(e.what(), "Input past end of file: IN.TXT");  // names the file it was reading
+  }
 }
 
 TEST_F(Files, ReadItemEndsAtALineFeedOnItsOwn) {
