@@ -74,18 +74,31 @@ INSTANTIATE_TEST_SUITE_P(Phone, KeptAcrossRewrite,
                                            Rewrite{"ModemSave", "MODEM.DAT", {kF2, Ch('3'), kF1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What an interrupted replace left: the work file holds the only directory there is, and a
+// hidden temporary never replaced anything.
+TEST_F(PhoneTest, AtStartAWorkFileWithoutTheDirectoryComesBack) {
+  tavo_test::WriteFile("temp.tmp", NumberedDirectory(3));
+  tavo_test::WriteFile(".MODEM.DAT.x1Y2z3", "half");
+  Keys({kEsc});
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(DirectoryBytes(), NumberedDirectory(3));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
+
 // ---- injected failures --------------------------------------------------------------------
 
-// What the runs in a child process saw: the message rows while the script waited on the
-// failure's report, then the status and report of a run that left it with Esc.
+// What the runs in a child process saw: the screen's rows (from 0) while the script waited on
+// the failure's report, then the status and report of a run that went on to leave.
 struct ChildRun {
-  std::string row21, row22;
+  std::vector<std::string> rows;
   int exit_code = -1;
   std::string report;
 };
 
-// Runs the phone book in `dir` in a child process, as nobody when asked.
-ChildRun RunInChild(const fs::path& dir, const std::vector<pc::KeyCode>& keys, bool as_nobody) {
+// Runs the phone book in `dir` in a child process, as nobody when asked: the keys, then the
+// keys again followed by `leave`.
+ChildRun RunInChild(const fs::path& dir, const std::vector<pc::KeyCode>& keys,
+                    const std::vector<pc::KeyCode>& leave, bool as_nobody) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const pid_t child = ::fork();
@@ -94,16 +107,17 @@ ChildRun RunInChild(const fs::path& dir, const std::vector<pc::KeyCode>& keys, b
     if (::chdir(dir.c_str()) != 0) ::_exit(90);
     if (as_nobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(91);
     std::string report;
-    for (bool leave : {false, true}) {
+    for (bool leaving : {false, true}) {
       host::Headless user;
       for (pc::KeyCode k : keys) user.Key(k).Wait(std::chrono::milliseconds(200));
-      if (leave) user.Key(kEsc);
+      if (leaving)
+        for (pc::KeyCode k : leave) user.Key(k).Wait(std::chrono::milliseconds(200));
       pc::Machine machine(user);
       try {
         const kit::RunResult r = phone::Run(machine, TAVO_LAUNCH_TOKEN);
         report += std::to_string(r.exit_code) + "\n" + r.report + "\n";
       } catch (const host::ScriptExhausted&) {
-        report += host::ScreenRow(machine, 21) + "\n" + host::ScreenRow(machine, 22) + "\n";
+        for (int row = 1; row <= 25; ++row) report += host::ScreenRow(machine, row) + "\n";
       }
     }
     if (::write(out[1], report.data(), report.size()) < 0) ::_exit(92);
@@ -120,8 +134,7 @@ ChildRun RunInChild(const fs::path& dir, const std::vector<pc::KeyCode>& keys, b
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
   std::istringstream lines(text);
   std::string code;
-  std::getline(lines, run.row21);
-  std::getline(lines, run.row22);
+  for (int row = 1; row <= 25 && std::getline(lines, code); ++row) run.rows.push_back(code);
   std::getline(lines, code);
   run.exit_code = std::stoi(code);
   std::getline(lines, run.report);
@@ -151,8 +164,14 @@ struct Failure {
   std::function<void(const fs::path& data)> after_files;  // may be empty
   bool as_nobody;
   std::vector<pc::KeyCode> keys;  // up to the failure
-  const char* told;               // the start of row 21
+  const char* told;               // the start of row 21, the failure report
+  // How the user sees a failed modem settings save instead: a note in the box, which stays.
+  bool in_modem_box = false;
 };
+
+void PrintTo(const Failure& f, std::ostream* os) {
+  *os << f.name;
+}
 
 class InjectedFailure : public ::testing::TestWithParam<Failure> {
  protected:
@@ -172,12 +191,26 @@ TEST_P(InjectedFailure, IsToldAndLeavesTheFileWhole) {
   const std::string directory = Reversed(f.name == std::string("FullDiskInsert") ? 4096 : 300);
   tavo_test::WriteFile(data / "CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
   tavo_test::WriteFile(data / "DIALER.DAT", directory);
+  const std::string modem = "2\r\n2400\r\nATDT\r\n\r\nATZ\r\n";
+  if (f.in_modem_box) tavo_test::WriteFile(data / "MODEM.DAT", modem);
   if (f.after_files) f.after_files(data);
-  const ChildRun run = RunInChild(data, f.keys, f.as_nobody);
-  EXPECT_EQ(run.row21.rfind(f.told, 0), 0u) << run.row21;
-  EXPECT_EQ(run.row22.rfind("(ESC) leaves", 0), 0u) << run.row22;
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.report, f.told);
+
+  // Out of the report with Esc; out of the box and then the program with two.
+  const ChildRun run = RunInChild(
+      data, f.keys, f.in_modem_box ? std::vector{kEsc, kEsc} : std::vector{kEsc}, f.as_nobody);
+  ASSERT_EQ(run.rows.size(), 25u);
+  if (f.in_modem_box) {
+    EXPECT_NE(run.rows[7].find(std::string("Not saved: ") + f.told), std::string::npos)
+        << run.rows[7];
+    EXPECT_NE(run.rows[6].find("Edit Modem Parms."), std::string::npos);  // still open
+    EXPECT_EQ(run.exit_code, 0);  // the user left as usual, told that nothing was saved
+    EXPECT_EQ(tavo_test::ReadFile(data / "MODEM.DAT"), modem);
+  } else {
+    EXPECT_EQ(run.rows[20].rfind(f.told, 0), 0u) << run.rows[20];
+    EXPECT_EQ(run.rows[21].rfind("(ESC) leaves", 0), 0u) << run.rows[21];
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.report, f.told);
+  }
   EXPECT_EQ(tavo_test::ReadFile(data / "DIALER.DAT"), directory);
   EXPECT_FALSE(fs::exists(data / "temp.tmp"));
 }
@@ -224,7 +257,26 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& data) { FillDisk(data / "FILLER"); },
                 false,
                 {Ch('I')},
-                "Disk full: DIALER.DAT (No space left on device)"}),
+                "Disk full: DIALER.DAT (No space left on device)"},
+        // MODEM.DAT that nobody may write, in a directory they may.
+        Failure{"ReadOnlyModemFile",
+                [](const fs::path& root) { return root; },
+                [](const fs::path& data) {
+                  if (::chown(data.c_str(), kNobody, kNobody) != 0 ||
+                      ::chown((data / "DIALER.DAT").c_str(), kNobody, kNobody) != 0)
+                    FAIL();
+                },
+                true,
+                {kF2, kF1},
+                "Path/File access error: MODEM.DAT (Permission denied)",
+                true},
+        Failure{"FullDiskModemSave",
+                [](const fs::path& root) { return SmallDisk(root, "size=64k"); },
+                [](const fs::path& data) { FillDisk(data / "FILLER"); },
+                false,
+                {kF2, kF1},
+                "Disk full: MODEM.DAT (No space left on device)",
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the modem settings box ---------------------------------------------------------------
