@@ -81,6 +81,29 @@ TEST_F(Cups, StoppedRejectingAndMissingQueuesAreNotReady) {
   EXPECT_EQ(kit::PrinterReady(t->k, 1), -1);
 }
 
+// A job the queue refused is sent again once it accepts, whole and once; until it has gone the
+// printer shows a fault.
+TEST_F(Cups, ARefusedJobGoesOutLaterOnce) {
+  auto t = MachineFor("tavo");
+  ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
+  kit::PrintLine(t->k, "first");
+  cups->Client("cupsreject tavo");
+  t->frontend.Advance(6s);
+  t->machine.Yield();  // the run goes to the device thread, which the queue refuses
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (kit::PrinterReady(t->k, 1) != 0 && std::chrono::steady_clock::now() < deadline)
+    t->frontend.Advance(2s);
+  cups->Client("cupsaccept tavo");
+  while (kit::PrinterReady(t->k, 1) != -1 && std::chrono::steady_clock::now() < deadline) {
+    t->frontend.Advance(6s);  // due again: the run is tried once more
+    t->machine.Yield();
+  }
+  ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
+  kit::PrintLine(t->k, "second");
+  t.reset();
+  EXPECT_EQ(cups->JobFiles(2), (std::vector<std::string>{"first\r\n", "second\r\n"}));
+}
+
 TEST_F(Cups, NoServerIsNotReady) {
   // Through the environment: the sink asks the server from a thread of its own.
   ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(tavo_test::FreePort())).c_str(), 1);
