@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "host/threads/device_thread.h"
+
 namespace host {
 
 struct DeviceWorker::Shared {
@@ -34,7 +36,7 @@ struct DeviceWorker::Shared {
 
 DeviceWorker::DeviceWorker() : shared_(std::make_shared<Shared>()) {
   // The thread holds the shared state itself, so it may outlive this object.
-  std::thread([shared = shared_] { shared->Loop(); }).detach();
+  StartDeviceThread([shared = shared_] { shared->Loop(); }).detach();
 }
 
 DeviceWorker::~DeviceWorker() {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "host/threads/device_thread.h"
+
 namespace host {
 namespace {
 
@@ -110,7 +112,7 @@ bool TtySerial::Open(pc::Uart& uart) {
   fd_ = fd;
   ++generation_;
   uart_ = &uart;
-  if (!reader_.joinable()) reader_ = std::thread([this] { ReadLoop(); });
+  if (!reader_.joinable()) reader_ = StartDeviceThread([this] { ReadLoop(); });
   Wake();
   return true;
 }
