@@ -1,5 +1,9 @@
 // Printing lists and labels (bytes as LPT1 receives them), the old phone book's conversion, and
 // the error policy when DIALER.DAT cannot be opened.
+#include "host/printer/attach.h"
+#include "host/printer/cups_sink.h"
+#include "host/settings/settings.h"
+#include "tests/host/printer/private_cups.h"
 #include "tests/phone/phone_fixture.h"
 
 namespace phone_test {
@@ -148,6 +152,24 @@ TEST_F(PhoneTestNoMouse, APrinterOffLineIsReportedUntilEsc) {
   EXPECT_EQ(Row(23), "║" + std::string(18, ' ') + "      Printer is not Ready !!           " +
                          std::string(19, ' ') + "║╗");
   EXPECT_EQ(Attr(23, 26), 0x0E);
+}
+
+// A print server that accepts and never answers: the printer reads as not ready after the
+// sink's bound, Esc leaves the prompt at once, and the program ends without waiting on it.
+TEST_F(PhoneTestNoMouse, ADeadPrintServerIsNotReadyAndEscWorks) {
+  tavo_test::SilentServer server;
+  host::Settings settings;
+  settings.Set("printer", "queue", "office");
+  host::AttachPrinter(machine_, settings);
+  Directory(NumberedDirectory(5));
+  Text("P");
+  for (int i = 0; i < 12; ++i) Keys({kDown});
+  Keys({kEnter});
+  Text("P");
+  Keys({kEsc, kEsc, kEsc});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4 * host::CupsSink::kCallBound);
 }
 
 // ---- conversion ---------------------------------------------------------------------------

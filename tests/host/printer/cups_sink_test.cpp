@@ -1,11 +1,7 @@
 #include "host/printer/cups_sink.h"
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -118,18 +114,9 @@ TEST_F(Cups, NoServerIsNotReady) {
   }
 }
 
-// A server that accepts the connection and never answers: a listening socket nobody serves.
+// A server that accepts the connection and never answers.
 TEST(CupsHang, AServerThatNeverAnswersIsNotReadyWithinTheBound) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 8), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
-
+  tavo_test::SilentServer server;
   TestMachine t;
   host::Settings s;
   s.Set("printer", "queue", "tavo");
@@ -142,9 +129,8 @@ TEST(CupsHang, AServerThatNeverAnswersIsNotReadyWithinTheBound) {
   t.frontend.Advance(2s);  // the state is due to be asked again
   const auto second = Clock::now();
   EXPECT_EQ(kit::PrinterReady(t.k, 1), 0);
-  EXPECT_LT(Clock::now() - second,
-            host::CupsSink::kCallBound / 2);  // the server is not asked again
-  ::close(listener);
+  // The server is not asked again while the first call has not come back.
+  EXPECT_LT(Clock::now() - second, host::CupsSink::kCallBound / 2);
 }
 
 }  // namespace

@@ -78,6 +78,21 @@ int FreePort() {
   return ntohs(a.sin_port);
 }
 
+SilentServer::SilentServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    throw std::runtime_error("cannot listen on loopback");
+  ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str(), 1);
+}
+
+SilentServer::~SilentServer() {
+  ::close(fd_);
+}
+
 bool PrivateCups::Installed() {
   return ::access(kCupsd, X_OK) == 0;
 }

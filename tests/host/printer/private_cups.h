@@ -35,4 +35,17 @@ class PrivateCups {
 // A loopback TCP port nobody listens on right now.
 int FreePort();
 
+// A print server that accepts connections and never answers: a listening loopback socket that
+// nobody serves. The server address is put in CUPS_SERVER for this process; closed at the end.
+class SilentServer {
+ public:
+  SilentServer();
+  ~SilentServer();
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace tavo_test
