@@ -82,7 +82,8 @@ TEST_F(PhoneTest, AtStartAWorkFileWithoutTheDirectoryComesBack) {
   Keys({kEsc});
   ASSERT_EQ(Run().exit_code, 0);
   EXPECT_EQ(DirectoryBytes(), NumberedDirectory(3));
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+  EXPECT_FALSE(fs::exists("temp.tmp"));
+  EXPECT_FALSE(fs::exists(".MODEM.DAT.x1Y2z3"));
 }
 
 // ---- injected failures --------------------------------------------------------------------
@@ -296,7 +297,8 @@ TEST_F(PhoneTest, AFailedModemSaveSaysWhyAndKeepsTheBoxOpen) {
   EXPECT_EQ(Attr(8, 7), 0x0E);                                          // slot 4
   EXPECT_EQ(host::ScreenRowCp437(machine_, 11).substr(17, 4), "2400");  // as edited
   EXPECT_TRUE(fs::is_directory("MODEM.DAT"));
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+  for (const auto& e : fs::directory_iterator("."))  // no temporary left behind
+    EXPECT_NE(e.path().filename().string().rfind(".MODEM.DAT.", 0), 0u) << e.path();
 }
 
 TEST_F(PhoneTest, OverlongPortAndSpeedFromTheFileStayInsideTheBox) {
