@@ -5,10 +5,10 @@
 
 namespace tavotool {
 
-// Writes `bytes` to a temporary in the target's real directory (a symlink is followed), with
-// the old file's mode, syncs it, renames it over the target and syncs the directory. On any
-// failure the temporary goes and the old file stays; throws std::runtime_error naming the file
-// and the reason.
+// The kit's whole-file replace (kit/files/replace.h): a temporary in the target's real directory
+// (a symlink is followed) with the old file's mode and owner, synced, renamed over the target,
+// the directory synced. On any failure the temporary goes and the old file stays; throws
+// std::runtime_error naming the file and the reason.
 void ReplaceWholeFile(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace tavotool
