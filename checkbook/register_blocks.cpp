@@ -2,17 +2,17 @@
 #include "checkbook/register_blocks.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "checkbook/record.h"
 #include "kit/context/context.h"
+#include "kit/files/records.h"
+#include "kit/files/replace.h"
 #include "pc/machine.h"
 
 namespace checkbook {
@@ -60,21 +60,6 @@ bool WriteAllAt(int fd, std::string_view bytes, off_t at) {
   }
   return true;
 }
-
-// Holds the signals that would end the program between a block move and its truncation.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, s);
-    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
-  }
-  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-
- private:
-  sigset_t old_;
-};
 
 }  // namespace
 
@@ -133,51 +118,24 @@ void RegisterBlocks::Move(long from, long to, long records) {
   }
 }
 
-void RegisterBlocks::Truncate(long records) {
-  SignalsHeld held;
-  if (::ftruncate(fd_, Offset(records + 1)) != 0) Fail(errno);
+void RegisterBlocks::Delete(long record, long count) {
+  if (const std::error_code ec = kit::DeleteRecord(fd_, static_cast<std::uint64_t>(record),
+                                                   static_cast<std::uint64_t>(count), kRecordSize))
+    Fail(ec.value());
 }
 
 void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long records) {
-  // A register reached through a symlink is replaced where it really is.
-  std::error_code ec;
-  std::filesystem::path target = HostPathOf(k, dos_name);
-  if (auto real = std::filesystem::canonical(target, ec); !ec) target = real;
-  const std::filesystem::path work = target.parent_path() / "TEMP.TMP";
-  struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   RegisterBlocks from(k, dos_name);
-  ::unlink(work.c_str());  // afresh: a leftover from an interrupted run is not reused
-  const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) throw ErrorFor(errno, "TEMP.TMP");
-  ::fchmod(fd, mode);  // the umask may have narrowed it
-  int error = 0;
-  try {
-    for (long first = 1; first <= records && error == 0; first += kCopyRecords) {
-      const std::string block = from.Read(first, std::min(kCopyRecords, records - first + 1));
-      if (!WriteAllAt(fd, block, Offset(first))) error = errno;
-    }
-  } catch (const kit::ServiceError&) {
-    ::close(fd);
-    ::unlink(work.c_str());
-    throw;
+  kit::FileReplace replace;
+  if (const std::error_code ec = replace.Begin(HostPathOf(k, dos_name), "TEMP.TMP"))
+    throw ErrorFor(ec.value(), "TEMP.TMP");
+  for (long first = 1; first <= records; first += kCopyRecords) {
+    // A failing read throws; the replace dropped on the way out removes TEMP.TMP.
+    const std::string block = from.Read(first, std::min(kCopyRecords, records - first + 1));
+    if (const std::error_code ec = replace.Write(block)) throw ErrorFor(ec.value(), "TEMP.TMP");
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  ::close(fd);
-  if (error != 0) {
-    ::unlink(work.c_str());
-    throw ErrorFor(error, "TEMP.TMP");
-  }
-  if (::rename(work.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(work.c_str());
-    throw ErrorFor(error, std::string(dos_name));
-  }
-  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (const std::error_code ec = replace.Commit())
+    throw ErrorFor(ec.value(), std::string(dos_name));
 }
 
 }  // namespace checkbook

@@ -1,9 +1,8 @@
 #pragma once
-// Block reads and writes on the register file, for the operations over many records.
-//
-// Stands in for the kit's record-delete and whole-file replace primitives until they land
-// (swap these calls for them then): the kit's file table reads one record per call and has no
-// truncation. Every failure is a kit::ServiceError naming the file.
+// Block reads and writes on the register file, for the operations over many records; the
+// delete and the compaction go through the kit's primitives (kit/files/). Every failure is a
+// kit::ServiceError naming the file, whatever the error policy, so that a multi-record step
+// stops where it failed.
 #include <string>
 #include <string_view>
 
@@ -26,8 +25,9 @@ class RegisterBlocks {
   // Moves `records` records from `from` to `to` with one read and one write; on failure the
   // file is as it was.
   void Move(long from, long to, long records);
-  // Cuts the file after `records` records, with SIGINT, SIGTERM and SIGHUP held across.
-  void Truncate(long records);
+  // Deletes record `record` of the first `count`: the kit's record delete, which moves the later
+  // ones down and cuts the file, with SIGINT, SIGTERM and SIGHUP held across both.
+  void Delete(long record, long count);
 
  private:
   [[noreturn]] void Fail(int error);
@@ -36,9 +36,10 @@ class RegisterBlocks {
   int fd_ = -1;
 };
 
-// Replaces the register `dos_name` by its first `records` records: copied to TEMP.TMP, created
-// afresh in the register's own directory with the register's mode, synced, and renamed over
-// the register. On failure the register stays as it was and TEMP.TMP is removed.
+// Replaces the register `dos_name` by its first `records` records through the kit's whole-file
+// replace: copied to TEMP.TMP in the register's real directory, with the register's mode and
+// owner, synced, and renamed over the register. On failure the register stays as it was and
+// TEMP.TMP is removed.
 void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long records);
 
 }  // namespace checkbook

@@ -67,9 +67,7 @@ void RegisterFile::Insert(long p) {
 }
 
 void RegisterFile::Delete(long p) {
-  RegisterBlocks blocks(k_, name_);
-  blocks.Move(p + 1, p, count_ - p);
-  blocks.Truncate(count_ - 1);
+  RegisterBlocks(k_, name_).Delete(p, count_);
   --count_;
 }
 
