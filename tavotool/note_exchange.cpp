@@ -1,7 +1,6 @@
 #include "tavotool/note_exchange.h"
 
 #include <libical/ical.h>
-#include <strings.h>
 
 #include <ctime>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "tavotool/import_report.h"
 #include "tavotool/input_error.h"
 #include "tavotool/replace.h"
+#include "tavotool/text.h"
 #include "tavotool/uid.h"
 
 namespace tavotool {
@@ -82,10 +82,6 @@ std::string FirstError(icalcomponent* c) {
   return {};
 }
 
-bool IEqual(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 std::string Text(icalcomponent* c) {
   char* text = icalcomponent_as_ical_string_r(c);
   std::string out(text);
@@ -132,18 +128,18 @@ void ReadCalendar(std::string_view text, const std::string& file, const EntryVis
     const std::string kept = std::string(line) + "\n";
     if (!open.empty()) {
       entries.back().text += kept;
-      if (IEqual(bare, open)) open = {};
+      if (IEquals(bare, open)) open = {};
       continue;
     }
     for (std::string_view kind : {"VEVENT", "VJOURNAL", "VTODO"})
-      if (IEqual(bare, "BEGIN:" + std::string(kind))) {
+      if (IEquals(bare, "BEGIN:" + std::string(kind))) {
         entries.push_back({number, kept});
         open = kind == "VEVENT" ? "END:VEVENT" : kind == "VJOURNAL" ? "END:VJOURNAL" : "END:VTODO";
       }
     if (!open.empty()) continue;
-    if (IEqual(bare, "BEGIN:VTIMEZONE")) in_zone = true;
+    if (IEquals(bare, "BEGIN:VTIMEZONE")) in_zone = true;
     if (in_zone) zones += kept;
-    if (IEqual(bare, "END:VTIMEZONE")) in_zone = false;
+    if (IEquals(bare, "END:VTIMEZONE")) in_zone = false;
     skeleton += kept;
   }
   const auto parse = [&](const std::string& calendar) {

@@ -18,6 +18,7 @@
 #include "tavotool/import_report.h"
 #include "tavotool/input_error.h"
 #include "tavotool/replace.h"
+#include "tavotool/text.h"
 
 namespace tavotool {
 namespace {
@@ -162,15 +163,6 @@ constexpr TypeName kTypes[] = {{"Deposit", "Deposit ", true},
                                {"Acct.Fee", "Acct.Fee", false},
                                {"Interest", "Interest", true},
                                {"Check", kCheckPrefix, false}};
-
-bool IEquals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 std::optional<Date> IsoDateOf(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;

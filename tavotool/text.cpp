@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/cp437/cp437.h"
+#include "kit/console/text.h"
 #include "tavotool/input_error.h"
 
 namespace tavotool {
@@ -79,6 +80,13 @@ Cp437Text ToCp437(std::string_view utf8) {
 bool IsUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();)
     if (!NextCharacter(bytes, i)) return false;
+  return true;
+}
+
+bool IEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (kit::UpperAscii(a[i]) != kit::UpperAscii(b[i])) return false;
   return true;
 }
 

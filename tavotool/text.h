@@ -30,6 +30,9 @@ std::string FromCp437(std::string_view cp437);
 // Without trailing blanks, for a field's value outside.
 std::string TrimRight(std::string_view text);
 
+// The same text without regard to the case of a to z, as keywords outside are compared.
+bool IEquals(std::string_view a, std::string_view b);
+
 // For showing imported text on a terminal: control characters as \n, \t, \xNN, so no escape
 // sequence from an input file ever reaches it.
 std::string Printable(std::string_view utf8);

@@ -5,21 +5,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "kit/console/text.h"
 #include "tavotool/input_error.h"
 #include "tavotool/text.h"
 
 namespace tavotool {
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
-bool IEquals(std::string_view a, std::string_view b) {
-  return Upper(a) == Upper(b);
-}
+using kit::UpperAscii;
 
 struct PhysicalLine {
   std::size_t number;
@@ -43,7 +36,7 @@ std::vector<PhysicalLine> SplitLines(std::string_view text) {
 bool QuotedPrintableLine(std::string_view logical) {
   const std::size_t colon = logical.find(':');
   return colon != std::string_view::npos &&
-         Upper(logical.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+         UpperAscii(logical.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
 // Physical lines joined into logical ones: a line that starts with a blank or a tab continues
@@ -106,10 +99,10 @@ VCardProperty ParseProperty(const PhysicalLine& line, const std::string& file) {
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
     name.remove_prefix(dot + 1);
   if (name.empty()) throw InputErrorAt(file, line.number, "a property without a name");
-  p.name = Upper(name);
+  p.name = UpperAscii(name);
   for (std::size_t i = 1; i < parts.size(); ++i) {
     const std::size_t eq = parts[i].find('=');
-    std::string key = eq == std::string::npos ? "TYPE" : Upper(parts[i].substr(0, eq));
+    std::string key = eq == std::string::npos ? "TYPE" : UpperAscii(parts[i].substr(0, eq));
     std::string value = eq == std::string::npos ? parts[i] : parts[i].substr(eq + 1);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
