@@ -142,6 +142,9 @@ bool TextEditor::ActOnKey(const std::string& key) {
 }
 
 void TextEditor::AfterKey() {
+  // Whatever the key did (a join that wraps on, a pulled-up word), the window follows the
+  // cursor before anything is drawn.
+  EnsureVisible();
   if (modified_ && a_->line != modified_line_ && modified_line_ >= 1 && modified_line_ <= ub_) {
     Line(modified_line_) = textedit::TrimRight(Line(modified_line_));
     modified_ = false;

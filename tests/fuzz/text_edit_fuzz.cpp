@@ -31,8 +31,19 @@ void Check(bool ok) {
 std::vector<std::string> FuzzSeeds() {
   std::string words;
   for (int i = 0; i < 40; ++i) words += "word ";
-  return {words + "\r\r\x88\x88\xE0\xE1", std::string(300, 'x') + "\xE2\xE3\x84",
-          "a.\r  b\x90\x8E\x99\xEE\xEF" + words, "\x90\x8D\x90\x9A\x90\x01z\xE5\xE6\xE7"};
+  return {
+      words + "\r\r\x88\x88\xE0\xE1", std::string(300, 'x') + "\xE2\xE3\x84",
+      "a.\r  b\x90\x8E\x99\xEE\xEF" + words, "\x90\x8D\x90\x9A\x90\x01z\xE5\xE6\xE7",
+      // Found by the fuzzer: a Backspace that joins lines and wraps on left the window
+      // scrolled past the cursor.
+      std::string("word word word word \xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFFword word word word "
+                  "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFFword word word word1v\x06\xEB"
+                  "d word wo\xFF\xFF\xFF\xFF\xFF\xFFrd word word wozd\xFF\xFF\xFF\xFF\xFF\xFF\xFF "
+                  "w\x8E\x8D\x9B\x88\x90\x8D\xDF\x9Bw\x1Bord wordo r dwwo\xF2"
+                  "d word word\x00\x09\xFF\xFF wor dw wrrd w@@@@@@@@@@@@@@@@@@@@@ord word wozd "
+                  "wordwor dw\x1Bord wordo r dwwo\xF2"
+                  "d word word\x00\x09\xFF\xFF wor dw wrdoord\x0D\x88",
+                  272)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
