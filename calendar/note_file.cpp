@@ -150,23 +150,11 @@ bool TodayHasNote(kit::Context& k) {
 
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines) {
   const std::string note = FormatNote(date_text, lines);
-  // One write for the whole note; if it fails part way, the file goes back to its old length,
-  // so no header is left counting lines that are not there. (The truncation is a private stand-in
-  // until the kit offers one.)
-  const auto path = k.Machine().Dos().HostPath(kNoteFileName);
-  struct stat before {};
-  const off_t old_size = path && ::stat(path->c_str(), &before) == 0 ? before.st_size : 0;
-  try {
-    OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
-    // WriteText ends the last line itself.
-    k.Files().WriteText(*file, std::string_view(note).substr(0, note.size() - 2));
-    file.Close();
-  } catch (const kit::ServiceError&) {
-    if (path && ::truncate(path->c_str(), old_size) != 0) {
-      // The report of the first failure says what went wrong; nothing more can be done here.
-    }
-    throw;
-  }
+  // One write for the whole note, which the file table cuts back if it fails part way.
+  OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
+  // WriteText ends the last line itself.
+  k.Files().WriteText(*file, std::string_view(note).substr(0, note.size() - 2));
+  file.Close();
 }
 
 void MarkNoteForDeletion(kit::Context& k, long header_line, int count) {

@@ -256,9 +256,16 @@ std::string FileTable::ReadWholeLine(int n) {
 void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
   (void)n;
   if (f.mode == FileMode::kInput) return Fail(err::kBadFileMode, "Bad file mode");
+  // An append that stops part way is cut back, so a failed write leaves nothing of itself in
+  // the file (a note's header never counts lines that are not there). An output file that failed
+  // never replaces the old one.
+  struct stat before {};
+  const bool appending = f.mode == FileMode::kAppend && ::fstat(f.fd, &before) == 0;
   if (!WriteAll(f.fd, bytes)) {
+    const int error = errno;
     f.write_failed = true;
-    return FailErrno(errno, f.path.filename().string());
+    if (appending) (void)::ftruncate(f.fd, before.st_size);
+    return FailErrno(error, f.path.filename().string());
   }
   // The column counts from the last line end written, found once rather than byte by byte.
   const std::size_t end = bytes.find_last_of("\r\n");

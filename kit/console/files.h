@@ -31,7 +31,8 @@ class FileTable {
   // The lowest file number not in use.
   int FreeFileNumber() const;
   // A text file opened for kOutput is written through a FileReplace and only replaces the old
-  // file when closed, so a failure midway never leaves a half-written file.
+  // file when closed, so a failure midway never leaves a half-written file. A write to a file
+  // opened for kAppend that fails part way is cut back to where it began.
   void Open(int n, std::string_view dos_name, FileMode mode, int record_length = 128);
   bool IsOpen(int n) const { return files_.contains(n); }
   void Close(int n);  // a number not open is no error
