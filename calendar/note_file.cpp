@@ -3,7 +3,6 @@
 #include "calendar/note_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +38,7 @@ class OpenNumber {
   OpenNumber(const OpenNumber&) = delete;
   OpenNumber& operator=(const OpenNumber&) = delete;
   int operator*() const { return n_; }
-  // Closing an output file commits it, and its failure must be reported, so it is explicit.
+  // On the good path the file is closed here, so that a failure to close is reported.
   void Close() {
     closed_ = true;
     k_.Files().Close(n_);
@@ -54,29 +53,6 @@ class OpenNumber {
 bool Exists(kit::Context& k, std::string_view name) {
   return kit::FileExists(k, std::string(name)) == -1;
 }
-
-// Kept lines go out in large batches: WriteText ends the batch's last line itself.
-class LineBatch {
- public:
-  LineBatch(kit::Context& k, int file) : k_(k), file_(file) { pending_.reserve(kBlock + 512); }
-  void Add(std::string_view line) {
-    if (lines_++ > 0) pending_ += "\r\n";
-    pending_ += line;
-    if (pending_.size() >= kBlock) Flush();
-  }
-  void Flush() {
-    if (lines_ == 0) return;
-    k_.Files().WriteText(file_, pending_);
-    pending_.clear();
-    lines_ = 0;
-  }
-
- private:
-  kit::Context& k_;
-  int file_;
-  std::string pending_;
-  int lines_ = 0;
-};
 
 }  // namespace
 
@@ -164,29 +140,30 @@ void MarkNoteForDeletion(kit::Context& k, long header_line, int count) {
 }
 
 void RewriteNoteFile(kit::Context& k) {
-  // The kept lines go to TAVOCALE.TMP, which then replaces the note file in one rename: a
-  // failure on the way leaves TAVOCALE.DAT as it was. This is the note file's one whole-file
-  // replace, to move onto the kit's replace primitive when there is one.
-  {
-    OpenNumber marks(k, kMarkFileName, kit::FileMode::kInput);
-    OpenNumber out(k, kRewriteName, kit::FileMode::kOutput);
-    NoteReader notes(k, kNoteFileName);
-    LineBatch kept(k, *out);
-    long h = 0;
-    int n = 0;
-    bool pair = false;
-    const auto next_pair = [&] {
-      pair = !k.Files().EndOfFile(*marks);
-      if (!pair) return;
-      const std::vector<std::string> items = k.Files().ReadItems(*marks, 2);
-      // A policy that goes on after a failed read leaves a short pair: it ends the list.
-      pair = items.size() == 2;
-      if (!pair) return;
-      h = kit::RoundHalfEven(kit::NumberValue(items[0]));
-      n = static_cast<int>(kit::RoundHalfEven(kit::NumberValue(items[1])));
-    };
-    next_pair();
-    while (!notes.AtEnd()) {
+  // The kept lines go to TAVOCALE.TMP, which then replaces the note file (kit/files/replace.h):
+  // a failure on the way leaves TAVOCALE.DAT as it was, with its rights and its symlink.
+  OpenNumber marks(k, kMarkFileName, kit::FileMode::kInput);
+  NoteReader notes(k, kNoteFileName);
+  long h = 0;
+  int n = 0;
+  bool pair = false;
+  const auto next_pair = [&] {
+    pair = !k.Files().EndOfFile(*marks);
+    if (!pair) return;
+    const std::vector<std::string> items = k.Files().ReadItems(*marks, 2);
+    // A policy that goes on after a failed read leaves a short pair: it ends the list.
+    pair = items.size() == 2;
+    if (!pair) return;
+    h = kit::RoundHalfEven(kit::NumberValue(items[0]));
+    n = static_cast<int>(kit::RoundHalfEven(kit::NumberValue(items[1])));
+  };
+  next_pair();
+  std::string block;
+  block.reserve(kBlock + 512);
+  // Each block ends its last line, as every kept line ends in carriage return and line feed.
+  const auto next_block = [&]() -> std::string_view {
+    block.clear();
+    while (block.size() < kBlock && !notes.AtEnd()) {
       const std::string_view line = notes.NextLine();
       const long c = notes.LinesRead();
       // A stale pair, or one that no longer points at its note's header, deletes nothing.
@@ -196,27 +173,17 @@ void RewriteNoteFile(kit::Context& k) {
         next_pair();
         continue;
       }
-      kept.Add(line);
+      block.append(line).append("\r\n");
     }
-    kept.Flush();
-    out.Close();
-  }
-  // The new file keeps the old one's permissions: notes may be private.
-  const auto old_path = k.Machine().Dos().HostPath(kNoteFileName);
-  const auto new_path = k.Machine().Dos().HostPath(kRewriteName);
-  struct stat old_file {};
-  if (old_path && new_path && ::stat(old_path->c_str(), &old_file) == 0)
-    ::chmod(new_path->c_str(), old_file.st_mode & 07777);
-  k.Files().Replace(kRewriteName, kNoteFileName);
+    return block;
+  };
+  k.Files().WriteWholeFileInBlocks(kNoteFileName, next_block, kRewriteName);
+  marks.Close();
   k.Files().Delete(kMarkFileName);
 }
 
 void TidyAfterInterruptedRewrite(kit::Context& k) {
-  if (!Exists(k, kRewriteName)) return;
-  if (NoteFileExists(k))
-    k.Files().Delete(kRewriteName);
-  else
-    k.Files().Rename(kRewriteName, kNoteFileName);
+  k.Files().RecoverReplace(kNoteFileName, kRewriteName);
 }
 
 void DropStaleDeletionList(kit::Context& k) {

@@ -54,8 +54,9 @@ void MarkNoteForDeletion(kit::Context& k, long header_line, int count);
 // Removes every note listed in CALE.TMP from TAVOCALE.DAT, then deletes CALE.TMP.
 void RewriteNoteFile(kit::Context& k);
 
-// At start: a TAVOCALE.TMP left by a rewrite that was cut off goes when TAVOCALE.DAT is there,
-// and becomes TAVOCALE.DAT again when it is not (it may then be the only copy).
+// At start, what a rewrite that was cut off left behind (kit/files/replace.h): a TAVOCALE.TMP
+// goes when TAVOCALE.DAT is there, and becomes TAVOCALE.DAT again when it is not (it may then be
+// the only copy).
 void TidyAfterInterruptedRewrite(kit::Context& k);
 // A deletion list left by an earlier run, removed before a new browsing run marks anything.
 void DropStaleDeletionList(kit::Context& k);

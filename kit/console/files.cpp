@@ -485,6 +485,10 @@ void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   FileReplace replace;  // dropped without Commit on any failure: the old file stays
   std::error_code ec = replace.Begin(*p, work_name);
+  // Begin clears a work file left over, so one that is still there is in the way (a directory):
+  // the report names it rather than the file being replaced.
+  if (ec == std::errc::file_exists && !work_name.empty())
+    return FailErrno(ec.value(), std::string(work_name));
   for (std::string_view block; !ec && !(block = next_block()).empty();) ec = replace.Write(block);
   if (!ec) ec = replace.Commit();
   if (ec) FailErrno(ec.value(), std::string(dos_name));

@@ -3,18 +3,18 @@
 #include "calendar/note_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <array>
-#include <csignal>
 #include <filesystem>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/machine.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace calendar;
+using tavo_test::FileSizeLimit;
 using tavo_test::ReadFile;
 using tavo_test::WriteFile;
 
@@ -82,17 +82,11 @@ TEST_F(NoteFile, AppendLeavesOutEmptyLinesAndCreatesTheFile) {
 TEST_F(NoteFile, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
   const std::string before = Header("01-01-2024", 0);
   WriteFile("TAVOCALE.DAT", before);
-  // Room for a few more bytes only: the note's write stops part way.
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit{};
-  ::getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit limit = old_limit;
-  limit.rlim_cur = before.size() + 8;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
   const std::array<std::string, 5> lines{std::string(100, 'a'), "b", "", "", ""};
-  EXPECT_THROW(AppendNote(k, "03-07-2024", lines), kit::ServiceError);
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  {
+    const FileSizeLimit room(before.size() + 8);  // the note's write stops part way
+    EXPECT_THROW(AppendNote(k, "03-07-2024", lines), kit::ServiceError);
+  }
   EXPECT_EQ(ReadFile("TAVOCALE.DAT"), before);
 }
 
@@ -141,14 +135,36 @@ INSTANTIATE_TEST_SUITE_P(
             Header("01-01-2024", 2) + "one\r\ntwo\r\n" + Header("01-02-2024", 1) + "three\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NoteFile, TheRewrittenFileKeepsItsPermissions) {
-  WriteFile("TAVOCALE.DAT", kThreeNotes);
-  std::filesystem::permissions(
-      "TAVOCALE.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+TEST_F(NoteFile, TheRewriteKeepsTheFilesRightsAndItsSymlink) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+  fs::create_directory("real");
+  WriteFile("real/TAVOCALE.DAT", kThreeNotes);
+  fs::permissions("real/TAVOCALE.DAT", kPrivate);
+  fs::create_symlink("real/TAVOCALE.DAT", "TAVOCALE.DAT");
   WriteFile("CALE.TMP", "4,1\r\n");
   RewriteNoteFile(k);
-  EXPECT_EQ(std::filesystem::status("TAVOCALE.DAT").permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(fs::is_symlink("TAVOCALE.DAT"));
+  EXPECT_EQ(ReadFile("real/TAVOCALE.DAT"),
+            Header("01-01-2024", 2) + "one\r\ntwo\r\n" + Header("01-03-2024", 0));
+  EXPECT_EQ(fs::status("real/TAVOCALE.DAT").permissions() & fs::perms::all, kPrivate);
+  EXPECT_EQ(std::distance(fs::directory_iterator("real"), {}), 1);  // no work file left
+}
+
+TEST_F(NoteFile, ARewriteThatFailsPartWayKeepsTheNoteFile) {
+  // Notes enough for several blocks, so the work file fails while the old file is still read.
+  std::string notes;
+  for (int i = 0; i < 20000; ++i)
+    notes += Header("01-01-2024", 1) + "note " + std::to_string(i) + "\r\n";
+  WriteFile("TAVOCALE.DAT", notes);
+  WriteFile("CALE.TMP", "1,1\r\n");
+  {
+    const FileSizeLimit room(notes.size() / 2);
+    EXPECT_THROW(RewriteNoteFile(k), kit::ServiceError);
+  }
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), notes);
+  EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
+  EXPECT_EQ(ReadFile("CALE.TMP"), "1,1\r\n");  // nothing was deleted, so the list stays
 }
 
 TEST_F(NoteFile, ACountPastTheEndDeletesToTheEnd) {
@@ -215,9 +231,11 @@ TEST_F(NoteFile, LeftoversOfAnInterruptedRewrite) {
 
   std::filesystem::remove("TAVOCALE.DAT");
   WriteFile("TAVOCALE.TMP", "only copy");
+  WriteFile(".TAVOCALE.DAT.a1B2c3", "half");  // a temporary that never replaced anything
   TidyAfterInterruptedRewrite(k);
   EXPECT_EQ(ReadFile("TAVOCALE.DAT"), "only copy");
   EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(".TAVOCALE.DAT.a1B2c3"));
 
   WriteFile("CALE.TMP", "1,0\r\n");
   DropStaleDeletionList(k);

@@ -2,10 +2,8 @@
 // The checkbook register run on the headless machine in a fresh current directory: MONEY.FIL,
 // a register built from records, a scripted user, and the screen and files read back.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -16,9 +14,12 @@
 #include "host/cp437/cp437.h"
 #include "host/headless/headless.h"
 #include "pc/machine.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace checkbook_test {
+
+using tavo_test::FileSizeLimit;
 
 inline constexpr char kMark = '\xFB';
 
@@ -87,27 +88,6 @@ inline std::string CategoryFile(const std::string& prefix = "") {
   }
   return out;
 }
-
-// While it lives, no file of this process can grow past `bytes`: a write beyond fails with
-// EFBIG and writes nothing, the way a full disk fails a record move.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_signal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_signal_)(int);
-};
 
 class CheckbookTest : public ::testing::Test {
  protected:
