@@ -32,6 +32,16 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// `bytes` as one record of `length`: cut, or filled up with zero bytes in `padded` (so only a
+// short record is copied).
+std::string_view WholeRecord(std::string_view bytes, int length, std::string& padded) {
+  const auto size = static_cast<std::size_t>(length);
+  if (bytes.size() >= size) return bytes.substr(0, size);
+  padded.assign(bytes);
+  padded.resize(size, '\0');
+  return padded;
+}
+
 // Through the machine's drive map; none for an unknown drive or a climb above a drive's root.
 std::optional<std::filesystem::path> HostPath(Context& k, std::string_view dos_name) {
   return k.Machine().Dos().HostPath(dos_name);
@@ -335,14 +345,8 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
   OpenFile* f = Find(n, true);
   if (!f) return;
   if (record < 1) return Fail(err::kBadRecordNumber, "Bad record number");
-  const auto length = static_cast<std::size_t>(f->record_length);
-  std::string_view out = bytes.substr(0, length);
-  std::string padded;  // only a short record is copied, to fill it up with zero bytes
-  if (out.size() < length) {
-    padded.assign(out);
-    padded.resize(length, '\0');
-    out = padded;
-  }
+  std::string padded;
+  const std::string_view out = WholeRecord(bytes, f->record_length, padded);
   const off_t at = static_cast<off_t>(record - 1) * f->record_length;
   struct stat before {};
   ::fstat(f->fd, &before);
@@ -357,6 +361,17 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
     return FailErrno(error, f->path.filename().string());
   }
   f->next_record = record + 1;
+}
+
+void FileTable::InsertRecord(int n, long record, long count, std::string_view bytes) {
+  OpenFile* f = Find(n, true);
+  if (!f) return;
+  if (record < 1 || record > count + 1) return Fail(err::kBadRecordNumber, "Bad record number");
+  std::string padded;
+  const std::error_code ec = kit::InsertRecord(f->fd, static_cast<std::uint64_t>(record),
+                                               static_cast<std::uint64_t>(count),
+                                               WholeRecord(bytes, f->record_length, padded));
+  if (ec) FailErrno(ec.value(), f->path.filename().string());
 }
 
 void FileTable::DeleteRecord(int n, long record, long count) {

@@ -55,6 +55,9 @@ class FileTable {
   // Record `record` of the first `count` goes; the later ones move down and the file ends after
   // count - 1 records (kit/files/records.h).
   void DeleteRecord(int n, long record, long count);
+  // `bytes` goes in as record `record` (1 to count + 1) of the first `count`: the later ones move
+  // up one place first, and a short record is filled up with zero bytes (kit/files/records.h).
+  void InsertRecord(int n, long record, long count, std::string_view bytes);
 
   // ---- either kind
   long Length(int n);

@@ -1,10 +1,12 @@
 #include "kit/files/records.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace kit {
@@ -33,6 +35,29 @@ std::error_code Error(int e) {
   return {e, std::generic_category()};
 }
 
+// Up to `size` bytes from `at`; fewer only at the end of the file. The count read, or -1.
+ssize_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t at) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, data + got, size - got, static_cast<off_t>(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+std::error_code WriteAt(int fd, const char* data, std::size_t size, std::uint64_t at) {
+  for (std::size_t put = 0; put < size;) {
+    const ssize_t n = ::pwrite(fd, data + put, size - put, static_cast<off_t>(at + put));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Error(n < 0 ? errno : ENOSPC);
+    put += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::error_code DeleteRecord(int fd, std::uint64_t record, std::uint64_t count,
@@ -46,24 +71,54 @@ std::error_code DeleteRecord(int fd, std::uint64_t record, std::uint64_t count,
   while (from < end) {
     const std::size_t want =
         static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - from));
-    ssize_t got;
-    do got = ::pread(fd, block.data(), want, static_cast<off_t>(from));
-    while (got < 0 && errno == EINTR);
+    const ssize_t got = ReadAt(fd, block.data(), want, from);
     if (got < 0) return Error(errno);
     if (got == 0) break;  // a short last record: what there is has moved
-    for (ssize_t put_total = 0; put_total < got;) {
-      const ssize_t put =
-          ::pwrite(fd, block.data() + put_total, static_cast<std::size_t>(got - put_total),
-                   static_cast<off_t>(to) + put_total);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return Error(put < 0 ? errno : ENOSPC);
-      put_total += put;
-    }
+    if (const std::error_code ec = WriteAt(fd, block.data(), static_cast<std::size_t>(got), to))
+      return ec;
     from += static_cast<std::uint64_t>(got);
     to += static_cast<std::uint64_t>(got);
   }
   if (::ftruncate(fd, static_cast<off_t>((count - 1) * record_length)) != 0) return Error(errno);
   return {};
+}
+
+std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
+                             std::string_view bytes) {
+  const std::uint64_t length = bytes.size();
+  if (record < 1 || record > count + 1 || length == 0) return Error(EINVAL);
+  const HeldSignals held;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Error(errno);
+  const std::uint64_t start = (record - 1) * length;
+  const std::uint64_t end = count * length;
+  // The first write is the one past the last record: the last record moved up, or the new one
+  // at the end. When it fails no record has changed, and what it added to the file goes.
+  const auto grow = [&](const char* data, std::uint64_t at) {
+    const std::error_code ec = WriteAt(fd, data, length, at);
+    if (ec && static_cast<std::uint64_t>(st.st_size) < at + length)
+      (void)::ftruncate(fd, st.st_size);
+    return ec;
+  };
+  if (end == start) return grow(bytes.data(), start);
+  std::vector<char> block(static_cast<std::size_t>(std::min(kMoveBlock, end - start)));
+  // Reads `size` bytes from `from`, a short last record as zero bytes, and writes them one
+  // record further on.
+  const auto move_up = [&](std::uint64_t from, std::size_t size, bool growing) {
+    const ssize_t got = ReadAt(fd, block.data(), size, from);
+    if (got < 0) return Error(errno);
+    std::memset(block.data() + got, 0, size - static_cast<std::size_t>(got));
+    return growing ? grow(block.data(), from + length)
+                   : WriteAt(fd, block.data(), size, from + length);
+  };
+  if (const std::error_code ec = move_up(end - length, static_cast<std::size_t>(length), true))
+    return ec;
+  for (std::uint64_t top = end - length; top > start;) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), top - start));
+    if (const std::error_code ec = move_up(top - size, size, false)) return ec;
+    top -= size;
+  }
+  return WriteAt(fd, bytes.data(), bytes.size(), start);
 }
 
 }  // namespace kit

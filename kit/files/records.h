@@ -1,7 +1,9 @@
 #pragma once
-// Deleting a fixed-length record from a random-access file so that it is gone from the file at
-// once: no stale copy left for a later compaction, which a failure or a signal could prevent.
+// Inserting and deleting a fixed-length record in a random-access file so that the change is
+// whole in the file at once: no duplicate left by a move cut short, no stale copy left for a
+// later compaction, which a failure or a signal could prevent.
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 
 namespace kit {
@@ -13,5 +15,13 @@ namespace kit {
 // other reader at once, and a power loss is what the whole-file replaces guard against.
 std::error_code DeleteRecord(int fd, std::uint64_t record, std::uint64_t count,
                              std::uint64_t record_length);
+
+// Puts `bytes` in as record `record` (from 1 to count + 1) of the `count` records of
+// bytes.size() bytes in `fd`: records record..count move up one place in large blocks from the
+// end, then `bytes` is written in the place made, with the same signals held as for a delete.
+// The first write is the one that grows the file, so when it fails (a full disk) the file is cut
+// back and nothing has moved.
+std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
+                             std::string_view bytes);
 
 }  // namespace kit
