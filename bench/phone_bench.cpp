@@ -99,6 +99,28 @@ void BM_DeleteRecordOneOfHundredThousand(benchmark::State& state) {
   }
 }
 
+// An empty entry inserted in front of record 1 of 100,000 the way the phone book inserts: the
+// 100,000 records move up in blocks and the entry goes in. Only the insert is timed.
+void BM_InsertRecordOneOfHundredThousand(benchmark::State& state) {
+  Workspace w;
+  const std::string directory = Directory(100000);
+  host::Headless frontend;
+  pc::Machine machine(frontend);
+  kit::Context k(machine, "");
+  kit::FileTable& files = k.Files();
+  const std::string entry(phone::PhoneEntry::kSize, '\0');
+  for (auto _ : state) {
+    state.PauseTiming();
+    tavo_test::WriteFile("DIALER.DAT", directory);
+    files.Open(1, "DIALER.DAT", kit::FileMode::kRandom, 73);
+    state.ResumeTiming();
+    files.InsertRecord(1, 1, 100000, entry);
+    state.PauseTiming();
+    files.Close(1);
+    state.ResumeTiming();
+  }
+}
+
 void BM_SortTenThousand(benchmark::State& state) {
   RunScenario(state, 10000, [](host::Headless& f) {
     f.Type("S").Wait(kSettle);
@@ -134,6 +156,7 @@ BENCHMARK(BM_PageUpPageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchListOverAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteLastEntryAndLeave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTenThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchHundredThousand)->Unit(benchmark::kMillisecond);

@@ -64,15 +64,13 @@ void PhoneBook::InsertEntry() {
   ClearMessageLine();
   kit::Locate(k_, 21, 5);
   kit::PutLine(k_, "Inserting a new record:");
-  kit::FileTable& files = k_.Files();
   // In front of the highlighted entry, or at the end from the bottom-of-file row.
   const long record = list_.top + list_.highlighted - 1;
-  for (long r = list_.count; r >= record; --r)
-    files.WriteRecord(directory_file_, r + 1, files.ReadRecord(directory_file_, r));
+  // The later entries move up and the empty one goes in as one step, so a signal or a full disk
+  // never leaves an entry twice.
+  k_.Files().InsertRecord(directory_file_, record, list_.count, PhoneEntry{}.Serialize());
   ++list_.count;
-  PhoneEntry& slot = page_[static_cast<std::size_t>(list_.highlighted - 1)];
-  slot = PhoneEntry{};
-  files.WriteRecord(directory_file_, record, slot.Serialize());
+  page_[static_cast<std::size_t>(list_.highlighted - 1)] = PhoneEntry{};
   LoadPage();
   DrawRows();
   ChangeEntry(list_.highlighted, record);
