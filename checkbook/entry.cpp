@@ -62,17 +62,15 @@ void Checkbook::InsertEntry() {
   Slot(kLabel);
   ClearHelp();
   Say(22, 4, "Inserting a new record:");
+  Record r;
+  if (window_.current > 1) r.date = window_.Row(window_.current - 1).date;
   try {
     FailuresThrow failures(k_);
-    register_.Insert(window_.CurrentRecord());
+    register_.Insert(window_.CurrentRecord(), r);
   } catch (const kit::ServiceError& e) {
     ReportFailure("Not inserted", e);
     return;
   }
-  Record& r = window_.Row(window_.current);
-  r = Record{};
-  if (window_.current > 1) r.date = window_.Row(window_.current - 1).date;
-  register_.Write(window_.CurrentRecord(), r);
   LoadWindow();
   DrawRows();
   EnterTransaction();

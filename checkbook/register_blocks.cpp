@@ -2,7 +2,6 @@
 #include "checkbook/register_blocks.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,27 +94,10 @@ void RegisterBlocks::Write(long first, std::string_view bytes) {
   if (!WriteAllAt(fd_, bytes, Offset(first))) Fail(errno);
 }
 
-void RegisterBlocks::Move(long from, long to, long records) {
-  if (records <= 0) return;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) Fail(errno);
-  const std::string block = Read(from, records);
-  const std::string before = Read(to, records);
-  // Room first, so a full disk fails before any record has moved.
-  const off_t end = Offset(to + records);
-  if (end > st.st_size) {
-    if (const int error = ::posix_fallocate(fd_, st.st_size, end - st.st_size); error != 0) {
-      (void)::ftruncate(fd_, st.st_size);
-      Fail(error);
-    }
-  }
-  if (!WriteAllAt(fd_, block, Offset(to))) {
-    // A write that failed midway: put back what stood there and the old length.
-    const int error = errno;
-    (void)WriteAllAt(fd_, before, Offset(to));
-    (void)::ftruncate(fd_, st.st_size);
-    Fail(error);
-  }
+void RegisterBlocks::Insert(long record, long count, std::string_view bytes) {
+  if (const std::error_code ec = kit::InsertRecord(fd_, static_cast<std::uint64_t>(record),
+                                                   static_cast<std::uint64_t>(count), bytes))
+    Fail(ec.value());
 }
 
 void RegisterBlocks::Delete(long record, long count) {

@@ -1,7 +1,7 @@
 #pragma once
 // Block reads and writes on the register file, for the operations over many records; the
-// delete and the compaction go through the kit's primitives (kit/files/). Every failure is a
-// kit::ServiceError naming the file, whatever the error policy, so that a multi-record step
+// insert, the delete and the compaction go through the kit's primitives (kit/files/). Every failure
+// is a kit::ServiceError naming the file, whatever the error policy, so that a multi-record step
 // stops where it failed.
 #include <string>
 #include <string_view>
@@ -22,9 +22,9 @@ class RegisterBlocks {
   // `records` records from `first` (from 1); past the end of the file zero bytes.
   std::string Read(long first, long records);
   void Write(long first, std::string_view bytes);
-  // Moves `records` records from `from` to `to` with one read and one write; on failure the
-  // file is as it was.
-  void Move(long from, long to, long records);
+  // Puts `bytes` in as record `record` of the first `count`: the kit's record insert, which
+  // moves the later ones up and grows the file first, with SIGINT, SIGTERM and SIGHUP held.
+  void Insert(long record, long count, std::string_view bytes);
   // Deletes record `record` of the first `count`: the kit's record delete, which moves the later
   // ones down and cuts the file, with SIGINT, SIGTERM and SIGHUP held across both.
   void Delete(long record, long count);

@@ -61,8 +61,8 @@ void RegisterFile::Write(long n, const Record& r) {
   k_.Files().WriteRecord(file_, n, r.Serialize());
 }
 
-void RegisterFile::Insert(long p) {
-  RegisterBlocks(k_, name_).Move(p, p + 1, count_ - p + 1);
+void RegisterFile::Insert(long p, const Record& r) {
+  RegisterBlocks(k_, name_).Insert(p, count_, r.Serialize());
   ++count_;
 }
 

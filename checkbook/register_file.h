@@ -44,8 +44,9 @@ class RegisterFile {
   Record Read(long n);
   void Write(long n, const Record& r);
 
-  // Records p..count move up by one (p from 1 to count + 1); the caller writes record p.
-  void Insert(long p);
+  // Records p..count move up by one (p from 1 to count + 1) and `r` goes in as record p, in one
+  // step of the kit's record insert.
+  void Insert(long p, const Record& r);
   // Records p+1..count move down by one and the file ends after the last live record.
   void Delete(long p);
 

@@ -90,9 +90,11 @@ TEST_F(RegisterFileTest, AMissingRegisterIsCreatedAndSeeded) {
 TEST_F(RegisterFileTest, InsertAndDeleteMoveTheLaterRecordsAndDeleteCutsTheFile) {
   WriteFile("BANK.DAT", Lettered("ABC"));
   reg.Open("BANK.DAT");
-  reg.Insert(2);
+  Record x;
+  checkbook::SetText(x.memo, "X");
+  reg.Insert(2, x);
   EXPECT_EQ(reg.Count(), 4);
-  EXPECT_EQ(Memos(ReadFile("BANK.DAT")), "ABBC");  // the caller writes record 2
+  EXPECT_EQ(Memos(ReadFile("BANK.DAT")), "AXBC");
   reg.Delete(2);
   EXPECT_EQ(ReadFile("BANK.DAT"), Lettered("ABC"));
   reg.Delete(1);
@@ -105,7 +107,7 @@ TEST_F(RegisterFileTest, AnInsertThatCannotGrowTheFileLeavesItAsItWas) {
   reg.Open("BANK.DAT");
   {
     FileSizeLimit limit(3 * 60);
-    EXPECT_THROW(reg.Insert(1), kit::ServiceError);
+    EXPECT_THROW(reg.Insert(1, Record{}), kit::ServiceError);
   }
   EXPECT_EQ(reg.Count(), 3);
   EXPECT_EQ(ReadFile("BANK.DAT"), Lettered("ABC"));
