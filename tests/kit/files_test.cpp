@@ -1,12 +1,10 @@
 #include "kit/console/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include "kit/context/context.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/machine.h"
 #include "tests/support/temp_dir.h"
 
@@ -155,17 +153,12 @@ TEST_F(Files, FailuresCarryTheirNumbers) {
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
   WriteFile("KEEP.TXT", "old\r\n");
-  // A file size limit makes the write fail for any user, root included.
-  struct rlimit old_limit {};
-  ::getrlimit(RLIMIT_FSIZE, &old_limit);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 16;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  f.Open(1, "KEEP.TXT", kit::FileMode::kOutput);
-  EXPECT_THROW(f.WriteText(1, std::string(100, 'x')), kit::ServiceError);
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  {
+    // A file size limit makes the write fail for any user, root included.
+    const tavo_test::FileSizeLimit room(16);
+    f.Open(1, "KEEP.TXT", kit::FileMode::kOutput);
+    EXPECT_THROW(f.WriteText(1, std::string(100, 'x')), kit::ServiceError);
+  }
   f.CloseAll();
   EXPECT_EQ(ReadFile("KEEP.TXT").substr(0, 5), "old\r\n");
 }
