@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "kit/context/context.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/machine.h"
@@ -114,6 +116,30 @@ TEST_F(Files, RandomRecordsInPlace) {
   EXPECT_TRUE(f.EndOfFile(1));
   f.Close(1);
   EXPECT_EQ(ReadFile("REC.DAT"), std::string("AA\0\0BBBB", 8));
+}
+
+// Offsets past 2 GiB, in a sparse file of 29,418,000 records of 73 bytes, the last one written.
+TEST_F(Files, RecordsPastTwoGibibytes) {
+  constexpr long kCount = 29418000;
+  const std::string last(73, 'L');
+  {
+    std::ofstream big("BIG.DAT", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(kCount - 1) * 73);
+    big << last;
+  }
+  f.Open(1, "BIG.DAT", kit::FileMode::kRandom, 73);
+  EXPECT_EQ(f.Length(1), kCount * 73);
+  EXPECT_EQ(f.ReadRecord(1, kCount), last);
+  f.InsertRecord(1, kCount + 1, kCount, std::string(73, 'N'));
+  EXPECT_EQ(f.ReadRecord(1, kCount + 1), std::string(73, 'N'));
+  f.InsertRecord(1, kCount, kCount + 1, std::string(73, 'M'));
+  EXPECT_EQ(f.ReadRecord(1, kCount), std::string(73, 'M'));
+  EXPECT_EQ(f.ReadRecord(1, kCount + 1), last);
+  f.DeleteRecord(1, kCount, kCount + 2);
+  f.DeleteRecord(1, kCount + 1, kCount + 1);
+  EXPECT_EQ(f.Length(1), kCount * 73);
+  EXPECT_EQ(f.ReadRecord(1, kCount), last);
+  f.Close(1);
 }
 
 TEST_F(Files, NamesResolveWithoutRegardToCase) {
