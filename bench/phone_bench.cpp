@@ -78,9 +78,9 @@ void BM_DeleteLastEntryAndLeave(benchmark::State& state) {
   });
 }
 
-// Record 1 of 100,000 deleted the way the phone book deletes: the 99,999 later records move
-// down in blocks and the file is cut. Only the delete is timed.
-void BM_DeleteRecordOneOfHundredThousand(benchmark::State& state) {
+// One step on DIALER.DAT of 100,000 entries, open as file 1 of the file table, timed alone.
+template <typename Step>
+void TimeRecordStep(benchmark::State& state, Step step) {
   Workspace w;
   const std::string directory = Directory(100000);
   host::Headless frontend;
@@ -92,33 +92,24 @@ void BM_DeleteRecordOneOfHundredThousand(benchmark::State& state) {
     tavo_test::WriteFile("DIALER.DAT", directory);
     files.Open(1, "DIALER.DAT", kit::FileMode::kRandom, 73);
     state.ResumeTiming();
-    files.DeleteRecord(1, 1, 100000);
+    step(files);
     state.PauseTiming();
     files.Close(1);
     state.ResumeTiming();
   }
 }
 
+// Record 1 of 100,000 deleted the way the phone book deletes: the 99,999 later records move
+// down in blocks and the file is cut.
+void BM_DeleteRecordOneOfHundredThousand(benchmark::State& state) {
+  TimeRecordStep(state, [](kit::FileTable& files) { files.DeleteRecord(1, 1, 100000); });
+}
+
 // An empty entry inserted in front of record 1 of 100,000 the way the phone book inserts: the
-// 100,000 records move up in blocks and the entry goes in. Only the insert is timed.
+// 100,000 records move up in blocks and the entry goes in.
 void BM_InsertRecordOneOfHundredThousand(benchmark::State& state) {
-  Workspace w;
-  const std::string directory = Directory(100000);
-  host::Headless frontend;
-  pc::Machine machine(frontend);
-  kit::Context k(machine, "");
-  kit::FileTable& files = k.Files();
   const std::string entry(phone::PhoneEntry::kSize, '\0');
-  for (auto _ : state) {
-    state.PauseTiming();
-    tavo_test::WriteFile("DIALER.DAT", directory);
-    files.Open(1, "DIALER.DAT", kit::FileMode::kRandom, 73);
-    state.ResumeTiming();
-    files.InsertRecord(1, 1, 100000, entry);
-    state.PauseTiming();
-    files.Close(1);
-    state.ResumeTiming();
-  }
+  TimeRecordStep(state, [&](kit::FileTable& files) { files.InsertRecord(1, 1, 100000, entry); });
 }
 
 void BM_SortTenThousand(benchmark::State& state) {
