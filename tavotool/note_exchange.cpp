@@ -109,11 +109,18 @@ std::vector<std::string> SplitLines(const char* text) {
 void ReadCalendar(std::string_view text, const std::string& file, const EntryVisit& visit) {
   CheckLines(text, file);
   // The entries are parsed one at a time, each with the calendar's time zones: a calendar of
-  // 100,000 entries parsed as one tree takes the parser's allocator most of its time.
+  // 100,000 entries parsed as one tree takes the parser's allocator most of its time. An entry
+  // is its lines as they stand in `text`, copied only into the one buffer that is parsed.
   struct Block {
     std::size_t line;
-    std::string text;
+    std::string_view text;
   };
+  struct Kind {
+    std::string_view begin, end;
+  };
+  constexpr Kind kEntryKinds[] = {{"BEGIN:VEVENT", "END:VEVENT"},
+                                  {"BEGIN:VJOURNAL", "END:VJOURNAL"},
+                                  {"BEGIN:VTODO", "END:VTODO"}};
   std::vector<Block> entries;
   std::string skeleton, zones;
   std::string_view open;  // the END line that closes the block being read
@@ -121,26 +128,28 @@ void ReadCalendar(std::string_view text, const std::string& file, const EntryVis
   std::size_t number = 0;
   for (std::string_view rest = text; !rest.empty();) {
     const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const std::string_view line = rest.substr(0, end);
+    // The line with its line feed, when it has one.
+    const std::string_view whole = rest.substr(0, end == std::string_view::npos ? end : end + 1);
+    rest.remove_prefix(whole.size());
     ++number;
     const std::string_view bare = line.substr(0, line.find_last_not_of('\r') + 1);
-    const std::string kept = std::string(line) + "\n";
     if (!open.empty()) {
-      entries.back().text += kept;
+      Block& b = entries.back();
+      b.text = std::string_view(b.text.data(), whole.data() + whole.size() - b.text.data());
       if (IEquals(bare, open)) open = {};
       continue;
     }
-    for (std::string_view kind : {"VEVENT", "VJOURNAL", "VTODO"})
-      if (IEquals(bare, "BEGIN:" + std::string(kind))) {
-        entries.push_back({number, kept});
-        open = kind == "VEVENT" ? "END:VEVENT" : kind == "VJOURNAL" ? "END:VJOURNAL" : "END:VTODO";
+    for (const Kind& kind : kEntryKinds)
+      if (IEquals(bare, kind.begin)) {
+        entries.push_back({number, whole});
+        open = kind.end;
       }
     if (!open.empty()) continue;
     if (IEquals(bare, "BEGIN:VTIMEZONE")) in_zone = true;
-    if (in_zone) zones += kept;
+    if (in_zone) zones.append(line).append("\n");
     if (IEquals(bare, "END:VTIMEZONE")) in_zone = false;
-    skeleton += kept;
+    skeleton.append(line).append("\n");
   }
   const auto parse = [&](const std::string& calendar) {
     Component cal(icalparser_parse_string(calendar.c_str()));
@@ -151,8 +160,12 @@ void ReadCalendar(std::string_view text, const std::string& file, const EntryVis
     return cal;
   };
   parse(skeleton);
+  std::string calendar;
   for (const Block& b : entries) {
-    const Component cal = parse("BEGIN:VCALENDAR\r\n" + zones + b.text + "END:VCALENDAR\r\n");
+    calendar.assign("BEGIN:VCALENDAR\r\n").append(zones).append(b.text);
+    if (b.text.back() != '\n') calendar += '\n';
+    calendar.append("END:VCALENDAR\r\n");
+    const Component cal = parse(calendar);
     if (icalcomponent* entry = icalcomponent_get_first_component(cal.get(), ICAL_ANY_COMPONENT))
       visit(entry, b.line);
   }
