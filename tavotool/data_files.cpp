@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "tavotool/input_error.h"
 #include "tavotool/replace.h"
@@ -25,7 +24,17 @@ std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
     if (missing_ok && errno == ENOENT) return {};
     throw InputErrorAt(path.string(), 0, std::strerror(errno));
   }
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  // In large reads rather than a character at a time; a pipe or other stream without a size
+  // is read to its end all the same.
+  std::string bytes;
+  std::error_code size_error;
+  if (const auto size = std::filesystem::file_size(path, size_error); !size_error)
+    bytes.reserve(size);
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) throw InputErrorAt(path.string(), 0, "read failed");
+  return bytes;
 }
 
 void WriteOutput(const std::string& path, std::string_view text) {
