@@ -166,8 +166,11 @@ void ReadCalendar(std::string_view text, const std::string& file, const EntryVis
     if (b.text.back() != '\n') calendar += '\n';
     calendar.append("END:VCALENDAR\r\n");
     const Component cal = parse(calendar);
-    if (icalcomponent* entry = icalcomponent_get_first_component(cal.get(), ICAL_ANY_COMPONENT))
-      visit(entry, b.line);
+    // The calendar's time zones come first in it: the entry is the component after them.
+    icalcomponent* entry = icalcomponent_get_first_component(cal.get(), ICAL_ANY_COMPONENT);
+    while (entry && icalcomponent_isa(entry) == ICAL_VTIMEZONE_COMPONENT)
+      entry = icalcomponent_get_next_component(cal.get(), ICAL_ANY_COMPONENT);
+    if (entry) visit(entry, b.line);
   }
 }
 

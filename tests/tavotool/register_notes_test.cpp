@@ -207,6 +207,25 @@ TEST_F(ToolData, EventsLandOnTheirLocalDateAndWhatCannotBeANoteIsReported) {
             "01-02-2024    5 \r\nLate\r\none\r\ntwo\r\nthree\r\nfour\r\n");
 }
 
+// A time zone the calendar defines itself: 00:30 at +05:00 is 20:30 the day before in Berlin.
+TEST_F(ToolData, AnEventInTheCalendarsOwnTimeZoneLandsOnItsLocalDate) {
+  WriteFile("zoned.ics",
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+            "BEGIN:VTIMEZONE\r\nTZID:Plus Five\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+            "TZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+            "BEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20240101T000000Z\r\n"
+            "DTSTART;TZID=Plus Five:20240105T003000\r\nSUMMARY:Early\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n");
+  const CommandResult r =
+      RunCommand({TAVOTOOL_PATH, "calendar", "import", "zoned.ics", "--data", Fresh()},
+                 {"TZ=Europe/Berlin", "XDG_CONFIG_HOME=" + dir.Path().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "TAVOCALE.DAT: added 1, cut 0, transliterated 0, skipped 0\n");
+  EXPECT_EQ(ReadFile(Fresh() / "TAVOCALE.DAT"),
+            "\xFE"
+            "01-04-2024    1 \r\nEarly\r\n");
+}
+
 struct BadInput {
   const char* name;
   std::vector<std::string> args;
