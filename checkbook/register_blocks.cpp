@@ -10,6 +10,7 @@
 
 #include "checkbook/record.h"
 #include "kit/context/context.h"
+#include "kit/files/positioned_io.h"
 #include "kit/files/records.h"
 #include "kit/files/replace.h"
 #include "pc/machine.h"
@@ -46,20 +47,6 @@ std::filesystem::path HostPathOf(kit::Context& k, std::string_view dos_name) {
   return *p;
 }
 
-bool WriteAllAt(int fd, std::string_view bytes, off_t at) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    at += n;
-  }
-  return true;
-}
-
 }  // namespace
 
 RegisterBlocks::RegisterBlocks(kit::Context& k, std::string_view dos_name)
@@ -77,21 +64,17 @@ void RegisterBlocks::Fail(int error) {
 }
 
 std::string RegisterBlocks::Read(long first, long records) {
+  // Past the end of the file the rest stays zero.
   std::string bytes(static_cast<std::size_t>(records) * kRecordSize, '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got,
-                              Offset(first) + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(errno);
-    if (n == 0) break;  // the end of the file: the rest stays zero
-    got += static_cast<std::size_t>(n);
-  }
+  if (kit::ReadAt(fd_, bytes.data(), bytes.size(), static_cast<std::uint64_t>(Offset(first))) < 0)
+    Fail(errno);
   return bytes;
 }
 
 void RegisterBlocks::Write(long first, std::string_view bytes) {
-  if (!WriteAllAt(fd_, bytes, Offset(first))) Fail(errno);
+  if (const std::error_code ec =
+          kit::WriteAt(fd_, bytes, static_cast<std::uint64_t>(Offset(first))))
+    Fail(ec.value());
 }
 
 void RegisterBlocks::Insert(long record, long count, std::string_view bytes) {

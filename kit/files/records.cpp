@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/files/positioned_io.h"
+
 namespace kit {
 namespace {
 
@@ -35,29 +37,6 @@ std::error_code Error(int e) {
   return {e, std::generic_category()};
 }
 
-// Up to `size` bytes from `at`; fewer only at the end of the file. The count read, or -1.
-ssize_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t at) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, data + got, size - got, static_cast<off_t>(at + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
-
-std::error_code WriteAt(int fd, const char* data, std::size_t size, std::uint64_t at) {
-  for (std::size_t put = 0; put < size;) {
-    const ssize_t n = ::pwrite(fd, data + put, size - put, static_cast<off_t>(at + put));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Error(n < 0 ? errno : ENOSPC);
-    put += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 }  // namespace
 
 std::error_code DeleteRecord(int fd, std::uint64_t record, std::uint64_t count,
@@ -74,7 +53,8 @@ std::error_code DeleteRecord(int fd, std::uint64_t record, std::uint64_t count,
     const ssize_t got = ReadAt(fd, block.data(), want, from);
     if (got < 0) return Error(errno);
     if (got == 0) break;  // a short last record: what there is has moved
-    if (const std::error_code ec = WriteAt(fd, block.data(), static_cast<std::size_t>(got), to))
+    if (const std::error_code ec =
+            WriteAt(fd, std::string_view(block.data(), static_cast<std::size_t>(got)), to))
       return ec;
     from += static_cast<std::uint64_t>(got);
     to += static_cast<std::uint64_t>(got);
@@ -95,7 +75,7 @@ std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
   // The first write is the one past the last record: the last record moved up, or the new one
   // at the end. When it fails no record has changed, and what it added to the file goes.
   const auto grow = [&](const char* data, std::uint64_t at) {
-    const std::error_code ec = WriteAt(fd, data, length, at);
+    const std::error_code ec = WriteAt(fd, std::string_view(data, length), at);
     if (ec && static_cast<std::uint64_t>(st.st_size) < at + length)
       (void)::ftruncate(fd, st.st_size);
     return ec;
@@ -109,7 +89,7 @@ std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
     if (got < 0) return Error(errno);
     std::memset(block.data() + got, 0, size - static_cast<std::size_t>(got));
     return growing ? grow(block.data(), from + length)
-                   : WriteAt(fd, block.data(), size, from + length);
+                   : WriteAt(fd, std::string_view(block.data(), size), from + length);
   };
   if (const std::error_code ec = move_up(end - length, static_cast<std::size_t>(length), true))
     return ec;
@@ -118,7 +98,7 @@ std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
     if (const std::error_code ec = move_up(top - size, size, false)) return ec;
     top -= size;
   }
-  return WriteAt(fd, bytes.data(), bytes.size(), start);
+  return WriteAt(fd, bytes, start);
 }
 
 }  // namespace kit
