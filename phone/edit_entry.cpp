@@ -70,7 +70,6 @@ void PhoneBook::InsertEntry() {
   // never leaves an entry twice.
   k_.Files().InsertRecord(directory_file_, record, list_.count, PhoneEntry{}.Serialize());
   ++list_.count;
-  page_[static_cast<std::size_t>(list_.highlighted - 1)] = PhoneEntry{};
   LoadPage();
   DrawRows();
   ChangeEntry(list_.highlighted, record);
