@@ -1,8 +1,11 @@
 #include "kit/console/data_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "tests/support/temp_dir.h"
@@ -22,6 +25,31 @@ TEST(DataLock, ASecondHolderIsRefusedWithTheFirstOnesPidUntilItLetsGo) {
               "DIALER.DAT is in use by another program (pid " + std::to_string(::getpid()) + ")");
   }
   first.reset();
+  EXPECT_NO_THROW(kit::DataLock::Take("DIALER.DAT"));
+}
+
+// Two names for one file meet at one lock, hidden beside the real file.
+TEST(DataLock, IsTakenBesideTheRealFileUnderAHiddenName) {
+  TempDir dir;
+  std::filesystem::create_directory("real");
+  tavo_test::WriteFile("real/DIALER.DAT", "");
+  std::filesystem::create_symlink("real/DIALER.DAT", "DIALER.DAT");
+  const kit::DataLock held = kit::DataLock::Take("DIALER.DAT");
+  EXPECT_TRUE(std::filesystem::exists("real/.DIALER.DAT.lock"));
+  EXPECT_FALSE(std::filesystem::exists("DIALER.DAT.lock"));
+  EXPECT_FALSE(std::filesystem::exists(".DIALER.DAT.lock"));
+  EXPECT_THROW(kit::DataLock::Take("real/DIALER.DAT"), kit::LockRefused);
+}
+
+// One who could make no lock file (a directory they may not write) holds the data file itself;
+// one who can make it still meets that hold.
+TEST(DataLock, AHoldOnTheDataFileItselfRefusesToo) {
+  TempDir dir;
+  tavo_test::WriteFile("DIALER.DAT", "");
+  const int fd = ::open("DIALER.DAT", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_THROW(kit::DataLock::Take("DIALER.DAT"), kit::LockRefused);
+  ::close(fd);
   EXPECT_NO_THROW(kit::DataLock::Take("DIALER.DAT"));
 }
 
