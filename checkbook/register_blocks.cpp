@@ -98,8 +98,9 @@ void RegisterBlocks::Delete(long record, long count) {
 void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long records) {
   RegisterBlocks from(k, dos_name);
   kit::FileReplace replace;
+  // The register is named, with the reason, unless the work file itself is in the way.
   if (const std::error_code ec = replace.Begin(HostPathOf(k, dos_name), kCompactionWorkName))
-    throw ErrorFor(ec, std::string(kCompactionWorkName));
+    throw ErrorFor(ec, std::string(ec == std::errc::file_exists ? kCompactionWorkName : dos_name));
   for (long first = 1; first <= records; first += kCopyRecords) {
     // A failing read throws; the replace dropped on the way out removes TEMP.TMP.
     const std::string block = from.Read(first, std::min(kCopyRecords, records - first + 1));
