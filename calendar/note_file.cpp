@@ -187,6 +187,7 @@ void RewriteNoteFile(kit::Context& k) {
 
 void TidyAfterInterruptedRewrite(kit::Context& k) {
   k.Files().RecoverReplace(kNoteFileName, kRewriteName);
+  DropStaleDeletionList(k);  // it named lines of the file as it was then
 }
 
 void DropStaleDeletionList(kit::Context& k) {
