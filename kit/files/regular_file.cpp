@@ -15,9 +15,7 @@ namespace {
 class FileKindCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "file kind"; }
-  std::string message(int) const override {
-    return "not a regular file (a device, a pipe or a socket)";
-  }
+  std::string message(int) const override { return "not a regular file"; }
 };
 
 }  // namespace

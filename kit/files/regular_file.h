@@ -10,7 +10,8 @@
 
 namespace kit {
 
-// The reason given for a FIFO, a device or a socket where a data file should be.
+// The reason given for a FIFO, a device or a socket where a data file should be: "not a
+// regular file".
 std::error_code NotRegularFile();
 
 // open(2) with `flags`, refused with NotRegularFile (EISDIR for a directory) unless the result
