@@ -55,6 +55,23 @@ int OpenDataFile(const std::filesystem::path& data_file) {
   return OpenRegular(data_file, O_RDONLY, 0, ec);
 }
 
+// The lock file's earlier, visible name (DIALER.DAT.lock, beside the name used): a program of an
+// earlier version that holds it runs on the file, so it refuses as our own lock would; one that
+// nobody holds goes.
+void SettleEarlierLockFile(const std::filesystem::path& data_file) {
+  std::filesystem::path earlier = data_file;
+  earlier += ".lock";
+  const int fd = ::open(earlier.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const LockRefused refused = Refusal(data_file, fd);
+    ::close(fd);
+    throw refused;
+  }
+  ::unlink(earlier.c_str());  // where the directory may not be written it stays, harmless
+  ::close(fd);
+}
+
 }  // namespace
 
 DataLock DataLock::Take(const std::filesystem::path& data_file) {
@@ -78,6 +95,14 @@ DataLock DataLock::Take(const std::filesystem::path& data_file) {
       ::close(fd);
       throw Refusal(data_file, -1);
     }
+  }
+  try {
+    SettleEarlierLockFile(data_file);
+  } catch (const LockRefused&) {
+    ::close(fd);
+    throw;
+  }
+  if (on_lock_file) {
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) {
       // The pid is only shown to whoever is refused; a failed write leaves the lock intact.

@@ -3,6 +3,7 @@
 // file beside the real file, after its symlinks (.DIALER.DAT.lock, which neither a DOS listing
 // nor ls shows), holding the holder's pid. A second program of the same kind, or an import,
 // refuses instead of changing the file underneath the first; on DOS two could never run at once.
+// The earlier visible name (DIALER.DAT.lock) is honoured while held and removed when not.
 #include <filesystem>
 #include <stdexcept>
 #include <string>

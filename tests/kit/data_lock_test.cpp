@@ -53,4 +53,21 @@ TEST(DataLock, AHoldOnTheDataFileItselfRefusesToo) {
   EXPECT_NO_THROW(kit::DataLock::Take("DIALER.DAT"));
 }
 
+// The visible lock file of an earlier version: held, it refuses; left over, it goes.
+TEST(DataLock, TheEarlierVisibleLockFileRefusesWhileHeldAndGoesAfter) {
+  TempDir dir;
+  tavo_test::WriteFile("DIALER.DAT.lock", "4242\n");
+  const int fd = ::open("DIALER.DAT.lock", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  try {
+    kit::DataLock::Take("DIALER.DAT");
+    ADD_FAILURE() << "granted beside an earlier holder";
+  } catch (const kit::LockRefused& e) {
+    EXPECT_STREQ(e.what(), "DIALER.DAT is in use by another program (pid 4242)");
+  }
+  ::close(fd);
+  const kit::DataLock held = kit::DataLock::Take("DIALER.DAT");
+  EXPECT_FALSE(std::filesystem::exists("DIALER.DAT.lock"));
+}
+
 }  // namespace
