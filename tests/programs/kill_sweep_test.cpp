@@ -37,6 +37,7 @@ int RunIn(const fs::path& dir, const std::vector<std::string>& args) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     if (!std::freopen("../run.out", "w", stdout)) ::_exit(91);  // beside the data directory
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the leak check cannot run under strace
     ::execvp(argv[0], argv.data());
     ::_exit(92);
   }
