@@ -178,6 +178,7 @@ struct Fifo {
   const char* name;
   const char* program;
   const char* file;
+  friend void PrintTo(const Fifo& c, std::ostream* os) { *os << c.name; }
 };
 
 class FifoInPlace : public Safety, public ::testing::WithParamInterface<Fifo> {};

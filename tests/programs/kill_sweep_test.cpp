@@ -57,6 +57,7 @@ struct Replace {
   std::function<void()> setup;  // in the data directory, the current directory
   std::vector<std::string> keys;
   const char* file;  // the file replaced
+  friend void PrintTo(const Replace& c, std::ostream* os) { *os << c.name; }
 };
 
 // What a run leaves in the data directory that is neither a data file nor the lock.

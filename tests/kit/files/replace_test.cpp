@@ -166,6 +166,7 @@ struct NotAFile {
   const char* name;
   std::function<void()> make;  // makes MODEM.DAT
   int error;                   // errno, or 0 for kit::NotRegularFile
+  friend void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
 };
 
 class NoRegularTarget : public ::testing::TestWithParam<NotAFile> {};
