@@ -12,6 +12,7 @@
 #include "kit/console/system.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/files/regular_file.h"
 
 namespace calendar {
 namespace {
@@ -60,11 +61,13 @@ bool Exists(kit::Context& k, std::string_view name) {
 
 NoteReader::NoteReader(kit::Context& k, std::string_view dos_name) : k_(k), name_(dos_name) {
   const auto path = k.Machine().Dos().HostPath(dos_name);
-  if (path) fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  std::error_code ec(ENOTDIR, std::generic_category());
+  if (path) fd_ = kit::OpenRegular(*path, O_RDONLY, 0, ec);
   if (fd_ < 0) {
-    const int error = path ? errno : ENOTDIR;
-    k_.Fail(kit::ServiceError(error == ENOENT ? kit::err::kFileNotFound : kit::err::kPathFileAccess,
-                              name_ + ": " + std::strerror(error)));
+    k_.Fail(kit::ServiceError(ec == std::errc::no_such_file_or_directory
+                                  ? kit::err::kFileNotFound
+                                  : kit::err::kPathFileAccess,
+                              name_ + ": " + ec.message()));
     eof_ = true;
   }
 }
@@ -184,6 +187,7 @@ void RewriteNoteFile(kit::Context& k) {
 
 void TidyAfterInterruptedRewrite(kit::Context& k) {
   k.Files().RecoverReplace(kNoteFileName, kRewriteName);
+  DropStaleDeletionList(k);  // it named lines of the file as it was then
 }
 
 void DropStaleDeletionList(kit::Context& k) {

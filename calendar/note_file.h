@@ -55,8 +55,8 @@ void MarkNoteForDeletion(kit::Context& k, long header_line, int count);
 void RewriteNoteFile(kit::Context& k);
 
 // At start, what a rewrite that was cut off left behind (kit/files/replace.h): a TAVOCALE.TMP
-// goes when TAVOCALE.DAT is there, and becomes TAVOCALE.DAT again when it is not (it may then be
-// the only copy).
+// becomes TAVOCALE.DAT again when that is missing, goes when it holds the same bytes, and is
+// kept in the history store otherwise (it may be the only whole copy); a CALE.TMP goes.
 void TidyAfterInterruptedRewrite(kit::Context& k);
 // A deletion list left by an earlier run, removed before a new browsing run marks anything.
 void DropStaleDeletionList(kit::Context& k);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "checkbook/balance_file.h"
 #include "checkbook/failures.h"
 #include "checkbook/program.h"
+#include "checkbook/register_blocks.h"
 #include "kit/console/data_lock.h"
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
@@ -39,6 +41,12 @@ void Checkbook::OpenRegister() {
   if (account_.register_name.empty()) EndWithMessage("MONEY.FIL names no register file.");
   // Held to the end of the run: a second register or an import is refused meanwhile.
   kit::HoldDataLock(k_, lock_, account_.register_name);
+  // What a replace cut short by a crash, a signal or a power loss left, for every file the
+  // register replaces.
+  k_.Files().RecoverReplace(account_.register_name, kCompactionWorkName);
+  if (const std::optional<std::string> balance = BalanceFileName(account_.register_name))
+    k_.Files().RecoverReplace(*balance);
+  k_.Files().RecoverReplace(AccountListName(account_.register_name));
   try {
     FailuresThrow failures(k_);
     register_.Open(account_.register_name);
@@ -68,8 +76,11 @@ void Checkbook::Leave() {
     // In the colour last set, over the leaving message.
     if (register_.NeedsCompaction()) Say(22, 4, "Cleaning Up. . ." + std::string(45, ' '));
     register_.CloseAtExit();
-  } catch (const kit::ServiceError&) {
+  } catch (const kit::ServiceError& e) {
+    // The register keeps its surplus bytes; the user is told which file failed and why.
     kit::Beep(k_);
+    k_.Files().CloseAll();
+    throw kit::ProgramEnd{1, e.what()};
   }
   k_.Files().CloseAll();
 }

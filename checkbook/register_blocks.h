@@ -36,6 +36,9 @@ class RegisterBlocks {
   int fd_ = -1;
 };
 
+// The compaction's work file.
+inline constexpr std::string_view kCompactionWorkName = "TEMP.TMP";
+
 // Replaces the register `dos_name` by its first `records` records through the kit's whole-file
 // replace: copied to TEMP.TMP in the register's real directory, with the register's mode and
 // owner, synced, and renamed over the register. On failure the register stays as it was and

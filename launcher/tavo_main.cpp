@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "host/commands/command_runner.h"
+#include "host/cp437/terminal_text.h"
 #include "launcher/launch.h"
 #include "tavo_version.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (const auto* refused = std::get_if<launcher::Refuse>(&request)) {
-    std::cerr << "tavo: " << refused->message << "\nTry 'tavo --help'.\n";
+    std::cerr << "tavo: " << host::EscapeForTerminal(refused->message) << "\nTry 'tavo --help'.\n";
     return 2;
   }
   const auto& start = std::get<launcher::Start>(request);
@@ -37,15 +38,15 @@ int main(int argc, char** argv) {
         std::cerr << "tavo: listing the directories of C: into CDIRTREE.001\n";
       const std::string notice = launcher::PrepareForPageEditor(
           start.data, (here / TAVO_PROGRAMS / "tavotree").lexically_normal());
-      if (!notice.empty()) std::cerr << "tavo: " << notice << "\n";
+      if (!notice.empty()) std::cerr << "tavo: " << host::EscapeForTerminal(notice) << "\n";
     }
   } catch (const std::exception& e) {
-    std::cerr << "tavo: " << e.what() << "\n";
+    std::cerr << "tavo: " << host::EscapeForTerminal(e.what()) << "\n";
     return 1;
   }
   // Exec returns only when the program could not be started; its answer is then the reason.
   const std::string failure = launcher::Exec(
       (here / TAVO_PROGRAMS / start.program).lexically_normal(), start.data, TAVO_LAUNCH_TOKEN);
-  std::cerr << "tavo: " << failure << "\n";
+  std::cerr << "tavo: " << host::EscapeForTerminal(failure) << "\n";
   return 1;
 }

@@ -51,6 +51,7 @@ void PageEditor::MainLoop() {
     kit::FillSchemeFromConfig(k_, scheme_);
     page_title_.clear();
     ReadPageName();
+    HoldPage();
     LoadPage();
     DrawFrame();
     kit::MouseShow(k_);

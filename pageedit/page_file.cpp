@@ -25,6 +25,16 @@ void PageEditor::ReadPageName() {
   files.Close(f);
 }
 
+// A second editor on the page would save the page it loaded over the first one's changes, so
+// the page is locked for the run; what an interrupted save left is put right first.
+void PageEditor::HoldPage() {
+  if (page_name_ == held_page_) return;
+  kit::HoldDataLock(k_, page_lock_, page_name_);
+  held_page_ = page_name_;
+  k_.Files().RecoverReplace(page_name_);
+  k_.Files().RecoverReplace(PasswordFileName());
+}
+
 // FileExists also answers 0 when the drive or the directory cannot be read; only a definite
 // "file not found" makes a new page, so a page that is there is never written over.
 bool PageEditor::PageFileMissing() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/console/commands.h"
+#include "kit/console/data_lock.h"
 #include "kit/console/files.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
@@ -68,6 +69,7 @@ class PageEditor {
 
   // page_file.cpp: APP.DAT, the page file and the password file.
   void ReadPageName();
+  void HoldPage();
   void LoadPage();
   bool PageFileMissing();
   bool ReadEntry(int file, Entry& entry);  // false at the end of the entries
@@ -154,6 +156,8 @@ class PageEditor {
   kit::Context k_;
   kit::ColourScheme scheme_ = kit::StandardScheme(15);
   std::string page_name_;
+  kit::DataLock page_lock_;  // on the page named by held_page_, for the rest of the run
+  std::string held_page_;
   std::string page_title_;
   std::array<Entry, kEntries> entries_;
   int entry_limit_ = kEntries + 1;

@@ -242,7 +242,8 @@ DosResult Dos::Open(std::string_view name) {
   const DosName parsed = ParseDosName(name);
   const int drive = parsed.drive >= 0 ? parsed.drive : CurrentDrive();
   for (;;) {
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in a file's place would hold the open for good; it is refused below.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       const int error = errno;
       if (const auto code = CriticalCode(error)) {
@@ -252,10 +253,11 @@ DosResult Dos::Open(std::string_view name) {
       return {ErrorFor(error), 0};
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
       return {dos_error::kAccessDenied, 0};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int handle = kFirstHandle;
     while (handles_.contains(handle)) ++handle;
     handles_[handle] = {fd, drive};

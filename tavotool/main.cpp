@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "host/cp437/terminal_text.h"
 #include "kit/console/data_lock.h"
 #include "tavo_version.h"
 #include "tavotool/data_files.h"
@@ -170,10 +171,10 @@ int main(int argc, char** argv) {
       tavotool::ImportNotes(c.data, c.input, text, c.dry_run, std::cout);
     }
   } catch (const kit::LockRefused& e) {
-    std::cerr << "tavotool: " << e.what() << "; nothing was imported\n";
+    std::cerr << "tavotool: " << host::EscapeForTerminal(e.what()) << "; nothing was imported\n";
     return kNothingDone;
   } catch (const std::exception& e) {
-    std::cerr << "tavotool: " << e.what() << "\n";
+    std::cerr << "tavotool: " << host::EscapeForTerminal(e.what()) << "\n";
     return kNothingDone;
   }
   return 0;

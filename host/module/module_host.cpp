@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "host/cp437/cp437.h"
+#include "host/cp437/terminal_text.h"
 #include "host/module/devices.h"
 #include "host/module/machine_settings.h"
 #include "host/serial/attach_serial.h"
@@ -31,9 +32,11 @@ void ReturnLargeBuffers() {
 #endif
 }
 
-// Through stdio rather than iostreams, whose start-up would make a module's memory larger.
+// Through stdio rather than iostreams, whose start-up would make a module's memory larger. A
+// file name or a setting in the report may carry control characters: they go out escaped.
 void Complain(const std::string& name, std::string_view what) {
-  std::fprintf(stderr, "%s: %.*s\n", name.c_str(), static_cast<int>(what.size()), what.data());
+  const std::string line = EscapeForTerminal(name + ": " + std::string(what)) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 std::string ProgramName(int argc, char** argv) {

@@ -1,9 +1,13 @@
 #include "host/settings/settings.h"
 
+#include <fcntl.h>
 #include <ini.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,10 +82,26 @@ int TakeKey(void* user, const char* section, const char* key, const char* value)
 
 Settings Settings::FromFile(const std::filesystem::path& path) {
   Settings s;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return s;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
-  if (!file) throw std::runtime_error("cannot read settings file " + path.string());
+  // Only a missing file (or a link to none) means the defaults; a directory, a loop of links or
+  // a FIFO in its place is an error, and the open never waits on a FIFO.
+  const auto refuse = [&](const std::string& why) {
+    throw std::runtime_error("settings file " + path.string() + ": " + why);
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return s;
+    refuse(std::strerror(errno));
+  }
+  if (!S_ISREG(st.st_mode)) refuse(S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) refuse(std::strerror(errno));
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(fd, "r"), std::fclose);
+  if (!file) {
+    ::close(fd);
+    refuse(std::strerror(errno));
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) refuse("not a regular file");
   Reading reading{file.get(), &s, 0, true, 0, {}};
   const int line = ini_parse_stream(ReadLine, &reading, TakeKey, &reading);
   if (line != 0) {

@@ -1,8 +1,9 @@
 #pragma once
-// The advisory lock a program holds on its data file for its whole run: flock on a lock file
-// beside it (DIALER.DAT.lock, which no DOS listing shows), holding the holder's pid. A second
-// program of the same kind, or an import, refuses instead of changing the file underneath the
-// first; on DOS two could never run at once.
+// The advisory lock a program holds on its data file for its whole run: flock on a hidden lock
+// file beside the real file, after its symlinks (.DIALER.DAT.lock, which neither a DOS listing
+// nor ls shows), holding the holder's pid. A second program of the same kind, or an import,
+// refuses instead of changing the file underneath the first; on DOS two could never run at once.
+// The earlier visible name (DIALER.DAT.lock) is honoured while held and removed when not.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -27,8 +28,10 @@ class DataLock {
   ~DataLock();
 
   // Takes the lock of `data_file` without waiting; throws LockRefused while another process
-  // holds it. Where no lock file can be made or opened (a read-only directory), nothing can be
-  // changed there either, and the lock holds nothing.
+  // holds it. Where no lock file can be made (a directory the user may not write), the flock is
+  // taken on the data file itself, which nobody can replace there; a lock file is always
+  // checked for that one too. With neither (no data file yet), nothing can be made there, and
+  // the lock holds nothing.
   static DataLock Take(const std::filesystem::path& data_file);
   static std::filesystem::path LockPath(const std::filesystem::path& data_file);
 

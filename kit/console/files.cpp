@@ -11,6 +11,7 @@
 #include "kit/console/numbers.h"
 #include "kit/context/context.h"
 #include "kit/files/records.h"
+#include "kit/files/regular_file.h"
 #include "pc/machine.h"
 
 namespace kit {
@@ -95,6 +96,11 @@ void FileTable::FailErrno(int error, const std::string& name) {
   }
 }
 
+void FileTable::FailErrno(std::error_code ec, const std::string& name) {
+  if (ec.category() == std::generic_category()) return FailErrno(ec.value(), name);
+  Fail(err::kPathFileAccess, "Path/File access error: " + name + " (" + ec.message() + ")");
+}
+
 int FileTable::FreeFileNumber() const {
   int n = 1;
   while (files_.contains(n)) ++n;
@@ -115,36 +121,31 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
   for (const auto& [other_n, other] : files_)
     if (other.path == f.path && (mode != FileMode::kInput || other.mode != FileMode::kInput))
       return Fail(err::kFileAlreadyOpen, "File already open: " + name);
+  std::error_code ec;
   switch (mode) {
     case FileMode::kInput:
-      f.fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+      f.fd = OpenRegular(f.path, O_RDONLY, 0, ec);
       break;
     case FileMode::kAppend:
-      f.fd = ::open(f.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+      f.fd = OpenRegular(f.path, O_WRONLY | O_APPEND | O_CREAT, 0644, ec);
       break;
     case FileMode::kRandom:
-      f.fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      f.fd = OpenRegular(f.path, O_RDWR | O_CREAT, 0644, ec);
       break;
     case FileMode::kOutput:
       // The old file is checked here as opening it would have checked it.
-      if (const std::error_code ec = f.replace.Begin(f.path)) return FailErrno(ec.value(), name);
+      ec = f.replace.Begin(f.path);
       f.fd = f.replace.Fd();
       break;
   }
-  if (f.fd < 0) return FailErrno(errno, name);
-  struct stat st {};
-  if (mode == FileMode::kInput && ::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(f.fd);
-    return FailErrno(EISDIR, name);
-  }
+  if (f.fd < 0) return FailErrno(ec, name);
   files_.emplace(n, std::move(f));
 }
 
 void FileTable::Commit(OpenFile& f) {
   // After a failed write the failure was reported when it happened; the old file stays.
   if (f.write_failed) return f.replace.Abandon();
-  if (const std::error_code ec = f.replace.Commit())
-    FailErrno(ec.value(), f.path.filename().string());
+  if (const std::error_code ec = f.replace.Commit()) FailErrno(ec, f.path.filename().string());
 }
 
 void FileTable::Close(int n) {
@@ -455,9 +456,10 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
     FailErrno(ENOTDIR, std::string(dos_name));
     return {};
   }
-  const int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+  std::error_code opened;
+  const int fd = OpenRegular(*p, O_RDONLY, 0, opened);
   if (fd < 0) {
-    FailErrno(errno, std::string(dos_name));
+    FailErrno(opened, std::string(dos_name));
     return {};
   }
   std::string bytes;
@@ -503,17 +505,17 @@ void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
   // Begin clears a work file left over, so one that is still there is in the way (a directory):
   // the report names it rather than the file being replaced.
   if (ec == std::errc::file_exists && !work_name.empty())
-    return FailErrno(ec.value(), std::string(work_name));
+    return FailErrno(ec, std::string(work_name));
   for (std::string_view block; !ec && !(block = next_block()).empty();) ec = replace.Write(block);
   if (!ec) ec = replace.Commit();
-  if (ec) FailErrno(ec.value(), std::string(dos_name));
+  if (ec) FailErrno(ec, std::string(dos_name));
 }
 
 void FileTable::RecoverReplace(std::string_view dos_name, std::string_view work_name) {
   const auto p = HostPath(k_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   if (const std::error_code ec = kit::RecoverReplace(*p, work_name))
-    FailErrno(ec.value(), std::string(work_name.empty() ? dos_name : work_name));
+    FailErrno(ec, std::string(work_name.empty() ? dos_name : work_name));
 }
 
 }  // namespace kit

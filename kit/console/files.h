@@ -102,6 +102,7 @@ class FileTable {
   void WriteBytes(int n, OpenFile& f, std::string_view bytes);
   void Fail(int code, const std::string& what);
   void FailErrno(int error, const std::string& name);
+  void FailErrno(std::error_code ec, const std::string& name);
   void Commit(OpenFile& f);
 
   Context& k_;

@@ -16,13 +16,15 @@ namespace {
 
 constexpr std::uint64_t kMoveBlock = 1 << 20;
 
-// Holds the signals that end a program from outside for its lifetime.
+// Holds, for its lifetime, every signal that could end the program from outside (QUIT, USR1,
+// ALRM, PIPE, XFSZ... as well as INT, TERM and HUP). Only the faults that the move itself would
+// raise stay open, since holding those would hang it; KILL and STOP cannot be held.
 class HeldSignals {
  public:
   HeldSignals() {
     sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
+    sigfillset(&held);
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, s);
     pthread_sigmask(SIG_BLOCK, &held, &previous_);
   }
   ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }

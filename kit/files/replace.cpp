@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "kit/files/history_store.h"
+#include "kit/files/positioned_io.h"
+#include "kit/files/regular_file.h"
 
 namespace kit {
 namespace {
@@ -15,6 +21,7 @@ constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's symlinks
 constexpr std::string_view kUniqueChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 6;
+constexpr std::size_t kCompareBlock = 1 << 20;
 
 std::error_code LastError() {
   return {errno ? errno : EIO, std::generic_category()};
@@ -41,6 +48,27 @@ std::error_code SyncDirectory(const std::filesystem::path& dir) {
   return ec;
 }
 
+// Whether two files hold the same bytes; a file that cannot be read is taken as different.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  const int fa = OpenRegular(a, O_RDONLY, 0, ec);
+  const int fb = fa < 0 ? -1 : OpenRegular(b, O_RDONLY, 0, ec);
+  struct stat sa {
+  }, sb{};
+  bool same = fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && sa.st_size == sb.st_size;
+  std::vector<char> ba(kCompareBlock), bb(kCompareBlock);
+  for (off_t at = 0; same && at < sa.st_size;) {
+    const ssize_t na = ReadAt(fa, ba.data(), ba.size(), static_cast<std::uint64_t>(at));
+    const ssize_t nb = ReadAt(fb, bb.data(), bb.size(), static_cast<std::uint64_t>(at));
+    same =
+        na > 0 && na == nb && std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) == 0;
+    at += na;
+  }
+  if (fa >= 0) ::close(fa);
+  if (fb >= 0) ::close(fb);
+  return same;
+}
+
 }  // namespace
 
 std::filesystem::path FollowLinks(const std::filesystem::path& target) {
@@ -52,7 +80,7 @@ std::filesystem::path FollowLinks(const std::filesystem::path& target) {
     if (ec) return p;
     p = next.is_absolute() ? next : Directory(p) / next;
   }
-  return p;  // a loop: the rename fails as opening the file would
+  return p;  // a loop: still a symlink, which Begin and RecoverReplace refuse
 }
 
 FileReplace::FileReplace(FileReplace&& other) noexcept
@@ -76,8 +104,12 @@ std::error_code FileReplace::Begin(const std::filesystem::path& target,
   Abandon();
   final_ = FollowLinks(target);
   struct stat old {};
-  if (::stat(final_.c_str(), &old) == 0) {
+  if (::lstat(final_.c_str(), &old) == 0) {
+    // A loop of links would otherwise be renamed over and become a file.
+    if (S_ISLNK(old.st_mode)) return {ELOOP, std::generic_category()};
     if (S_ISDIR(old.st_mode)) return {EISDIR, std::generic_category()};
+    // A device or a FIFO is never swapped for a regular file.
+    if (!S_ISREG(old.st_mode)) return NotRegularFile();
     // A file the user may not write is not replaced behind its back.
     if (::access(final_.c_str(), W_OK) != 0) return LastError();
   }
@@ -173,8 +205,10 @@ std::error_code RecoverReplace(const std::filesystem::path& target, std::string_
   const std::filesystem::path final = FollowLinks(target);
   const std::filesystem::path dir = Directory(final);
   const std::string name = final.filename().string();
+  struct stat target_st {};
+  const bool target_exists = ::lstat(final.c_str(), &target_st) == 0;
+  if (target_exists && S_ISLNK(target_st.st_mode)) return {ELOOP, std::generic_category()};
   std::error_code ec;
-  const bool target_exists = std::filesystem::exists(final, ec);
   std::error_code first;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
     if (IsHiddenTemporary(it->path().filename().string(), name) &&
@@ -184,9 +218,15 @@ std::error_code RecoverReplace(const std::filesystem::path& target, std::string_
     const std::filesystem::path work = dir / std::string(work_name);
     struct stat st {};
     if (::lstat(work.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      const int done =
-          target_exists ? ::unlink(work.c_str()) : ::rename(work.c_str(), final.c_str());
-      if (done != 0 && !first) first = LastError();
+      std::error_code done;
+      if (!target_exists) {
+        if (::rename(work.c_str(), final.c_str()) != 0) done = LastError();
+      } else if (SameBytes(work, final)) {
+        if (::unlink(work.c_str()) != 0) done = LastError();
+      } else {
+        done = KeepLeftover(work, final);
+      }
+      if (done && !first) first = done;
     }
   }
   return first;

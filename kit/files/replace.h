@@ -10,8 +10,9 @@ namespace kit {
 // One replace of `target`, written in steps:
 //   - Begin makes the temporary in the target's real directory (a symlink is followed to its
 //     final file, which is the one replaced). It is named `work_name` when the file format names
-//     a work file (temp.tmp), else it is hidden and unique (.NAME.XXXXXX). A target that is a
-//     directory, or that exists and may not be written, is refused here.
+//     a work file (temp.tmp), else it is hidden and unique (.NAME.XXXXXX). A target that is no
+//     regular file (a directory, a device, a FIFO, a loop of symlinks: ELOOP), or that exists and
+//     may not be written, is refused here.
 //   - Write appends to the temporary.
 //   - Commit gives the temporary the old file's mode (and owner, where permitted), syncs it,
 //     renames it over the target and syncs the directory.
@@ -46,9 +47,10 @@ std::error_code ReplaceFile(const std::filesystem::path& target, std::string_vie
                             std::string_view work_name = {});
 
 // At start, what an interrupted replace of `target` left behind: hidden temporaries are removed
-// (they never replaced anything); the work file is removed beside an existing target, and renamed
-// back to a missing one, since it may hold the only copy (an older order deleted the target
-// before renaming, and files come over from DOS).
+// (they never replaced anything). The work file may hold the only whole copy (an older order
+// renamed or deleted the target first, and files come over from DOS): it is renamed back to a
+// missing target, removed beside a target with the same bytes, and otherwise moved into the
+// history store (KeepLeftover), never deleted.
 std::error_code RecoverReplace(const std::filesystem::path& target,
                                std::string_view work_name = {});
 

@@ -1,11 +1,15 @@
 #include "host/module/machine_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
+#include "host/cp437/terminal_text.h"
 #include "host/module/module_host.h"
 
 namespace host {
@@ -107,6 +111,49 @@ TEST(SettingsFlag, TakesFourPairsInAnyCaseAndRefusesTheRest) {
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "[machine] mouse = maybe: takes on/off, yes/no, true/false or 1/0");
   }
+}
+
+// Only a missing file means the defaults: anything else in its place is named as the error.
+TEST(SettingsFile, ADirectoryALoopOrAFifoInItsPlaceIsAnErrorNamingIt) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("tavo-kinds-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::create_directory(dir / "directory.ini");
+  fs::create_symlink("loop.ini", dir / "loop.ini");
+  ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+  fs::create_symlink("nowhere.ini", dir / "dangling.ini");
+  for (const auto& [name, why] : {std::pair{"directory.ini", "is a directory"},
+                                  std::pair{"loop.ini", "Too many levels of symbolic links"},
+                                  std::pair{"fifo.ini", "not a regular file"}}) {
+    try {
+      Settings::FromFile(dir / name);
+      ADD_FAILURE() << name << " was taken as no settings";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "settings file " + (dir / name).string() + ": " + why);
+    }
+  }
+  EXPECT_NO_THROW(Settings::FromFile(dir / "dangling.ini"));
+  EXPECT_NO_THROW(Settings::FromFile(dir / "missing.ini"));
+  fs::remove_all(dir);
+}
+
+TEST(EscapeForTerminal, ControlsAndStrayBytesBecomeEscapesAndTextStays) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Disk full: DIALER.DAT", "Disk full: DIALER.DAT"},
+      {"\x1b]0;owned\x07 \x1b[2J", "\\x1b]0;owned\\x07 \\x1b[2J"},
+      {"tab\tand\nline", "tab\tand\nline"},
+      {"del\x7f cr\r nul" + std::string(1, '\0'), "del\\x7f cr\\x0d nul\\x00"},
+      {"caf\xc3\xa9 \xe2\x95\x94", "caf\xc3\xa9 \xe2\x95\x94"},  // UTF-8 stays
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b"
+       "31m"},  // C1 CSI
+      {"\x8e"
+       "NDERN.DAT",
+       "\\x8e"
+       "NDERN.DAT"},                                             // a CP437 letter
+      {"\xe2\x95", "\\xe2\\x95"},                                // cut short
+      {"\xc0\xaf \xed\xa0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"}};  // overlong, surrogate
+  for (const auto& [in, out] : cases) EXPECT_EQ(EscapeForTerminal(in), out) << in;
 }
 
 TEST(JoinCommandLine, SingleBlanksBetweenArguments) {

@@ -1,9 +1,13 @@
 #include "kit/console/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "kit/context/context.h"
 #include "tests/support/file_size_limit.h"
@@ -175,6 +179,31 @@ TEST_F(Files, FailuresCarryTheirNumbers) {
   f.Replace("A.DAT", "B.DAT");
   EXPECT_EQ(ReadFile("B.DAT"), "a");
   EXPECT_FALSE(std::filesystem::exists("A.DAT"));
+}
+
+// A FIFO where a data file should be neither blocks an open (no writer ever comes) nor is
+// replaced by a regular file; every way in names it.
+TEST_F(Files, AFifoIsRefusedInEveryModeAndStaysAFifo) {
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0644), 0);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"input", [&] { f.Open(1, "PIPE.DAT", kit::FileMode::kInput); }},
+      {"append", [&] { f.Open(1, "PIPE.DAT", kit::FileMode::kAppend); }},
+      {"random", [&] { f.Open(1, "PIPE.DAT", kit::FileMode::kRandom, 73); }},
+      {"output", [&] { f.Open(1, "PIPE.DAT", kit::FileMode::kOutput); }},
+      {"whole read", [&] { f.ReadWholeFile("PIPE.DAT"); }},
+      {"whole write", [&] { f.WriteWholeFile("PIPE.DAT", "x", "temp.tmp"); }}};
+  for (const auto& [way, open] : ways) {
+    try {
+      open();
+      ADD_FAILURE() << way << ": taken";
+    } catch (const kit::ServiceError& e) {
+      EXPECT_EQ(e.code, kit::err::kPathFileAccess) << way;
+      EXPECT_STREQ(e.what(), "Path/File access error: PIPE.DAT (not a regular file)") << way;
+    }
+    EXPECT_FALSE(f.IsOpen(1)) << way;
+  }
+  EXPECT_EQ(std::filesystem::status("PIPE.DAT").type(), std::filesystem::file_type::fifo);
+  EXPECT_FALSE(std::filesystem::exists("temp.tmp"));
 }
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {

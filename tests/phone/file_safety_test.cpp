@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "tests/phone/phone_fixture.h"
@@ -65,7 +66,12 @@ TEST_P(KeptAcrossRewrite, TheModeAndTheSymlink) {
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_NE(tavo_test::ReadFile("real/" + file), before);  // the real file took the change
   EXPECT_EQ(Mode("real/" + file), 0600u);
-  EXPECT_EQ(std::distance(fs::directory_iterator("real"), fs::directory_iterator()), 2);
+  // No temporary is left, and the lock sits beside the real file, not beside the link.
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator("real")) names.insert(e.path().filename().string());
+  std::set<std::string> expected{"DIALER.DAT", "MODEM.DAT"};
+  if (file == "DIALER.DAT") expected.insert(".DIALER.DAT.lock");
+  EXPECT_EQ(names, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, KeptAcrossRewrite,

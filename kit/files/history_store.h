@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The history store: the hidden folder .history/ in a data directory, which no DOS listing shows
+// and which travels with the data. For now it holds the work files found at start that may be
+// the only whole copy of their file (docs/history.md gives the layout).
+#include <filesystem>
+#include <system_error>
+
+namespace kit {
+
+// The store's folder for the data files in `data_dir` (which it need not exist yet).
+std::filesystem::path HistoryFolder(const std::filesystem::path& data_dir);
+
+// Moves `leftover`, a work file found beside `target`, into the store's kept/ folder as
+// kept/TARGET/STAMP.WORKNAME (STAMP the UTC time it was found, made unique), where the user can
+// list it and move it back. The leftover and the store share the target's directory, so the
+// move is a rename: it never copies and never leaves half a file.
+std::error_code KeepLeftover(const std::filesystem::path& leftover,
+                             const std::filesystem::path& target);
+
+}  // namespace kit
