@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake --install and the Debian package. The programs go where programs that another program
 # starts belong (libexec/tavorilo), with the stand-in directory-tree program beside them, where
 # TAVOEDIT looks for it; tavo and tavotool go in bin, the shipped data files in share/tavorilo.

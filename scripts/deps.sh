@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian packages the suite builds, runs and tests with. Sourced by ./tavo, ./check and
 # scripts/fuzz: `ensure_packages run`, `test`, `fuzz` or `package` (the .deb build and its
 # check, scripts/package-check.sh) installs whatever is missing.

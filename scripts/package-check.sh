@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package and checks it as a user would get it: unpacked with dpkg -x into a
 # temporary root, its dependencies against what its programs link, no launch token in any
 # installed text, every man page rendering cleanly, tavo --help and --version, and one start of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/module/module_host.h"
 
 #include <malloc.h>

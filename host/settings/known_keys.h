@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every section and key of tavo.ini that something reads. A name outside this table is a typo
 // (`[serail]`) that would otherwise pass in silence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The front-end for users: the machine's screen on a real terminal through ncursesw, and the
 // terminal's keys and mouse reports handed to the machine.

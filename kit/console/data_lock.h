@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The advisory lock a program holds on its data file for its whole run: flock on a lock file
 // beside it (DIALER.DAT.lock, which no DOS listing shows), holding the holder's pid. A second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front-end end to end: a real binary in a pseudo-terminal under libvterm.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/console/data_lock.h"
 
 #include <gtest/gtest.h>

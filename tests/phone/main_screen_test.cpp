@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen as a user sees it: the frame, the list rows and their colours, the highlight,
 // navigation at both ends, clicks, and leaving.
 #include <unistd.h>

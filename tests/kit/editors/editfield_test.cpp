@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EditField: the pointer, clicks, drags, the start column and the machine without a driver.
 #include "kit/editfield/editfield.h"
 

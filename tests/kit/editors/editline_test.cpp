@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EditLine: drawing, the end of an edit, the remembered field and its resume modes.
 #include "kit/editline/editline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deleting and inserting a record: the later ones move, and the file holds the live records
 // and no copy left over, at once.
 #include "kit/files/records.h"

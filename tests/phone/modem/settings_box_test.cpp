@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modem settings box (F2) and dialing (F1) on the headless machine, with a scripted modem
 // on COM1.
 #include <filesystem>
