@@ -18,6 +18,7 @@ inline constexpr std::string_view kAnyDriveLetter = "A to Z";
 inline constexpr auto kKnownKeys = std::to_array<KnownKey>({
     {"machine", "adapter"},
     {"machine", "mouse"},
+    {"machine", "position"},
     {"drives", kAnyDriveLetter},
     {"printer", "sink"},
     {"printer", "queue"},
