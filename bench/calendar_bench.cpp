@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calendar over a note file of 100,000 notes of three lines: the start's note test, the list
 // screen's first page, and a rewrite deleting one note beside a plain copy of the file.
 #include <benchmark/benchmark.h>

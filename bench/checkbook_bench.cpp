@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checkbook register on a register of 100,000 records: the program's start to its first
 // screen, and the passes over the whole file (recalculation from record 1, the cleared sum,
 // the exit compaction) beside a plain copy of the same file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timed whole runs of a program on the headless machine without a mouse: each iteration prepares
 // its files and types its script untimed, then times the run from the start to the Esc that the

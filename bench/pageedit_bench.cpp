@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page editor on the headless machine: start to the option menu, and the directory list over
 // a large tree file; the tree program's walk over a generated drive.
 #include <benchmark/benchmark.h>

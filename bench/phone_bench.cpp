@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone book on large generated directories: whole runs on the headless machine, from the
 // start to the command's end and Esc.
 #include <benchmark/benchmark.h>

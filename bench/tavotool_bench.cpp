@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavotool at 100,000 records: the phone book as vCard and CSV, the register as CSV and a ledger
 // journal, the notes as iCalendar; each export, and the import of such an export into an empty
 // data directory.

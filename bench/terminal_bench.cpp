@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front-end's costs: CPU and wake-ups of an idle program, bytes sent per frame and
 // per list move.
 #include <benchmark/benchmark.h>

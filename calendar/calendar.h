@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TAVOCALE, the calendar note pad.
 #include <string>

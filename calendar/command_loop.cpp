@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen's command loop: keys, clicks on the hot words, moving the selected date, and
 // the note commands run at the top of the pass after they were asked for.
 #include <algorithm>

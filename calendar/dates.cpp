@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Leap years, month lengths, the weekday of a month's first day and the names of the months.
 #include "calendar/dates.h"
 

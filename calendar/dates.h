@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Calendar arithmetic and the date text that keys the notes. Pure functions, so any program that
 // reads or writes the note file can use them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // (D)ate, (A)ll and (L)ist: the notes of the selected date one at a time, every note with the
 // choice to delete it, and the dates of all notes in columns.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The words of the main screen that a click stands for a key on: the top bar's commands and the
 // key names of the help text. One table draws them and hit-tests them, in the order the clicks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen: the frame, the top bar and help text, the month grid and the note indicator.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The note file's format, its reader, appending and marking notes, and the rewrite that
 // deletes the marked ones.
 #include "calendar/note_file.h"

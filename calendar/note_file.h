@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The note file TAVOCALE.DAT on disk: reading it, appending a note, the deletion list CALE.TMP
 // and the rewrite that removes the listed notes. Files only, no screen, so any program that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Note headers, lines as the note file's readers take them, a note's bytes and a file's notes.
 #include "calendar/note_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The note file's format as bytes: note headers, the reading rules, a note as it is appended,
 // and every note of a file's text. Pure functions, for any program or tool that reads or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main loop and the way out. The calendar has no error policy of its own: a
 // failing file operation ends the run with a report once the terminal is back.
 #include "calendar/calendar.h"

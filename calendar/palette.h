@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calendar's colour roles, as slots of the standard colour scheme.
 

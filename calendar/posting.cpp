@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // (N)ew: a note of up to five lines typed into a box with the text editor, then saved on the
 // selected date when the user says so.
 #include <vector>

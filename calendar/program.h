@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calendar note pad's program-wide state and its routines; each concern lives in its own
 // file. The note file and the date arithmetic are in note_file.h and dates.h, the text editor in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The balance file: written after every recalculation, never read by the register.
 #include "checkbook/balance_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The balance file beside the register: one line, the final running balance.
 #include <optional>

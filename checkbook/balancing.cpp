@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Balancing mode: the cleared sum as the bank balance, and "+" to flip a record's cleared mark.
 #include "checkbook/failures.h"
 #include "checkbook/program.h"

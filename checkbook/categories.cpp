@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the category lists.
 #include "checkbook/categories.h"
 

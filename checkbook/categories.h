@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The category lists: CATEGORY.IFO (the default, only read) and the account's own list, 4
 // deposit and 17 withdraw lines of a 22-character name and a 9-character code.

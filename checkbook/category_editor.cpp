@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The category editor: the account's 4 deposit and 17 withdraw names and codes, edited in place
 // and saved to the account's own list on request.
 #include <vector>

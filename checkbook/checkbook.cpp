@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, opening the register, and the way out. The error policy is beep-and-go-on, except
 // that a register that cannot be opened ends the run: its entries would never be stored.
 #include "checkbook/checkbook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // KASSARIO, the checkbook register.
 #include <string>

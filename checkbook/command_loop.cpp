@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The register's command loop: keys and clicks, moving through the window, delete, and the
 // balances kept current on the screen as they are recalculated.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DATEIN: the masked date field, digits and blanks only, checked before it can be left.
 #include <optional>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Insert and Change: the transaction entry form with its two pop-up menus.
 #include <algorithm>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A multi-record operation must stop at its first failure instead of beeping past it: inside
 // this scope a failing service throws kit::ServiceError, whatever the program's policy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The register screen: frame, column heads, the 13 window rows and the help box.
 #include <array>
 #include <cmath>

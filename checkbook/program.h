@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checkbook register's program-wide state and its routines; each concern lives in its own
 // file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 60-byte register record: field layout and the explicit little-endian singles.
 #include "checkbook/record.h"
 

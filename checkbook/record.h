@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One register record as the register file holds it: 60 bytes, CP437 text fields blank-padded
 // (or zero bytes where nothing was ever written) and two IEEE 754 singles, little-endian.

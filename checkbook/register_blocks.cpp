@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block I/O on the register and its compaction through TEMP.TMP (see register_blocks.h).
 #include "checkbook/register_blocks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Block reads and writes on the register file, for the operations over many records; the
 // insert, the delete and the compaction go through the kit's primitives (kit/files/). Every failure

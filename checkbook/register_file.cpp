@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MONEY.FIL and the register file: counting, seeding, record moves, the balance recalculation,
 // the cleared sum and the clean-up at exit.
 #include "checkbook/register_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The register file (fixed 60-byte records, no header) and MONEY.FIL, which names it. Nothing
 // here draws: an import or export tool links this as the program does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The key rows that both draw and hit-test, and the pictures of the figures.
 #include <array>

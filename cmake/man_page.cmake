@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSCDOC=... -DGZIP=... -DSOURCE=page.scd -DPAGE=page -P man_page.cmake
 execute_process(COMMAND ${SCDOC} INPUT_FILE ${SOURCE} OUTPUT_FILE ${PAGE} RESULT_VARIABLE failed)
 if(failed)

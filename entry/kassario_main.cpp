@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "checkbook/checkbook.h"
 #include "entry/kit_module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One program of the system on the real terminal: its run function through the module host.
 #include <string>

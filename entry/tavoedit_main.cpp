@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/kit_module.h"
 #include "pageedit/program.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/launch.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The module launcher `tavo`: starts one module the way the menu shell does, with the launch
 // token as its whole command line, in the data directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavo: the module launcher. Where the programs and the shipped files lie is fixed by the build
 // relative to this executable, so an installed tavo uses the installed programs.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Options 2 and 6: delete one entry (its slot becomes free), or the whole page file.
 #include "kit/console/screen.h"
 #include "kit/mouse/mouse.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free slot, the protected test and the field text helpers.
 #include "pageedit/entry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One application of a menu page as the editor holds it, and the text helpers its fields need.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Option 1: pick an entry, edit its seven fields on the form (F2 lists drives, directories and
 // files), save with F1 or leave with Esc. The form and its preparation serve the delete screen too.
 #include <array>

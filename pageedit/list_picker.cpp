@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list picker (a boxed, shadowed, scrolling list drawn over the screen and removed without a
 // trace) and its four lists: applications, drives, directories and files.
 #include <algorithm>

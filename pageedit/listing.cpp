@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Option 3: every entry on one screen, sorted by title on request; a sorted order is written only
 // when the user says so.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main loop that reloads everything before each return to the option menu, and
 // the dispatch of the seven options.
 #include <array>

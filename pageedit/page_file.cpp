@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // APP.DAT, the page file (a title line and 20 entry lines of quoted items) and the page's
 // password file.
 #include <cerrno>

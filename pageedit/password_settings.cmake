@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The page password settings are data shared with the menu shell; this checks them and makes the
 # values the header template takes (TAVO_POSITIONS_1..6, TAVO_CHECKS, TAVO_MARK_ESCAPED). Also run
 # on its own by the tests: cmake -DTAVO_...=... -P password_settings.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The password entry and check dialogs. Passwords are never stored as typed, only scrambled.
 #include "kit/console/keyboard.h"
 #include "kit/console/numbers.h"

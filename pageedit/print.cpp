@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Option 5: the page's applications on the first parallel printer, one page of 66 lines.
 #include <array>
 

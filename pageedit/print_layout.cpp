@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed page's layout, kept apart from the printer so its lines can be checked as text.
 #include "pageedit/print_layout.h"
 

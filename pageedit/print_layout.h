@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printed list of a page as lines of text: 66 printed lines, more only when long values need
 // more lines than the page has blank ones at its foot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TAVOEDIT, the menu page editor: its entry point, its program-wide state and its routines; each
 // concern lives in its own file.

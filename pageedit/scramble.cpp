@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scrambling of passwords, from the build's password settings.
 #include "pageedit/scramble.h"
 

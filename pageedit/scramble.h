@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Passwords as the page and password files store them: a check number from the password's
 // length and six characters picked from the typed text. The picking and the numbers are build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's base screen, the option menu box and the small drawing helpers every screen uses.
 #include "kit/console/screen.h"
 

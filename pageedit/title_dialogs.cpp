@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title of a new page, option 4 (change the title) and option 7 (the page password).
 #include "kit/console/screen.h"
 #include "kit/dosfile/dosfile.h"

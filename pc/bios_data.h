@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Addresses of the firmware facts the programs read, at their real places in the first megabyte.
 #include <cstdint>

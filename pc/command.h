@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command interpreter: runs another program and waits for it. host/ provides it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The DOS services the programs call (int 21h), over the host file system through a drive map.
 #include <cstddef>

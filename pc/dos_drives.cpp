@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/dos_drives.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DOS drive letters on the host: each letter stands for a host directory.
 #include <filesystem>

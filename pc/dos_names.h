@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DOS file names on the host's file system: DOS does not care about case, the host does.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the machine needs from the real world. host/ implements it: the terminal front-end for
 // users, the headless one for tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/keyboard.h"
 
 #include "pc/machine.h"

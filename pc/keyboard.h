@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keyboard BIOS (int 16h): the type-ahead ring in the BIOS data area.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A key as the keyboard BIOS hands it over: the character code (0 for an extended key) and the
 // scan code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The emulated PC: memory, ports, interrupt vectors and the firmware services the programs call.
 // Not a CPU emulator: program code is C++ that calls these objects where it would have called an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/mouse_driver.h"
 
 #include <algorithm>

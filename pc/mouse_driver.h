@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mouse driver behind int 33h, functions 0-5, 7, 8 and 10.
 #include <array>

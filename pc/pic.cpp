@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/pic.h"
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 8259 interrupt controller as the programs see it: the mask register (21h), the
 // end-of-interrupt command (20h) and IRQ n running the routine installed at vector 08h + n.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The BIOS printer service (int 17h) over the host's printer sink for LPT1.
 #include <chrono>

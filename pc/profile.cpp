@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/profile.h"
 
 #include <array>

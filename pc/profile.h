@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kinds of PC the machine can pretend to be. Each answers the video probes as that hardware
 // would, so that adapter detection, retrace waiting and the tall-screen cases can be exercised.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/uart.h"
 
 #include <mutex>

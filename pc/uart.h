@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An 8250 UART: the registers a driver programs, over a backend that is the real line.
 #include <cstdint>

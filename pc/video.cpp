@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/video.h"
 
 #include "pc/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Video BIOS services (int 10h) over the machine's screen memory and BIOS data area.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen's key loop: the highlight, scrolling, and the commands started from it.
 #include <algorithm>
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phone book's colour slots of the standard scheme, named by what they paint; every one is
 // on background 0 unless a screen says otherwise. Slots 1, 2, 5, 14 and 16 are unused here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Carrying an old PHONE.DAT over into DIALER.DAT, once, on the first start without DIALER.DAT.
 #include <array>
 

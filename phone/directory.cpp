@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIALER.DAT: opening (and seeding), the page of entries the list shows, and leaving it.
 #include <algorithm>
 #include <functional>

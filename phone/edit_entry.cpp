@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Changing, inserting and deleting entries, straight on DIALER.DAT and the page buffer.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen: frame, key help, the list table and its rows.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The five modem settings of MODEM.DAT, held from start-up on; these are its values when the
 // file is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main loop and its error policy: a failing file or device operation closes every
 // file and starts the main loop again from the mouse preparation.
 #include <algorithm>

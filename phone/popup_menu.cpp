@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pop-up menu of the sort: a framed list of items and a pointer moved by keys or the mouse.
 #include "kit/console/keyboard.h"
 #include "kit/console/numbers.h"

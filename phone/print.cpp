@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing the matching entries on the first parallel printer: a paged list of 66-line pages,
 // or continuous six-line address labels.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TAVOPHON, the phone book: a directory of names, addresses and phone numbers in DIALER.DAT.
 // Its entry point, its program-wide state and its routines; each concern lives in its own file.

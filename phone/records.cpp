@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phone/records.h"
 
 #include <algorithm>

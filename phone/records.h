@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phone book's records as their files hold them: DIALER.DAT (73 bytes) and the older
 // PHONE.DAT (72 bytes), fixed-width CP437 fields without terminators.

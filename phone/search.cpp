@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search form of (L)ocate and (P)rint, the criteria and the Search List screen.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sorting DIALER.DAT on one field, without regard to case; equal keys keep their order.
 #include <algorithm>
 #include <array>

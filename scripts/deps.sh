@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian packages the suite builds, runs and tests with. Sourced by ./tavo, ./check and
 # scripts/fuzz: `ensure_packages run`, `test`, `fuzz` or `package` (the .deb build and its
 # check, scripts/package-check.sh) installs whatever is missing.
@@ -7,8 +8,9 @@ RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev 
               libcli11-dev libical-dev)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
                cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse khal
-               strace)
-PACKAGE_PACKAGES=(dpkg-dev file tmux man-db)
+               strace bash-completion)
+# lintian and devscripts' hardening-check judge the package; bash-completion runs its completions.
+PACKAGE_PACKAGES=(dpkg-dev file tmux man-db lintian devscripts bash-completion)
 # clang with libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/csv.h"
 
 #include "tavotool/input_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Comma-separated values as RFC 4180 has them: a header row, fields quoted when they hold a
 // comma, a quote or a line break, records ended by CR LF.

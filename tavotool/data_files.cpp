@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/data_files.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The data directory and its files as the tool reads and replaces them.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/dos_session.h"
 
 #include "host/drives/drives.h"

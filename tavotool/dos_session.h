@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The data directory as the programs see it: a machine with the drives of the settings file, the
 // data directory current, and a kit context whose failing services end the command with their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/import_report.h"
 
 namespace tavotool {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an import adds, record by record, and its one-line summary.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Bad input: the run stops before anything is written, naming the place and the reason.
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavotool: the phone book's, the register's and the note pad's data to and from the formats
 // other programs read.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/note_exchange.h"
 
 #include <libical/ical.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The calendar's notes (TAVOCALE.DAT) to and from iCalendar.
 #include <libical/ical.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/phone_exchange.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phone book's DIALER.DAT to and from vCard and CSV.
 #include <filesystem>

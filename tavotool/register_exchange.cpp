@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/register_exchange.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checkbook's register, found through MONEY.FIL, to CSV, a ledger journal and QIF, and
 // from CSV.

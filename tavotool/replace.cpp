@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/replace.h"
 
 #include <stdexcept>

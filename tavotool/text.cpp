@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/text.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text between the outside (UTF-8) and the data files (code page 437).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/uid.h"
 
 #include <cstdint>

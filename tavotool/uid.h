@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Identifiers for exported cards and calendar entries.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tavotool/vcard.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // vCard 2.1, 3.0 and 4.0 as phones and address books write them, read into properties; and the
 // cards the phone book exports.

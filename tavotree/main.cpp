@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TAVOTREE DRIVE:FILE, the stand-in directory-tree program: writes FILE in the current directory
 // with one line per directory of the drive, through the drive map of the settings file.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk over a drive's directories for the tree listing.
 #include "tavotree/tree_walk.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The directories of one drive as a DOS tree listing gives them.
 #include <filesystem>

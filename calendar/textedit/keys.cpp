@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each key does to the text and the cursor.
 #include "pc/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's calls: initialising, preparing the text, reading keys and the mouse, keeping
 // the cursor in view and drawing only what changed.
 #include "calendar/textedit/text_edit.h"

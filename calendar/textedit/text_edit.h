@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // EditText: a list of text lines edited inside a window of the screen, with word wrap at a right
 // margin, scrolling both ways, tab stops, line insert and delete, and the mouse placing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures of a line of text for wrapping and word moves.
 #include "calendar/textedit/text_ops.h"
 

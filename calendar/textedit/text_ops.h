@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text measures the editor wraps and moves by; columns count from 1.
 #include <string>

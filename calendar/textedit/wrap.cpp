@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word wrap: text pushed on past the margin, pulled back up after deletions, whole paragraphs
 // reflowed; and the list of lines that both change.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/commands/command_runner.h"
 
 #include <signal.h>

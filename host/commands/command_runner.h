@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command interpreter on the host: programs run with posix_spawn and an argument vector,
 // never through a shell, and the machine waits for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/commands/detached.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Programs started beside the running one without waiting for them (the software modem's dial
 // and hangup commands): an argument vector, never a shell, and a pidfd to learn how they ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437 on the terminal's side: every byte shows as a glyph, control codes included.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The DOS drive letters from the settings file's [drives] section ("C = /", "D = /srv/dos").
 // C: is / unless the section says otherwise; the drive that holds the working directory (the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/headless/headless.h"
 
 #include "host/cp437/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine's front-end for tests: a script of keys, clicks and pauses played one step each
 // time the program waits, a virtual clock, a beep log and the screen read back as text.

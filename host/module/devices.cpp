@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/module/devices.h"
 
 #include "host/commands/command_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine's outside connections for a real run: serial ports, drive map, printer sink and
 // the command interpreter, each built from its settings. The machine owns what is attached.

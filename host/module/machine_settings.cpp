@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/module/machine_settings.h"
 
 #include <stdexcept>

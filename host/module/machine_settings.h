@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The [machine] keys of the settings file: which PC to be.
 #include "host/settings/settings.h"

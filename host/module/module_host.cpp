@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/module/module_host.h"
 
 #include <malloc.h>
@@ -12,6 +13,7 @@
 #include "host/module/devices.h"
 #include "host/module/machine_settings.h"
 #include "host/serial/attach_serial.h"
+#include "host/settings/screen_position.h"
 #include "host/settings/settings.h"
 #include "host/terminal/terminal.h"
 
@@ -81,10 +83,12 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   // Every setting is checked before the terminal is touched.
   Settings settings;
   pc::MachineOptions options;
+  ScreenPosition position{};
   DeviceSetup devices;
   try {
     settings = Settings::Load();
     options = MachineOptionsFrom(settings);
+    position = ScreenPositionFrom(settings);
     devices = SetUpDevices(settings);
   } catch (const std::exception& e) {
     Complain(name, e.what());
@@ -92,7 +96,7 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   }
   std::optional<Terminal> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(STDIN_FILENO, STDOUT_FILENO, position);
   } catch (const std::exception& e) {
     Complain(name, e.what());
     return kSetupFailed;

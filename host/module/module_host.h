@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame around one program on a real terminal: settings, terminal, machine, devices.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // LPT1's sink from the settings file's [printer] section:
 //   sink = cups | file | none   (cups unless a file is named)

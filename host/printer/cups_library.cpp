@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/printer/cups_library.h"
 
 #include <dlfcn.h>

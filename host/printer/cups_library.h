@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The libcups calls the CUPS sink makes, loaded with dlopen at the first print run: linking the
 // library would load it and the dozens it depends on (TLS, Kerberos, service discovery) at every

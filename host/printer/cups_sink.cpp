@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/printer/cups_sink.h"
 
 #include <cerrno>

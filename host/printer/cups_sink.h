@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // LPT1 as a CUPS queue: each print run becomes one job of UTF-8 text. Every call to the server
 // runs on a device thread and is waited for about 2 s at most, so a server that accepts and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/printer/device_worker.h"
 
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One thread for device calls that may block (a print server that accepts and never answers),
 // so that the program's own thread waits for an answer only a bounded time and keeps polling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/printer/file_sink.h"
 
 #include <fcntl.h>

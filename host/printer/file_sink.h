@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // LPT1 as a file: each print run is appended as the program wrote it, code page 437 bytes.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the printer sinks share: the bytes of one print run, and a state probe asked at most once
 // a second however often the program polls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/serial/attach_serial.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Puts each COM port of the machine on the host serial device the settings name.
 #include "host/settings/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/serial/dial_command.h"
 
 #include <cctype>

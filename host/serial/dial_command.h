@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's dial and hangup commands: words split as a shell splits plain words, and the dialled
 // number put in as one argument of its own. No expansion, no shell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/serial/soft_modem.h"
 
 #include <poll.h>

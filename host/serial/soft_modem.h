@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A modem in software behind a COM port, for machines without one: it answers the Hayes
 // commands the dialer sends and hands the dialled number, as one argument, to a command the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/serial/tty_serial.h"
 
 #include <fcntl.h>

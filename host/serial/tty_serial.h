@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A UART's far side on a host serial device (/dev/ttyS0, /dev/ttyACM0, a pty): the device is
 // opened and locked while the program has the port programmed, speed and framing follow the

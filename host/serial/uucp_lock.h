@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UUCP lock files, the way serial programs on Linux agree on who has a device: LCK..<name> in
 // the lock directory holding the owner's pid in HDB form (ten characters and a newline).

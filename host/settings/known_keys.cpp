@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/settings/known_keys.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every section and key of tavo.ini that something reads. A name outside this table is a typo
 // (`[serail]`) that would otherwise pass in silence.
@@ -17,6 +18,7 @@ inline constexpr std::string_view kAnyDriveLetter = "A to Z";
 inline constexpr auto kKnownKeys = std::to_array<KnownKey>({
     {"machine", "adapter"},
     {"machine", "mouse"},
+    {"machine", "position"},
     {"drives", kAnyDriveLetter},
     {"printer", "sink"},
     {"printer", "queue"},

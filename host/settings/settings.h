@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's settings: one INI file in the configuration directory. Every key is optional; a
 // missing file means all defaults.

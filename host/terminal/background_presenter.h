@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A thread that presents for the program's thread while it works without calling the machine:
 // armed with a time, it calls `present` then, unless disarmed first. `present` runs with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A frame's changed cells as terminal bytes, for terminals that take the common ANSI sequences
 // (the front-end checks their terminfo entry first): a colour change goes out as one SGR for

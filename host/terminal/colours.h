@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a screen attribute byte shows on the terminal. Pure: the terminal front-end turns the
 // result into ncurses pairs and attributes.

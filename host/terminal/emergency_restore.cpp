@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/emergency_restore.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal put back when the process is ended by a signal or crashes, where no destructor
 // runs: the saved tty modes and a reset sequence, written from the signal handler with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal's keys become: the (character, scan code) pairs the keyboard BIOS hands over
 // on a US keyboard. Pure functions over what ncurses returns, so they are testable without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // xterm's SGR mouse reports ("\e[<b;x;yM" or "...m"), parsed here rather than by ncurses, which
 // asks for clicks only and merges quick press/release pairs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/terminal.h"
 
 #include <langinfo.h>
@@ -83,7 +84,8 @@ std::FILE* OpenStream(int fd, const char* mode) {
 
 }  // namespace
 
-Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+Terminal::Terminal(int in_fd, int out_fd, ScreenPosition position)
+    : in_fd_(in_fd), out_fd_(out_fd), position_(position) {
   termios saved{};
   if (!isatty(in_fd) || tcgetattr(in_fd, &saved) != 0)
     throw std::runtime_error("the input is not a terminal");
@@ -258,6 +260,8 @@ std::optional<CellWriter> Terminal::WriterForTerminal() const {
 }
 
 void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
+  row += origin_row_;
+  column += origin_column_;
   const CellStyle style = StyleFor(cell.attribute, mono, depth_);
   if (writer_) {
     // The size as of the last resize: ncurses may change LINES and COLS on the program's
@@ -298,6 +302,9 @@ void Terminal::Draw(pc::Machine& machine) {
     shadow_.assign(static_cast<std::size_t>(columns * rows), DrawnCell{});
     shadow_columns_ = columns;
     shadow_rows_ = rows;
+    const bool centre = position_ == ScreenPosition::kCentre;
+    origin_row_ = centre ? (LINES - rows) / 2 : 0;
+    origin_column_ = centre ? (COLS - columns) / 2 : 0;
     // A cell that cannot come from memory: the first frame draws everything.
     for (DrawnCell& c : shadow_) c = {0, 0xFF};
   }
@@ -314,13 +321,13 @@ void Terminal::Draw(pc::Machine& machine) {
   }
   if (!changed && !cursor_changed) return;
   if (writer_) {
-    if (cursor_shown_) writer_->MoveTo(cursor_row_, cursor_column_);
+    if (cursor_shown_) writer_->MoveTo(cursor_row_ + origin_row_, cursor_column_ + origin_column_);
     Write(writer_->Take());
     if (cursor_changed) curs_set(cursor_shown_ ? 1 : 0);
     return;
   }
   if (cursor_changed) curs_set(cursor_shown_ ? 1 : 0);
-  if (cursor_shown_) move(cursor_row_, cursor_column_);
+  if (cursor_shown_) move(cursor_row_ + origin_row_, cursor_column_ + origin_column_);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -380,7 +387,7 @@ void Terminal::PresentInBackground() {
   if (generation == drawn_generation_) return;
   drawn_generation_ = generation;
   if (!DrawChangedCells(*last_view_)) return;
-  if (cursor_shown_) writer_->MoveTo(cursor_row_, cursor_column_);
+  if (cursor_shown_) writer_->MoveTo(cursor_row_ + origin_row_, cursor_column_ + origin_column_);
   Write(writer_->Take());
 }
 
@@ -490,7 +497,13 @@ void Terminal::ReadMouseReport(pc::Machine& machine) {
   const std::optional<SgrReport> report = ParseSgrReport(body);
   if (!report) return;
   const std::optional<MouseCell> cell = buttons_.Apply(*report);
-  if (cell && !too_small_) machine.HostMouse(cell->row, cell->column, cell->buttons);
+  if (!cell || too_small_) return;
+  // Cells of the screen; beyond its edge the pointer stays on the edge, as the driver keeps it.
+  std::lock_guard lock(output_mutex_);
+  const auto inside = [](int at, int size) { return std::clamp(at, 1, std::max(size, 1)); };
+  machine.HostMouse(inside(cell->row - origin_row_, shadow_rows_ ? shadow_rows_ : kRows),
+                    inside(cell->column - origin_column_, shadow_columns_ ? shadow_columns_ : kColumns),
+                    cell->buttons);
 }
 
 }  // namespace host

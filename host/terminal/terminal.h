@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The front-end for users: the machine's screen on a real terminal through ncursesw, and the
 // terminal's keys and mouse reports handed to the machine.
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/settings/screen_position.h"
 #include "host/terminal/background_presenter.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/colours.h"
@@ -33,8 +35,10 @@ class Terminal : public pc::Frontend {
   static constexpr int kColumns = 80, kRows = 25;
 
   // Takes over the terminal on in_fd and out_fd; throws std::runtime_error when they are not a
-  // terminal ncurses can drive.
-  explicit Terminal(int in_fd = STDIN_FILENO, int out_fd = STDOUT_FILENO);
+  // terminal ncurses can drive. `position` places the screen in a larger terminal; the mouse
+  // follows it.
+  explicit Terminal(int in_fd = STDIN_FILENO, int out_fd = STDOUT_FILENO,
+                    ScreenPosition position = ScreenPosition::kCentre);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -107,6 +111,9 @@ class Terminal : public pc::Frontend {
   // What the terminal shows, to send only what changed.
   std::vector<DrawnCell> shadow_;
   int shadow_columns_ = 0, shadow_rows_ = 0;
+  // The terminal cell of the screen's top left, from 0: set with the shadow's size.
+  ScreenPosition position_;
+  int origin_row_ = 0, origin_column_ = 0;
   std::uint64_t drawn_generation_ = 0;
   int cursor_row_ = -1, cursor_column_ = -1;
   bool cursor_shown_ = false;

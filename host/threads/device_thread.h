@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Threads for device work (a serial reader, a print server's calls) start with every signal
 // blocked, so that SIGINT, SIGTERM and SIGHUP reach the program's own thread only: it holds them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/console/command.h"
 
 #include "kit/console/screen.h"

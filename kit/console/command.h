@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Another program, run through the machine's command interpreter.
 #include <string>

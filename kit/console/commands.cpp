@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing of command labels; the tables and the hit test are in the header.
 #include "kit/console/commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A row of commands on the screen (a key-help row, a prompt, a menu): where each one stands, what
 // it shows and what a click on it stands for. One table both draws the row and hit-tests it, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The advisory lock a program holds on its data file for its whole run: flock on a hidden lock
 // file beside the real file, after its symlinks (.DIALER.DAT.lock, which neither a DOS listing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/console/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files by number, as the classic BASIC runtime kept them: sequential text (read, write, append)
 // and random access with fixed-length records numbered from 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/console/keyboard.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys as the programs see them: one character, or code 0 followed by the scan code.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers as text, the way the classic BASIC runtime wrote and read them.
 #include <string>

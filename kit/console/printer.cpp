@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/console/printer.h"
 
 #include "kit/context/context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text to the first parallel printer, whose line is 80 characters wide: output that fills column
 // 80 ends the printed line, and the next output starts a new one. A printer that is off line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text console: cursor, colour, text window and printing, on the active display page.
 // Rows and columns count from 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Letter case as the programs fold it: a to z only, every other byte as it is (code page 437
 // letters above 127 keep their case, as the DOS programs kept them).

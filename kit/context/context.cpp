@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/context/context.h"
 
 namespace kit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kit's state for one program: everything the classic kit kept in its own data segment.
 #include <array>

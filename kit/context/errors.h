@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a failing file or device service reaches the program, and how a program leaves from deep
 // inside its work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small routines that reach DOS, the BIOS clock and the printer directly: whether files exist,
 // which match a pattern, how many lines a text file has, which drives there are, a delay in

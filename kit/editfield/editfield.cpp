@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/editfield/editfield.h"
 
 #include "kit/context/context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mouse-aware field editor: EditLine's keys, plus clicks. A left click inside the field
 // moves the cursor there; any other click ends the edit with 1000, 1001 or 1002 and the clicked

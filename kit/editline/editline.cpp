@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/editline/editline.h"
 
 #include "kit/context/context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The line field editor: one text field edited in place on the screen, ending on a key the field
 // does not handle itself. Arguments follow the classic kit routine: in/out where the caller's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The exit codes the field editors hand back: the code of the key that ended the edit, minus the
 // scan code of an extended key, or a click code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/editline/field_keys.h"
 
 #include <algorithm>

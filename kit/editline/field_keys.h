@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The key handling both line field editors share: one field on one screen row, edited in screen
 // memory through the region primitives, so a CGA gets its retrace wait on every access.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/files/positioned_io.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading and writing at a place in an open file, carried on over short transfers and signals.
 #include <sys/types.h>

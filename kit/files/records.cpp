@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/files/records.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Inserting and deleting a fixed-length record in a random-access file so that the change is
 // whole in the file at once: no duplicate left by a move cut short, no stale copy left for a

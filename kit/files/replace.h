@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Replacing a whole file so that a crash, a signal or a full disk at any moment leaves either the
 // old file or the new one, never a mix, and the new one keeps the old one's place and rights.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every program does around its own work: the launch-token test, CONFIG.IFO and the
 // colour scheme, the error policy and the way out.

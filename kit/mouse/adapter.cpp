@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which display adapter the machine has, and the mouse driver's pixels per text cell.
 #include "kit/mouse/adapter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Display adapter detection, and the facts of the display that the mouse routines read.
 namespace kit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mouse driver, as the programs use it. Every routine but MouseInit does nothing without a
 // driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/region/region.h"
 
 #include "kit/context/context.h"

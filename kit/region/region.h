@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rectangles and texts straight into screen memory (rows and columns from 1).
 #include <cstdint>

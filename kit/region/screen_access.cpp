@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/region/screen_access.h"
 
 #include "kit/context/context.h"

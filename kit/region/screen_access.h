@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kit's six screen-memory primitives. Offsets are from the adapter's screen segment; each
 // call moves the offset past what it touched. On a CGA every access waits for a horizontal

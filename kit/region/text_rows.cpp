@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text rows and scrolling in screen memory, for the calendar's text editor.
 #include "kit/region/text_rows.h"
 

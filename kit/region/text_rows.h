@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rows of text and scrolled rectangles straight into screen memory, for a text editor that
 // redraws only what changed (rows and columns from 1). Attribute 255 keeps the colours on the

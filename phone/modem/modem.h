@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Dialing the highlighted number through a Hayes-compatible modem (F1) and the box that edits
 // the five modem settings of MODEM.DAT (F2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/console/files.h"
 #include "kit/dosfile/dosfile.h"
 #include "phone/modem/modem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phone book's serial port driver: two port slots on an 8250 UART at COM1-COM4, received
 // bytes gathered by an interrupt routine into a 128-byte ring, sent bytes by polling the

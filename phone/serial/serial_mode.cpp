@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phone/serial/serial_mode.h"
 
 #include <cctype>

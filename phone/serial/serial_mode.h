@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The driver's mode text: "COM1:1200,N,8,1,128,NON". Fields after the stop bits (buffer size
 // and handshake) are read past: the driver always keeps 128 bytes and uses no handshake.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TAVOCALE end to end: the real binary in a pseudo-terminal under libvterm, posting a note on
 // today's date and leaving.
 #include <gtest/gtest.h>

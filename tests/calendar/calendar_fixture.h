@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A calendar run on the headless machine in a fresh current directory with a fixed system date:
 // fixture note files, a scripted user, the screen and the files read back.

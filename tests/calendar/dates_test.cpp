@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calendar arithmetic against known dates.
 #include "calendar/dates.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen: its layout, the month grid, moving the selected date by keys and clicks,
 // and the note indicator.
 #include "kit/console/data_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The note file on disk: headers, appending, marking, the rewrite and the leftovers of a
 // rewrite that was cut off.
 #include "calendar/note_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Posting a note, and the date, all and list screens, with the note file read back.
 #include <filesystem>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multi-line editor in polled use, as the note posting screen drives it: a 5-line window at
 // row 18, column 3, 76 columns wide, wrapping at column 75, tab stops every 4 columns.
 #include "calendar/textedit/text_edit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Balancing mode with its bank balance and "+" marks, and the category editor with its save
 // question, checked on the screen and on disk.
 #include "tests/checkbook/checkbook_fixture.h"

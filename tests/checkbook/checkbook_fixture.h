@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checkbook register run on the headless machine in a fresh current directory: MONEY.FIL,
 // a register built from records, a scripted user, and the screen and files read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Insert and Change through the entry form: the type menu, check numbers, the masked date, the
 // memo, the category menu and the amount with its sign, checked on the screen and on disk.
 #include "tests/checkbook/checkbook_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The register's files without a screen: the 60-byte record, counting and seeding, the record
 // moves, the balance recalculation and its file, the cleared sum, the category lists and the
 // clean-up at exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The register screen as a user sees it: frame, rows, colours, the highlight, navigation,
 // clicks, delete with its question, and leaving.
 #include <cmath>

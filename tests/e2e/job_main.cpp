@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a job-control shell runs a foreground job: in a process group of its own that
 // owns the terminal, so that SIGTSTP really stops it (the kernel ignores stop signals in the
 // orphaned group a session leader would leave). Signals sent to this process go on to the job;

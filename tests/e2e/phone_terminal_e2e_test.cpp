@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone book through the terminal front-end: keys that arrive together, marks around a
 // poll, messages during long work, the cursor's shape.
 #include <gtest/gtest.h>

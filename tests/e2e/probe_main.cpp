@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program run through the terminal front-end by the end-to-end test: known glyphs in
 // known colours on row 1, then each key it reads on row 3 and each left press on row 4, until q;
 // started with "fail", it throws. The key b starts long work that calls nothing: "working" on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front-end end to end: a real binary in a pseudo-terminal under libvterm.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -138,7 +139,7 @@ TEST_F(TerminalE2e, SmallTerminalIsAskedToGrowFirst) {
   ASSERT_TRUE(s.WaitUntil([&] { return s.Output().find(grow) != std::string::npos; }))
       << s.Output();
   s.Resize(25, 100);
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; }));
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 17).text == "B"; }));  // centred
   EXPECT_EQ(s.Output().find("needs 80 x 25"), std::string::npos);
   s.Char('q');
   EXPECT_EQ(s.WaitForExit(), 0);
@@ -183,6 +184,43 @@ TEST_F(TerminalE2e, FailingProgramRestoresTheTerminalThenReports) {
   EXPECT_GT(report, left);
 }
 
+// In a terminal larger than the screen, [machine] position places it, and a click is taken on
+// the screen's own cells there; a click beyond its edge stays on the edge.
+struct Placement {
+  const char* name;
+  int rows, columns;
+  const char* settings;
+  int row_offset, column_offset;
+};
+class Placements : public TerminalE2e, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(Placements, PutTheScreenAndTheMouseInThePlace) {
+  const Placement& p = GetParam();
+  fs::create_directories(root_ / "config" / "tavorilo");
+  std::ofstream(root_ / "config" / "tavorilo" / "tavo.ini") << p.settings;
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data(), p.rows, p.columns);
+  const int top = 1 + p.row_offset, left = 1 + p.column_offset;
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(top, left + 6).text == "B"; })) << s.Output();
+  EXPECT_EQ(s.Cell(top, left).text, "☺");
+  if (p.row_offset > 0) {
+    EXPECT_EQ(s.RowText(top - 1).find_first_not_of(' '), std::string::npos) << s.RowText(top - 1);
+  }
+  s.Click(10 + p.row_offset, 30 + p.column_offset);
+  EXPECT_TRUE(s.WaitForText(4 + p.row_offset, left, "press 30,10 ")) << s.RowText(4 + p.row_offset);
+  s.Click(p.rows, p.columns);  // the terminal's corner: the screen's, or beyond it
+  EXPECT_TRUE(s.WaitForText(4 + p.row_offset, left, "press 80,25 ")) << s.RowText(4 + p.row_offset);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargerTerminals, Placements,
+    ::testing::Values(Placement{"CentredByDefault", 43, 132, "", 9, 26},
+                      Placement{"Centre", 60, 200, "[machine]\nposition = centre\n", 17, 60},
+                      Placement{"TopLeft", 43, 132, "[machine]\nposition = Top-Left\n", 0, 0},
+                      Placement{"ExactFit", 25, 80, "[machine]\nposition = centre\n", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Every settings error ends the start with status 2 and a message naming it, before the
 // terminal is switched to the program's screen.
 struct BadSetting {
@@ -215,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 2: unknown key \"sinks\" in [printer]; its keys are sink, queue, file"},
         BadSetting{"Flag", "[machine]\nmouse = maybe\n",
                    "[machine] mouse = maybe: takes on/off, yes/no, true/false or 1/0"},
+        BadSetting{"Position", "[machine]\nposition = middle\n",
+                   "[machine] position = middle: not a position; top-left or centre"},
         BadSetting{"PrinterFile", "[printer]\nsink = file\n", "sink = file needs file = PATH"},
         BadSetting{"DriveOutsideTheData", "[drives]\nC = /nonexistent-root\n", "lies on no drive"}),
     [](const auto& info) { return std::string(info.param.name); });

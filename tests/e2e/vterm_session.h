@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A real program in a pseudo-terminal, with libvterm as the terminal it talks to: the test reads
 // cells and colours back and sends keys and clicks encoded by the modes the program switched on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calendar over an arbitrary TAVOCALE.DAT (and CALE.TMP): the date, all and list screens,
 // marks and the rewrite. Whatever the bytes, it must neither crash nor hang, and a rewrite must
 // keep every line it did not delete.

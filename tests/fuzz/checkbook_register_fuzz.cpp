@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checkbook register over an arbitrary register file and category list: start, move,
 // balance, open the category editor and leave. Whatever the bytes (NaNs, partial records, short
 // or empty category lines), the program must neither crash nor hang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV reader on arbitrary bytes: records of exactly the header's width or an InputError,
 // never a crash or a hang.
 #include <cstdint>

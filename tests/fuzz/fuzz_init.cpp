@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of a target built against libFuzzer. The targets make a scratch directory current at
 // their first run, so every path libFuzzer is given (the corpus, the artifact prefix) is made
 // absolute here, before libFuzzer reads any of them; a corpus directory that is empty gets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The iCalendar reader on arbitrary bytes: a calendar or an InputError, never a crash or a hang.
 #include <cstdint>
 #include <string>

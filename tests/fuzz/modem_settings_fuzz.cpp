@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modem settings reader over an arbitrary MODEM.DAT: whatever the bytes, it reads five
 // items or reports the file, and neither crashes nor loops.
 #include <cstdint>

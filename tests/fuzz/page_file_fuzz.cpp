@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page editor over an arbitrary page file (and a tree file): load it, list it, sort it, look
 // at an entry and leave. Whatever the bytes, the program must neither crash nor hang, and a page
 // it could not read must stay as it was.

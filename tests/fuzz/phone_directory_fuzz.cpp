@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone book over an arbitrary DIALER.DAT (or PHONE.DAT to convert): start, move around,
 // sort, search and leave. Whatever the bytes, the program must neither crash nor hang.
 #include <chrono>

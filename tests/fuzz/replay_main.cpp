@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target without libFuzzer: every seed, then a fixed number of pseudo-random
 // mutations of them, so the readers get a share of hostile input in every test run. Built with
 // clang and TAVO_FUZZ=ON, the same targets link against libFuzzer instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file over arbitrary bytes: it parses or names the line that does not, and the
 // machine options taken from it are valid or refused with a message; nothing else may happen.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multi-line editor under arbitrary keys, polled as the posting screen drives it: every
 // byte is a key (a character, a control code, or an extended key). It must never crash, and
 // the cursor and the line count must stay inside the text (or just after a line) and the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file readers (ReadItem, ReadWholeLine, EndOfFile) on arbitrary bytes: they must
 // neither crash nor loop, and must consume the whole file.
 #include <cstdint>

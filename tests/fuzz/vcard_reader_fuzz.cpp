@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vCard reader on arbitrary bytes: a card list or an InputError, never a crash or a hang,
 // and every property's components decode.
 #include <cstdint>

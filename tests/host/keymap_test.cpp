@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/keymap.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/terminal/sgr_mouse.h"
 
 #include <gtest/gtest.h>

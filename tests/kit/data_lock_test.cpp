@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/console/data_lock.h"
 
 #include <fcntl.h>

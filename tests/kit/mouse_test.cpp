@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/mouse/mouse.h"
 
 #include <gtest/gtest.h>

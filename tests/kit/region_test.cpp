@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/region/region.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text editor's screen routines: rows of text, scrolling, the key peek, the press counts.
 #include "kit/region/text_rows.h"
 

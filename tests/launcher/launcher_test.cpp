@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher: its arguments, the data directory it prepares, and the start of a program with
 // the token as its only argument, in the data directory.
 #include <gtest/gtest.h>

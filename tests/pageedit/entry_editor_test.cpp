@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry editor: the form, the field loop, the flag rules, the save checks, and the pickers
 // (applications, drives, directories, files) with their keys and mouse.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The listing with its sort and save prompt, printing, deleting an entry or the page, and
 // changing the page title.
 #include "host/printer/file_sink.h"

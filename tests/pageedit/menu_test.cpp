@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame and the option menu: the screen, the keys with their wrap, and the mouse.
 #include "tests/pageedit/pageedit_fixture.h"
 

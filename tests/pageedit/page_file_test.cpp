@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and writing the page file: completion to 20 entries, defaults for an empty code
 // letter, the end of the entries, and the failures that end the run without writing.
 #include <sys/stat.h>

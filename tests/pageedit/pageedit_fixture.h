@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A page editor run on the headless machine in a fresh current directory: APP.DAT, CONFIG.IFO
 // and page files as fixtures, a scripted user, the screen and the files read back.

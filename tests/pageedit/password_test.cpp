@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scrambling, the password entry dialog (through the page password) and the check dialog
 // (through deleting a protected entry).
 #include "kit/console/numbers.h"

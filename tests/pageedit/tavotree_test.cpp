@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in directory-tree program: the walk on a temporary drive tree, and the program's
 // command line, file and exit status.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/printer.h"
 
 #include <gtest/gtest.h>

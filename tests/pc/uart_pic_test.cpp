@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8250 and the interrupt controller as a driver sees them through the ports.
 #include <gtest/gtest.h>
 

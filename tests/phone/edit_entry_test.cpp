@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Change, insert and delete on the main screen, checked in DIALER.DAT byte for byte.
 #include <variant>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DIALER.DAT and MODEM.DAT under failures made with real means: rights taken away (as nobody,
 // since root may write anywhere), a read-only mount, a full disk. Each time the user is told,
 // the file is the old one or the new one and never holds a duplicate, and the run's status says

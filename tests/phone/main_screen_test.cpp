@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen as a user sees it: the frame, the list rows and their colours, the highlight,
 // navigation at both ends, clicks, and leaving.
 #include <unistd.h>
@@ -238,7 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HotSpotEdge{22, 56, Outcome::kNothing},
                       HotSpotEdge{22, 57, Outcome::kModemBox},
                       HotSpotEdge{22, 60, Outcome::kModemBox},
-                      HotSpotEdge{22, 61, Outcome::kNothing}));
+                      HotSpotEdge{22, 61, Outcome::kNothing}),
+    [](const auto& info) {
+      return "Row" + std::to_string(info.param.row) + "Column" + std::to_string(info.param.column);
+    });
 
 TEST_F(PhoneTest, LowerCaseQAndTheEscHotSpotLeaveLikeEsc) {
   for (bool click : {false, true}) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A phone book run on the headless machine in a fresh current directory: fixture files, a
 // scripted user, the screen and the files read back.

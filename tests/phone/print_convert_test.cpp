@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing lists and labels (bytes as LPT1 receives them), the old phone book's conversion, and
 // the error policy when DIALER.DAT cannot be opened.
 #include "host/printer/attach.h"

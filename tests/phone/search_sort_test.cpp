@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search form and its criteria, the Search List screens, and the sort.
 #include "tests/phone/phone_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, refusal and exit of the page editor, the checkbook register and the calendar.
 #include <gtest/gtest.h>
 

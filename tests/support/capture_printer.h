@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A printer sink for tests: always ready, it keeps every byte a print run sends to LPT1.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // While it lives, no file of this process can grow past `bytes`: a write beyond stops there with
 // EFBIG, the way a full disk stops it, without a disk to fill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless machine with a kit context, for tests of the kit and the programs.
 #include "host/headless/headless.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One DIALER.DAT record for tests, fuzz seeds and benchmarks, each field blank-filled to its width.
 #include <string>

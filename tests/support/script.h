@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole-program tests: the menu shell's colour setting, a machine with or without a mouse, and
 // scripted typing, keys one at a time, each after the program settled from the one before (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh temporary directory made the current directory for one test, and removed after it.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavotool on the register and the notes: ledger programs, a calendar and Python's csv module
 // read what it writes, a round trip gives the same files, and bad input changes nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a program with its arguments (no shell) and collects what it wrote and how it ended.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavotool against real peers: address books and Python's csv module read what it writes, and
 // what they write comes back in; bad input changes nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/drives/drives.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/host/printer/private_cups.h"
 
 #include <arpa/inet.h>

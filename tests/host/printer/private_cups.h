@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A private CUPS server on loopback for one test process: its own ServerRoot in a temporary
 // folder, and a socat listener behind a raw socket queue that keeps every job as a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial settings that can be wrong are found before the program starts.
 #include "host/serial/attach_serial.h"
 

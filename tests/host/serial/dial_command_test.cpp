@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting the user's dial command and cleaning the number it is given.
 #include "host/serial/dial_command.h"
 

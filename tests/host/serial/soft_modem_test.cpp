@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software modem behind a COM port, driven through the UART's registers as the dialer
 // drives it, with real commands (small scripts) as the dial and hangup programs.
 #include "host/serial/soft_modem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UUCP lock files: HDB content, a live owner refusing, a stale lock taken over.
 #include "host/serial/uucp_lock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EditField: the pointer, clicks, drags, the start column and the machine without a driver.
 #include "kit/editfield/editfield.h"
 
@@ -184,7 +185,10 @@ TEST_P(EditFieldStartColumn, MovedOntoTheFieldAndReportedBack) {
 INSTANTIATE_TEST_SUITE_P(Columns, EditFieldStartColumn,
                          ::testing::Values(StartCase{1, 18}, StartCase{17, 18}, StartCase{18, 18},
                                            StartCase{20, 20}, StartCase{22, 22}, StartCase{23, 22},
-                                           StartCase{80, 22}));
+                                           StartCase{80, 22}),
+                         [](const auto& info) {
+                           return "Column" + std::to_string(info.param.cursor_column);
+                         });
 
 TEST(EditField, EmptyTextReturnsAtOnceWithThePointerAsItWas) {
   MouseRig rig;

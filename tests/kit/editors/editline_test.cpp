@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EditLine: drawing, the end of an edit, the remembered field and its resume modes.
 #include "kit/editline/editline.h"
 
@@ -125,7 +126,8 @@ TEST_P(EditLineMode2, PutsTheCursorOnTheColumnMovedOntoTheField) {
 INSTANTIATE_TEST_SUITE_P(Columns, EditLineMode2,
                          ::testing::Values(Mode2Case{3, 10}, Mode2Case{10, 10}, Mode2Case{12, 12},
                                            Mode2Case{13, 13}, Mode2Case{14, 13},
-                                           Mode2Case{70, 13}));
+                                           Mode2Case{70, 13}),
+                         [](const auto& info) { return "Column" + std::to_string(info.param.column); });
 
 // Misuse: a resume with a text shorter than the field still stays inside the field and hands
 // back every cell of it.

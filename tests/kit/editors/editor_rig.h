@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless machine for the field editors that also records, each time the editor waits and
 // the script hands over its next step, the cursor and the pointer as the user would see them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key handling both field editors share, run through each of them.
 #include <gtest/gtest.h>
 

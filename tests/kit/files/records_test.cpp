@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deleting and inserting a record: the later ones move, and the file holds the live records
 // and no copy left over, at once.
 #include "kit/files/records.h"
@@ -30,7 +31,8 @@ TEST_P(RecordDelete, LeavesTheOtherRecordsInOrderAndNoStaleCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordDelete,
                          ::testing::Values(DeleteCase{1, "bbbcccddd"}, DeleteCase{2, "aaacccddd"},
-                                           DeleteCase{4, "aaabbbccc"}));
+                                           DeleteCase{4, "aaabbbccc"}),
+                         [](const auto& info) { return "Record" + std::to_string(info.param.record); });
 
 TEST(RecordDeleteLarge, MovesATailLongerThanOneBlock) {
   tavo_test::TempDir dir;

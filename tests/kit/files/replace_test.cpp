@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-file replace and the recovery at start, on the real file system.
 #include "kit/files/replace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialing end to end: the real TAVOPHON in a pseudo-terminal under libvterm, COM1 set in the
 // settings file to one end of a socat pty pair, and a scripted Hayes modem on the other end.
 #include <fcntl.h>

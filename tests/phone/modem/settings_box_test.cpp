@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modem settings box (F2) and dialing (F1) on the headless machine, with a scripted modem
 // on COM1.
 #include <filesystem>
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, ModemBoxTitleClick,
                                            TitleClick{52, true, false},
                                            TitleClick{53, false, false},
                                            TitleClick{56, false, false},
-                                           TitleClick{57, true, false}));
+                                           TitleClick{57, true, false}),
+                         [](const auto& info) { return "Column" + std::to_string(info.param.column); });
 
 // MODEM.DAT items that ReadItem would cut or strip go out quoted and read back the same; the
 // others keep their bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An in-process far end of a UART for tests: records what the program sends and how it set the
 // line up, answers whole lines with scripted replies after a virtual delay, and can refuse to

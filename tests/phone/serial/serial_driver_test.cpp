@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phone/serial/serial_driver.h"
 
 #include <gtest/gtest.h>
