@@ -26,7 +26,11 @@ CellWriter::CellWriter(ColourDepth depth, Options options) : options_(options) {
       pairs_.resize(static_cast<std::size_t>(p.pair) + 1);
     pairs_[static_cast<std::size_t>(p.pair)] = {p.foreground, p.background};
   }
-  if (pairs_.empty()) pairs_.resize(1);  // pair 0: the terminal's own colours
+  if (pairs_.empty()) pairs_.resize(1);  // pair 0: the terminal's own colours, without colours
+  // With colours, the PC's black goes out as black: the terminal's default background may be
+  // any colour (a light theme).
+  if (depth == ColourDepth::kEight)
+    pairs_[0] = {kEightColourPairZero.foreground, kEightColourPairZero.background};
 }
 
 void CellWriter::Forget() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 
 namespace host {
 namespace {
@@ -28,6 +29,8 @@ Armed armed;
 
 struct StopArmed {
   volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t continued = 0;
+  int wake_fd = -1;
   std::array<char, 128> before{}, after{};
   std::size_t before_length = 0, after_length = 0;
   struct sigaction previous {};
@@ -72,7 +75,15 @@ void OnStop(int sig) {
     raise(SIGTSTP);  // stopped here until SIGCONT
     sigaction(SIGTSTP, &ours, nullptr);
   }
-  if (stop.active) WriteOut(stop.after.data(), stop.after_length);
+  if (stop.active) {
+    WriteOut(stop.after.data(), stop.after_length);
+    stop.continued = 1;
+    // Whichever thread took the signal, the program's wait ends and the screen is drawn anew.
+    if (stop.wake_fd >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = write(stop.wake_fd, &one, sizeof one);
+    }
+  }
   errno = saved_errno;
 }
 
@@ -92,7 +103,8 @@ void ArmEmergencyRestore(int in_fd, int out_fd, const termios& saved, std::strin
   armed.active = 1;
 }
 
-void ArmStopRestore(std::string_view before_stop, std::string_view after_continue) {
+void ArmStopRestore(std::string_view before_stop, std::string_view after_continue, int wake_fd) {
+  stop.wake_fd = wake_fd;
   stop.before_length = std::min(before_stop.size(), stop.before.size());
   std::copy_n(before_stop.data(), stop.before_length, stop.before.data());
   stop.after_length = std::min(after_continue.size(), stop.after.size());
@@ -103,6 +115,12 @@ void ArmStopRestore(std::string_view before_stop, std::string_view after_continu
   action.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &action, &stop.previous);
   stop.active = 1;
+}
+
+bool TakeContinued() {
+  if (!stop.continued) return false;
+  stop.continued = 0;
+  return true;
 }
 
 void DisarmEmergencyRestore() {

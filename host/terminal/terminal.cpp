@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,7 @@ namespace host {
 namespace {
 
 constexpr int kEscDelayMs = 25;
+constexpr std::uint8_t kCtrlC = 3;
 // How long a terminal asked to grow may take before the small-terminal notice shows.
 constexpr std::chrono::milliseconds kGrowWait{300};
 constexpr int kReportWaitMs = 50;
@@ -97,6 +99,18 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
     throw std::runtime_error("cannot drive this terminal (is TERM set?)");
   }
   set_term(screen_);
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor would show nothing but a blank screen.
+    const char* term = std::getenv("TERM");
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(in_);
+    std::fclose(out_);
+    throw std::runtime_error(std::string("this terminal (TERM=") + (term ? term : "") +
+                             ") cannot place the cursor; a full-screen program needs one that "
+                             "can, with TERM naming it");
+  }
   raw();  // every control letter is a key, Ctrl-C and Ctrl-S included
   noecho();
   nonl();
@@ -104,7 +118,8 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   set_escdelay(kEscDelayMs);
   if (has_colors()) start_color();
   depth_ = DepthFor(has_colors(), COLORS, COLOR_PAIRS);
-  if (depth_ == ColourDepth::kEight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  if (depth_ == ColourDepth::kEight)
+    assume_default_colors(kEightColourPairZero.foreground, kEightColourPairZero.background);
   for (const PairColours& p : PairsFor(depth_))
     init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
               static_cast<short>(p.background));
@@ -121,7 +136,7 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
                       Capability("rmkx") + std::string(kCursorKeysOff) + Capability("rmcup");
   if (!cursor_style_.empty()) reset += kCursorStyleReset;
   ArmEmergencyRestore(in_fd, out_fd, saved, reset);
-  ArmStopRestore(kModesOff, kModesOn);
+  ArmStopRestore(kModesOff, kModesOn, wake_fd_);
   Resized();
 }
 
@@ -223,11 +238,14 @@ void Terminal::Resized() {
 void Terminal::ShowNotice() {
   std::lock_guard lock(output_mutex_);
   notice_due_.reset();
-  const std::string notice =
-      "needs 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-  mvaddnstr(0, 0, notice.c_str(), COLS);
+  mvaddnstr(0, 0, NoticeText().c_str(), COLS);
   refresh();
   if (writer_) writer_->Forget();
+}
+
+std::string Terminal::NoticeText() const {
+  return "needs 80 x 25 (now " + std::to_string(terminal_columns_) + " x " +
+         std::to_string(terminal_rows_) + "): make the window larger, or press Esc to leave";
 }
 
 std::optional<CellWriter> Terminal::WriterForTerminal() const {
@@ -280,7 +298,10 @@ void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
 
 void Terminal::Draw(pc::Machine& machine) {
   std::lock_guard lock(output_mutex_);
-  if (too_small_ || screen_ == nullptr) return;
+  if (screen_ == nullptr) return;
+  // Back from a stop: the shell and curses have drawn over the screen.
+  if (TakeContinued()) Resized();
+  if (too_small_) return;
   if (presenter_) presenter_->Disarm();
   if (!shadow_.empty() && machine.ScreenGeneration() == drawn_generation_) return;
   drawn_generation_ = machine.ScreenGeneration();
@@ -433,7 +454,10 @@ void Terminal::ReadInput(pc::Machine& machine) {
 
 void Terminal::Key(pc::Machine& machine, std::optional<pc::KeyCode> key) {
   // While the notice shows, the user cannot see what a key would do: refused like a key that
-  // has no code.
+  // has no code, except the two that leave. The run ends as a failure, with the notice as its
+  // report once the terminal is restored.
+  if (key && too_small_ && (*key == pc::key::kEsc || key->ch == kCtrlC))
+    throw std::runtime_error(NoticeText());
   if (key && !too_small_) {
     machine.HostKey(*key);
   } else {

@@ -82,6 +82,8 @@ class Terminal : public pc::Frontend {
   void Key(pc::Machine& machine, std::optional<pc::KeyCode> key);
   void Resized();
   void ShowNotice();
+  // The small-terminal notice, which says how to leave.
+  std::string NoticeText() const;
   void Write(std::string_view bytes);
 
   int in_fd_;

@@ -97,6 +97,10 @@ TEST_F(TerminalE2e, EightColourTerminalShowsBrightForegroundsAsBold) {
   EXPECT_EQ(red.fg, 1);
   EXPECT_TRUE(red.bold);
   EXPECT_TRUE(red.blink);
+  // White on black goes out as colours: on a light-themed terminal the defaults are not black.
+  const SeenCell blank = s.Cell(2, 1);
+  EXPECT_EQ(blank.fg, 7);
+  EXPECT_EQ(blank.bg, 0);
   s.Char('q');
   EXPECT_EQ(s.WaitForExit(), 0);
 }
@@ -129,6 +133,46 @@ TEST_F(TerminalE2e, SmallTerminalShowsTheNoticeAndHoldsInputUntilItFits) {
   EXPECT_TRUE(s.WaitForText(3, 1, "key 121,21 ")) << s.RowText(3);
   s.Char('q');
   EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+// The notice says how to leave, and the two keys it names end the run: status 1, the notice
+// again on stderr once the terminal is back.
+class SmallTerminalLeaves : public TerminalE2e, public ::testing::WithParamInterface<char32_t> {};
+
+TEST_P(SmallTerminalLeaves, WithTheKeyTheNoticeNames) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data(), 24, 80);
+  const std::string notice =
+      "needs 80 x 25 (now 80 x 24): make the window larger, or press Esc to leave";
+  ASSERT_TRUE(s.WaitForText(1, 1, notice)) << s.RowText(1);
+  if (GetParam() == 27)
+    s.Key(VTERM_KEY_ESCAPE);
+  else
+    s.Char(GetParam(), VTERM_MOD_CTRL);
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+  const std::size_t left = s.Output().rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(s.Output().find(notice, left), std::string::npos) << s.Output().substr(left);
+  EXPECT_EQ(s.Bells(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SmallTerminalLeaves, ::testing::Values(U'\x1b', U'c'),
+                         [](const auto& info) { return info.param == 27 ? "Esc" : "CtrlC"; });
+
+// A terminal that cannot place the cursor would show a blank screen: refused at start.
+TEST_F(TerminalE2e, TerminalWithoutCursorAddressingIsRefused) {
+  std::vector<std::string> env = Env();
+  env[0] = "TERM=dumb";
+  VtermSession s({TAVO_PROBE_PATH}, env, Data());
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(s.Output().find("this terminal (TERM=dumb) cannot place the cursor"),
+            std::string::npos)
+      << s.Output();
 }
 
 // Many emulators open at 80 x 24: the front-end asks for the missing row before it gives up.
@@ -241,8 +285,12 @@ TEST_F(TerminalE2e, MouseReportsAreOffWhileStopped) {
   s.Signal(SIGTSTP);
   EXPECT_TRUE(s.WaitUntil([&] { return s.MouseMode() == VTERM_PROP_MOUSE_NONE; }));
   ASSERT_TRUE(s.WaitUntil([&] { return s.Stopped(); }));  // a SIGCONT before the stop is lost
+  const std::size_t stopped_at = s.Output().size();
   s.Signal(SIGCONT);
   EXPECT_TRUE(s.WaitUntil([&] { return s.MouseMode() != VTERM_PROP_MOUSE_NONE; }));
+  // The whole screen comes back without a key: the shell may have drawn over it.
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Output().find("☺", stopped_at) != std::string::npos; }));
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Cell(1, 1).text == "☺" && s.Cell(1, 7).text == "B"; }));
   s.Char('x');  // and it still takes keys
   EXPECT_TRUE(s.WaitForText(3, 1, "key 120,")) << s.RowText(3);
 }

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"EightColours",
                  ColourDepth::kEight,
                  false,
-                 {{0x07, "\x1b[0m"},  // pair 0: the terminal's own white on black
-                  {0x0E, "\x1b[1;33;40m"},
+                 {{0x07, "\x1b[0;37;40m"},  // white on black as colours, never the defaults
+                  {0x0E, "\x1b[1;33m"},
                   {0x06, "\x1b[0;33;40m"}}},
         Sequence{"NoColours",
                  ColourDepth::kNone,
