@@ -37,6 +37,23 @@ struct StopArmed {
 };
 StopArmed stop;
 
+// Bytes the program's thread may change while a handler could read them: written into the
+// buffer not in use, which then becomes the one in use.
+struct SignalText {
+  std::array<std::array<char, 32>, 2> bytes{};
+  std::array<std::size_t, 2> length{};
+  volatile sig_atomic_t current = 0;
+  void Set(std::string_view text) {
+    const int next = 1 - current;
+    length[next] = std::min(text.size(), bytes[next].size());
+    std::copy_n(text.data(), length[next], bytes[next].data());
+    current = next;
+  }
+};
+// A keyboard mode the terminal was switched into: off before the reset and at a stop, on again
+// at SIGCONT.
+SignalText keyboard_off, keyboard_on;
+
 void WriteOut(const char* bytes, std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
@@ -49,6 +66,8 @@ void WriteOut(const char* bytes, std::size_t length) {
 void OnSignal(int sig) {
   if (armed.active) {
     armed.active = 0;
+    const int k = keyboard_off.current;
+    WriteOut(keyboard_off.bytes[k].data(), keyboard_off.length[k]);
     WriteOut(armed.reset.data(), armed.reset_length);
     tcsetattr(armed.in_fd, TCSANOW, &armed.saved);
   }
@@ -58,7 +77,11 @@ void OnSignal(int sig) {
 
 void OnStop(int sig) {
   const int saved_errno = errno;
-  if (stop.active) WriteOut(stop.before.data(), stop.before_length);
+  if (stop.active) {
+    const int k = keyboard_off.current;
+    WriteOut(keyboard_off.bytes[k].data(), keyboard_off.length[k]);
+    WriteOut(stop.before.data(), stop.before_length);
+  }
   const struct sigaction& previous = stop.previous;
   if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
     previous.sa_sigaction(sig, nullptr, nullptr);  // curses stops and puts its screen back
@@ -77,6 +100,8 @@ void OnStop(int sig) {
   }
   if (stop.active) {
     WriteOut(stop.after.data(), stop.after_length);
+    const int k = keyboard_on.current;
+    WriteOut(keyboard_on.bytes[k].data(), keyboard_on.length[k]);
     stop.continued = 1;
     // Whichever thread took the signal, the program's wait ends and the screen is drawn anew.
     if (stop.wake_fd >= 0) {
@@ -115,6 +140,11 @@ void ArmStopRestore(std::string_view before_stop, std::string_view after_continu
   action.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &action, &stop.previous);
   stop.active = 1;
+}
+
+void SetKeyboardMode(std::string_view off, std::string_view on) {
+  keyboard_off.Set(off);
+  keyboard_on.Set(on);
 }
 
 bool TakeContinued() {

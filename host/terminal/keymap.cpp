@@ -74,6 +74,28 @@ constexpr std::array<std::pair<std::string_view, KeyCode>, 42> kFunctionKeys{{
 // Ctrl with \ ] ^ _ (codes 28-31) and the scan codes of those keys.
 constexpr std::array<std::uint8_t, 4> kControlPunctuationScan{0x2B, 0x1B, 0x07, 0x0C};
 
+// The kitty protocol's modifier bits (the number sent is one more) and its keypad keys, which
+// it reports apart from the main keys.
+constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kLockBits = 64 | 128;
+constexpr char32_t kKeypadFirst = 57399;       // KP_0; then KP_1 ... KP_9
+constexpr char32_t kKeypadMovesFirst = 57417;  // KP_LEFT
+constexpr std::array<char, 8> kKeypadText{'.', '/', '*', '-', '+', '\r', '=', ','};  // 57409-16
+constexpr std::array<KeyCode, 10> kKeypadMoves{pc::key::kLeft, pc::key::kRight, pc::key::kUp,
+                                               pc::key::kDown, pc::key::kPgUp,  pc::key::kPgDn,
+                                               pc::key::kHome, pc::key::kEnd,   pc::key::kIns,
+                                               pc::key::kDel};  // 57417-26
+
+// The leading decimal number of `text`, and the text after it.
+std::optional<unsigned long> Number(std::string_view& text) {
+  unsigned long n = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 9; ++i)
+    n = n * 10 + static_cast<unsigned long>(text[i] - '0');
+  if (i == 0) return std::nullopt;
+  text.remove_prefix(i);
+  return n;
+}
+
 }  // namespace
 
 std::optional<KeyCode> DecodeCharacter(char32_t c) {
@@ -114,6 +136,38 @@ std::optional<KeyCode> DecodeAlt(char32_t c) {
   // Alt-1 ... Alt-9, Alt-0: 78h ... 81h.
   if (c >= '1' && c <= '9') return pc::Extended(static_cast<std::uint8_t>(0x78 + (c - '1')));
   if (c == '0') return pc::Extended(0x81);
+  return std::nullopt;
+}
+
+std::optional<KeyCode> DecodeKittyKey(std::string_view parameters) {
+  const std::optional<unsigned long> code = Number(parameters);
+  if (!code) return std::nullopt;
+  while (!parameters.empty() && parameters.front() == ':') {  // alternate keys: not asked for
+    parameters.remove_prefix(1);
+    Number(parameters);
+  }
+  int modifiers = 0;
+  if (!parameters.empty() && parameters.front() == ';') {
+    parameters.remove_prefix(1);
+    const std::optional<unsigned long> m = Number(parameters);
+    if (!m || *m < 1 || *m > 256) return std::nullopt;
+    modifiers = static_cast<int>(*m - 1) & ~kLockBits;
+  }
+  const char32_t c = static_cast<char32_t>(*code);
+  if (c >= kKeypadFirst && c < kKeypadFirst + 10) return DecodeCharacter(U'0' + (c - kKeypadFirst));
+  if (c >= kKeypadFirst + 10 && c < kKeypadFirst + 10 + kKeypadText.size())
+    return DecodeCharacter(static_cast<char32_t>(kKeypadText[c - kKeypadFirst - 10]));
+  if (c >= kKeypadMovesFirst && c < kKeypadMovesFirst + kKeypadMoves.size())
+    return kKeypadMoves[c - kKeypadMovesFirst];
+  if (c == 9 && modifiers == kShiftBit) return pc::key::kShiftTab;
+  if (c == 27 || c == 13 || c == 9 || c == 127 || c == 8) return DecodeCharacter(c);
+  if (modifiers == kAltBit || modifiers == (kAltBit | kShiftBit)) return DecodeAlt(c);
+  if (modifiers == kCtrlBit || modifiers == (kCtrlBit | kShiftBit)) {
+    if (c >= 'a' && c <= 'z') return DecodeCharacter(c - 'a' + 1);
+    if (c >= '[' && c <= '_') return DecodeCharacter(c & 0x1F);  // Ctrl-[ is Esc
+    return std::nullopt;
+  }
+  if (modifiers == 0 || modifiers == kShiftBit) return DecodeCharacter(c);
   return std::nullopt;
 }
 

@@ -21,4 +21,9 @@ std::optional<pc::KeyCode> DecodeFunctionKey(std::string_view name);
 // The character that came right behind an Esc: Alt with that key (letters and digits).
 std::optional<pc::KeyCode> DecodeAlt(char32_t c);
 
+// A key in the kitty keyboard protocol's "disambiguate" mode, `CSI parameters u`: the
+// parameters are the key's code point, then optionally ";" and the modifiers plus one
+// ("27" is Esc, "99;3" Alt-C, "99;5" Ctrl-C, "57419" the keypad's Up).
+std::optional<pc::KeyCode> DecodeKittyKey(std::string_view parameters);
+
 }  // namespace host

@@ -35,6 +35,13 @@ constexpr std::size_t kReportLimit = 24;
 // mouse tracking in the SGR encoding, so the pointer follows the mouse as on the PC.
 constexpr std::string_view kModesOn = "\x1b[?1036h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kModesOff = "\x1b[?1006l\x1b[?1003l\x1b[?1036l";
+// The kitty keyboard protocol: asked whether the terminal speaks it; if it answers, its
+// "disambiguate" mode sends Esc as CSI 27 u, so a lone Esc needs no escape delay. Pushed on the
+// terminal's stack of modes and popped again on the way out.
+constexpr std::string_view kKittyQuery = "\x1b[?u";
+constexpr std::string_view kKittyOn = "\x1b[>1u";
+constexpr std::string_view kKittyOff = "\x1b[<u";
+constexpr std::size_t kSequenceLimit = 32;
 // DECSCUSR 0: the user's own cursor shape back (terminfo's Se is a steady block on common
 // terminals, not necessarily what the user had).
 constexpr std::string_view kCursorStyleReset = "\x1b[0 q";
@@ -132,6 +139,7 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   erase();
   refresh();
   Write(kModesOn);
+  Write(kKittyQuery);
   std::string reset = std::string(kModesOff) + Capability("sgr0") + Capability("cnorm") +
                       Capability("rmkx") + std::string(kCursorKeysOff) + Capability("rmcup");
   if (!cursor_style_.empty()) reset += kCursorStyleReset;
@@ -149,6 +157,7 @@ void Terminal::Restore() {
   std::lock_guard lock(output_mutex_);
   if (screen_ == nullptr) return;
   set_term(screen_);
+  if (kitty_) Write(kKittyOff);
   Write(kModesOff);
   if (cursor_style_sent_ != 0) Write(kCursorStyleReset);
   curs_set(1);
@@ -165,6 +174,7 @@ void Terminal::Restore() {
 void Terminal::Suspend() {
   std::lock_guard lock(output_mutex_);
   if (screen_ == nullptr) return;
+  if (kitty_) Write(kKittyOff);
   Write(kModesOff);
   if (cursor_style_sent_ != 0) Write(kCursorStyleReset);
   cursor_style_sent_ = 0;
@@ -177,6 +187,7 @@ void Terminal::Resume() {
   if (screen_ == nullptr) return;
   reset_prog_mode();
   Write(kModesOn);
+  if (kitty_) Write(kKittyOn);
   Resized();
 }
 
@@ -487,10 +498,15 @@ void Terminal::HandleInput(pc::Machine& machine, int kind, unsigned ch) {
 }
 
 // ncurses has waited the escape delay for a key sequence; what is already there behind the Esc
-// is the key pressed with Alt, nothing is a lone Esc.
+// is the key pressed with Alt, nothing is a lone Esc. A control sequence that ncurses does not
+// know comes this way too.
 void Terminal::HandleAlt(pc::Machine& machine) {
   wint_t next = 0;
   const int kind = get_wch(&next);
+  if (kind == OK && next == '[') {
+    ReadControlSequence(machine);
+    return;
+  }
   if (kind == OK) {
     if (auto alt = DecodeAlt(static_cast<char32_t>(next))) {
       Key(machine, alt);
@@ -499,6 +515,45 @@ void Terminal::HandleAlt(pc::Machine& machine) {
   }
   Key(machine, pc::key::kEsc);
   if (kind != ERR) HandleInput(machine, kind, next);
+}
+
+void Terminal::ReadControlSequence(pc::Machine& machine) {
+  std::string parameters;
+  wint_t final = 0;
+  timeout(kReportWaitMs);
+  while (parameters.size() < kSequenceLimit) {
+    wint_t c = 0;
+    if (get_wch(&c) != OK) break;
+    if (c >= 0x40 && c <= 0x7E) {
+      final = c;
+      break;
+    }
+    parameters += static_cast<char>(c);
+  }
+  timeout(0);
+  if (final == 0) {  // Esc, then keys that only looked like a sequence (Alt-[ ...)
+    Key(machine, pc::key::kEsc);
+    Key(machine, DecodeCharacter('['));
+    for (unsigned char c : parameters) Key(machine, DecodeCharacter(c));
+    return;
+  }
+  if (final != 'u') {
+    Key(machine, std::nullopt);  // a key the PC has not
+    return;
+  }
+  if (!parameters.empty() && parameters.front() == '?') {
+    EnableKittyKeys();  // the answer to kKittyQuery
+    return;
+  }
+  Key(machine, DecodeKittyKey(parameters));
+}
+
+void Terminal::EnableKittyKeys() {
+  std::lock_guard lock(output_mutex_);
+  if (kitty_) return;
+  kitty_ = true;
+  Write(kKittyOn);
+  SetKeyboardMode(kKittyOff, kKittyOn);
 }
 
 void Terminal::ReadMouseReport(pc::Machine& machine) {

@@ -79,6 +79,10 @@ class Terminal : public pc::Frontend {
   void HandleInput(pc::Machine& machine, int kind, unsigned ch);
   void HandleAlt(pc::Machine& machine);
   void ReadMouseReport(pc::Machine& machine);
+  // After "ESC [": a key ncurses does not know (the kitty protocol's CSI u), or the terminal's
+  // answer to the kitty query.
+  void ReadControlSequence(pc::Machine& machine);
+  void EnableKittyKeys();
   void Key(pc::Machine& machine, std::optional<pc::KeyCode> key);
   void Resized();
   void ShowNotice();
@@ -97,6 +101,7 @@ class Terminal : public pc::Frontend {
   // Draws the cells where the terminal speaks ANSI; ncurses draws them otherwise.
   std::optional<CellWriter> writer_;
   int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix
+  bool kitty_ = false;  // the terminal sends keys in the kitty protocol's disambiguate mode
   MouseButtons buttons_;
   bool too_small_ = false;
   int terminal_rows_ = 0, terminal_columns_ = 0;  // LINES and COLS at the last resize

@@ -295,6 +295,56 @@ TEST_F(TerminalE2e, MouseReportsAreOffWhileStopped) {
   EXPECT_TRUE(s.WaitForText(3, 1, "key 120,")) << s.RowText(3);
 }
 
+// Where the terminal answers the kitty keyboard query, its unambiguous keys are used: a lone Esc
+// needs no escape delay. The mode is popped again on every way out, on the program's screen.
+class KittyKeys : public TerminalE2e, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KittyKeys, AreUsedWhereTheTerminalOffersThemAndSwitchedOffAtTheEnd) {
+  const bool by_signal = GetParam();
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  ASSERT_NE(s.Output().find("\x1b[?u"), std::string::npos);  // the query
+  EXPECT_EQ(s.Output().find("\x1b[>1u"), std::string::npos);  // not before an answer
+  s.Send("\x1b[?0u");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Output().find("\x1b[>1u") != std::string::npos; }));
+  const auto sent = std::chrono::steady_clock::now();
+  s.Send("\x1b[27u");
+  ASSERT_TRUE(s.WaitForText(3, 1, "key 27,1 ")) << s.RowText(3);
+  const auto esc = std::chrono::steady_clock::now() - sent;
+  EXPECT_LT(esc, std::chrono::milliseconds(20));  // no escape delay (25 ms)
+  s.Send("\x1b[99;3u");
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,46 ")) << s.RowText(3);  // Alt-C
+  s.Send("\x1b[99;5u");
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 3,46 ")) << s.RowText(3);  // Ctrl-C
+  if (by_signal)
+    s.Signal(SIGTERM);
+  else
+    s.Char('q');
+  s.WaitForExit();
+  const std::string& out = s.Output();
+  const std::size_t off = out.rfind("\x1b[<u"), left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(off, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_LT(off, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, KittyKeys, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BySignal" : "Normally"; });
+
+// Without an answer the escape delay still tells a lone Esc from a sequence: an arrow whose
+// bytes arrive a little apart (a slow link) is still an arrow.
+TEST_F(TerminalE2e, ArrowArrivingInPiecesWithinTheEscapeDelayIsAnArrow) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  const std::string up = s.KeyBytes(VTERM_KEY_UP);
+  s.Send(up.substr(0, 1));
+  s.WaitUntil([] { return false; }, std::chrono::milliseconds(10));
+  s.Send(up.substr(1));
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,72 ")) << s.RowText(3);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
 #ifdef TAVO_PHONE_PATH
 // Closing the terminal window right after a delete: the entry does not come back.
 TEST_F(TerminalE2e, HangupRightAfterADeleteLeavesNoDuplicate) {

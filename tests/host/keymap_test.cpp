@@ -84,4 +84,36 @@ TEST(DecodeAlt, LettersAndDigits) {
 }
 
 }  // namespace
+// The kitty keyboard protocol's CSI u keys, as a terminal in its "disambiguate" mode sends them.
+TEST(DecodeKittyKey, KeysAndModifiers) {
+  const struct {
+    const char* parameters;
+    std::optional<pc::KeyCode> key;
+  } cases[] = {
+      {"27", pc::key::kEsc},
+      {"27;1", pc::key::kEsc},
+      {"99;3", pc::key::kAltC},                     // Alt-C
+      {"49;3", pc::Extended(0x78)},                 // Alt-1
+      {"99;5", pc::KeyCode{3, 0x2E}},               // Ctrl-C
+      {"97;6", pc::KeyCode{1, 0x1E}},               // Ctrl-Shift-A
+      {"91;5", pc::key::kEsc},                      // Ctrl-[
+      {"99;69", pc::KeyCode{3, 0x2E}},              // Ctrl-C with Caps Lock on
+      {"9;2", pc::key::kShiftTab},
+      {"13;5", pc::key::kEnter},
+      {"127;3", pc::key::kBackspace},
+      {"57399", pc::KeyCode{'0', 0x0B}},            // the keypad's 0
+      {"57414", pc::key::kEnter},                   // the keypad's Enter
+      {"57419", pc::key::kUp},                      // the keypad's Up
+      {"57426", pc::key::kDel},
+      {"99:67;3", pc::key::kAltC},                  // with an alternate key
+      {"99;9", std::nullopt},                       // Super-C: no PC key
+      {"57441", std::nullopt},                      // a modifier key alone
+      {"99;7", std::nullopt},                       // Ctrl-Alt-C
+      {"", std::nullopt},
+      {"x", std::nullopt},
+      {"99;", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeKittyKey(c.parameters), c.key) << c.parameters;
+}
+
 }  // namespace host
