@@ -324,7 +324,6 @@ void Machine::Yield() {
   const auto now = frontend_.Now();
   const auto until = WaitLimit(now);
   last_present_ = now;  // the front-end presents before it waits
-  first_write_ = true;
   presented_generation_ = ScreenGeneration();
   waiting_since_ = now;
   frontend_.Idle(*this, until);
@@ -338,7 +337,6 @@ void Machine::WaitUntil(std::chrono::milliseconds until) {
     auto limit = until;
     if (const auto due = lpt1_.NextDeadline()) limit = std::max(now, std::min(limit, *due));
     last_present_ = now;
-    first_write_ = true;
     yielded_generation_ = presented_generation_ = ScreenGeneration();
     // Input that arrives goes to the machine and waits there: a wait for time ends on time.
     frontend_.Idle(*this, limit);
@@ -348,15 +346,12 @@ void Machine::WaitUntil(std::chrono::milliseconds until) {
 void Machine::PresentSoon() {
   if (ScreenGeneration() == presented_generation_) return;  // nothing new to show
   const auto now = frontend_.Now();
-  // The first write after a wait shows at once (a message before long work); later ones within
-  // the frame show at its end.
-  if (now - last_present_ < kPresentEvery && !first_write_) {
+  if (now - last_present_ < kPresentEvery) {
     // Shown a frame after the last present even if the program writes nothing more.
     frontend_.PresentBy(*this, last_present_ + kPresentEvery);
     return;
   }
   last_present_ = now;
-  first_write_ = false;
   presented_generation_ = ScreenGeneration();
   frontend_.Present(*this);
 }

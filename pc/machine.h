@@ -180,11 +180,11 @@ class Machine {
   // handed to the machine and waits there for the program.
   void WaitUntil(std::chrono::milliseconds until);
   void NoteBusy() { stirred_ = true; }
-  // The program wrote to the screen: present when the last present is a frame (50 ms) old or
-  // this is the first write since a wait, else ask the front-end to present at the end of that frame (Frontend::PresentBy).
+  // The program wrote to the screen: present when the last present is a frame (50 ms) old, else
+  // ask the front-end to present at the end of that frame (Frontend::PresentBy).
   void PresentSoon();
   // Whether PresentSoon would present now: a counter drawn before then would never be seen.
-  bool PresentDue() { return first_write_ || frontend_.Now() - last_present_ >= kPresentEvery; }
+  bool PresentDue() { return frontend_.Now() - last_present_ >= kPresentEvery; }
 
  private:
   struct QueuedKey {
@@ -230,7 +230,6 @@ class Machine {
   bool key_asked_ = false;  // the program asked for a key since the last yield
   int quick_yields_ = 0;    // yields left that go on at once although nothing was new
   int redraw_yields_ = 0;   // yields in a row that found the screen drawn and no input
-  bool first_write_ = true;  // nothing was presented by PresentSoon since the last wait
   std::uint64_t yielded_generation_ = 0;
   std::uint64_t presented_generation_ = 0;  // the screen as the front-end last presented it
   std::atomic<std::uint64_t> generation_{1};

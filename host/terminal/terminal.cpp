@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/cp437/cp437.h"
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/keymap.h"
 #include "pc/machine.h"
@@ -58,11 +57,10 @@ int DecscusrFor(pc::CursorShape shape, bool mono) {
 // Normal cursor keys and numeric keypad, whatever terminfo's rmkx leaves out.
 constexpr std::string_view kCursorKeysOff = "\x1b[?1l\x1b>";
 
-// Non-ASCII glyphs come out blank unless the character type is UTF-8. Only LC_CTYPE is taken
-// from the environment, so number formatting stays that of the C locale.
-void UseUtf8Ctype() {
+// The terminal speaks the locale's character set, in what it shows and in what it sends. Only
+// LC_CTYPE is taken from the environment, so number formatting stays that of the C locale.
+void UseLocaleCtype() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 std::string Capability(const char* name) {
@@ -96,7 +94,7 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   termios saved{};
   if (!isatty(in_fd) || tcgetattr(in_fd, &saved) != 0)
     throw std::runtime_error("the input is not a terminal");
-  UseUtf8Ctype();
+  UseLocaleCtype();
   in_ = OpenStream(in_fd, "r");
   out_ = OpenStream(out_fd, "w");
   if (in_ != nullptr && out_ != nullptr) screen_ = newterm(nullptr, out_, in_);
@@ -133,6 +131,7 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   mouse_key_ = FreeKeyCode();
   define_key("\x1b[<", mouse_key_);
   cursor_style_ = Capability("Ss");
+  glyphs_.emplace(nl_langinfo(CODESET), Capability("smacs").empty() ? "" : Capability("acsc"));
   writer_ = WriterForTerminal();
   wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   curs_set(0);
@@ -254,6 +253,10 @@ void Terminal::ShowNotice() {
   if (writer_) writer_->Forget();
 }
 
+std::string Terminal::InCharset(std::string_view cp437) const {
+  return glyphs_->Text(cp437);
+}
+
 std::string Terminal::NoticeText() const {
   return "needs 80 x 25 (now " + std::to_string(terminal_columns_) + " x " +
          std::to_string(terminal_rows_) + "): make the window larger, or press Esc to leave";
@@ -280,6 +283,8 @@ std::optional<CellWriter> Terminal::WriterForTerminal() const {
   const std::string hpa = Capability("hpa");
   if (!hpa.empty() && with("hpa", 9) != "\x1b[10G") return std::nullopt;
   options.column_move = !hpa.empty();
+  options.acs_on = Capability("smacs");
+  options.acs_off = Capability("rmacs");
   options.corner_margins = Capability("rmam") == "\x1b[?7l" && Capability("smam") == "\x1b[?7h";
   // Without them the corner is safe only where the cursor waits at the margin.
   if (!options.corner_margins && tigetflag("xenl") <= 0) return std::nullopt;
@@ -288,10 +293,11 @@ std::optional<CellWriter> Terminal::WriterForTerminal() const {
 
 void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
   const CellStyle style = StyleFor(cell.attribute, mono, depth_);
+  const Glyph& glyph = glyphs_->For(cell.ch);
   if (writer_) {
     // The size as of the last resize: ncurses may change LINES and COLS on the program's
     // thread while this runs on the presenter's.
-    writer_->Put(row, column, style, Cp437ToUnicode(cell.ch), column == terminal_columns_ - 1,
+    writer_->Put(row, column, style, glyph, column == terminal_columns_ - 1,
                  row == terminal_rows_ - 1 && column == terminal_columns_ - 1);
     return;
   }
@@ -300,10 +306,14 @@ void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
   if (style.blink) attrs |= A_BLINK;
   if (style.underline) attrs |= A_UNDERLINE;
   if (style.reverse) attrs |= A_REVERSE;
-  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
   int pair = style.pair;
+  if (glyph.acs != 0) {  // the pairs handed out (at most 129) fit a chtype
+    mvaddch(row, column, NCURSES_ACS(glyph.acs) | attrs | COLOR_PAIR(pair));
+    return;
+  }
+  const wchar_t shown[2] = {static_cast<wchar_t>(glyph.shown), L'\0'};
   cchar_t c{};
-  setcchar(&c, glyph, attrs, 0, &pair);
+  setcchar(&c, shown, attrs, 0, &pair);
   mvadd_wch(row, column, &c);  // ERR on the bottom-right cell although it draws
 }
 

@@ -16,6 +16,7 @@
 #include "host/terminal/background_presenter.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/colours.h"
+#include "host/terminal/glyphs.h"
 #include "host/terminal/sgr_mouse.h"
 #include "pc/frontend.h"
 #include "pc/keys.h"
@@ -44,6 +45,8 @@ class Terminal : public pc::Frontend {
   // Leaves the terminal to another program for a while, and takes it back with a full redraw.
   void Suspend();
   void Resume();
+  // Code page 437 text in the terminal's character set, for output outside the screen.
+  std::string InCharset(std::string_view cp437) const;
 
   // ---- pc::Frontend
   void Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) override;
@@ -98,6 +101,7 @@ class Terminal : public pc::Frontend {
   // Everything below that the presenter's thread touches, and the terminal's output.
   std::recursive_mutex output_mutex_;
   ColourDepth depth_ = ColourDepth::kNone;
+  std::optional<GlyphTable> glyphs_;  // the cells' glyphs in the locale's character set
   // Draws the cells where the terminal speaks ANSI; ncurses draws them otherwise.
   std::optional<CellWriter> writer_;
   int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +294,34 @@ TEST_F(TerminalE2e, MouseReportsAreOffWhileStopped) {
   EXPECT_TRUE(s.WaitUntil([&] { return s.Cell(1, 1).text == "☺" && s.Cell(1, 7).text == "B"; }));
   s.Char('x');  // and it still takes keys
   EXPECT_TRUE(s.WaitForText(3, 1, "key 120,")) << s.RowText(3);
+}
+
+// In a Latin-1 locale the terminal gets and sends Latin-1: one byte a character, line drawing
+// through its alternate set, a typed é that does not swallow the next key.
+TEST_F(TerminalE2e, Latin1LocaleIsSpokenBothWays) {
+  if (std::system("command -v localedef >/dev/null 2>&1") != 0) GTEST_SKIP() << "no localedef";
+  const fs::path locales = root_ / "locales";
+  fs::create_directories(locales);
+  const std::string make =
+      "localedef -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string();
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  std::vector<std::string> env = Env();
+  env[1] = "LANG=en_US.ISO-8859-1";
+  env.push_back("LOCPATH=" + locales.string());
+  VtermSession s({TAVO_PROBE_PATH}, env, Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  const std::string& out = s.Output();
+  EXPECT_NE(out.find("\xE9"), std::string::npos);       // é, code 130
+  EXPECT_EQ(out.find("\xC3\xA9"), std::string::npos);   // not as UTF-8
+  EXPECT_EQ(out.find('\xE2'), std::string::npos);       // no UTF-8 line drawing or symbols
+  EXPECT_NE(out.find("\x1b(0"), std::string::npos);     // the alternate set
+  EXPECT_EQ(s.Cell(1, 4).text, "─");                    // as the terminal shows it
+  s.Send("\xE9");
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 130,0 ")) << s.RowText(3);
+  s.Char('x');
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 120,45 ")) << s.RowText(3);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
 }
 
 // Where the terminal answers the kitty keyboard query, its unambiguous keys are used: a lone Esc
