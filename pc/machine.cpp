@@ -324,7 +324,6 @@ void Machine::Yield() {
   const auto now = frontend_.Now();
   const auto until = WaitLimit(now);
   last_present_ = now;  // the front-end presents before it waits
-  presented_generation_ = ScreenGeneration();
   waiting_since_ = now;
   frontend_.Idle(*this, until);
   waiting_since_.reset();
@@ -337,14 +336,13 @@ void Machine::WaitUntil(std::chrono::milliseconds until) {
     auto limit = until;
     if (const auto due = lpt1_.NextDeadline()) limit = std::max(now, std::min(limit, *due));
     last_present_ = now;
-    yielded_generation_ = presented_generation_ = ScreenGeneration();
+    yielded_generation_ = ScreenGeneration();
     // Input that arrives goes to the machine and waits there: a wait for time ends on time.
     frontend_.Idle(*this, limit);
   }
 }
 
 void Machine::PresentSoon() {
-  if (ScreenGeneration() == presented_generation_) return;  // nothing new to show
   const auto now = frontend_.Now();
   if (now - last_present_ < kPresentEvery) {
     // Shown a frame after the last present even if the program writes nothing more.
@@ -352,7 +350,6 @@ void Machine::PresentSoon() {
     return;
   }
   last_present_ = now;
-  presented_generation_ = ScreenGeneration();
   frontend_.Present(*this);
 }
 

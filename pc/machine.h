@@ -171,17 +171,17 @@ class Machine {
   void Touch() { generation_.store(ScreenGeneration() + 1, std::memory_order_relaxed); }
 
   // The program found nothing new: let the front-end present and wait for input. The wait
-  // ends at once after input, drawing or other work (NoteBusy); once
-  // the program has only polled for a while it lasts until input arrives, the next tick when
-  // the program watches the clock, or the printer's next deadline.
+  // ends at once after input, drawing or other work (NoteBusy); once the program has only
+  // polled for a while it lasts until input arrives, the next tick when the program watches
+  // the clock, or the printer's next deadline.
   void Yield();
   // A wait for time (a note of a tune): presents, and waits without using the processor until
   // `until` on the Now() clock, whatever the program read before. Input arriving meanwhile is
   // handed to the machine and waits there for the program.
   void WaitUntil(std::chrono::milliseconds until);
   void NoteBusy() { stirred_ = true; }
-  // The program wrote to the screen: present when the last present is a frame (50 ms) old, else
-  // ask the front-end to present at the end of that frame (Frontend::PresentBy).
+  // The program wrote to the screen: present when the last present is a frame (50 ms) old,
+  // else ask the front-end to present at the end of that frame (Frontend::PresentBy).
   void PresentSoon();
   // Whether PresentSoon would present now: a counter drawn before then would never be seen.
   bool PresentDue() { return frontend_.Now() - last_present_ >= kPresentEvery; }
@@ -231,7 +231,6 @@ class Machine {
   int quick_yields_ = 0;    // yields left that go on at once although nothing was new
   int redraw_yields_ = 0;   // yields in a row that found the screen drawn and no input
   std::uint64_t yielded_generation_ = 0;
-  std::uint64_t presented_generation_ = 0;  // the screen as the front-end last presented it
   std::atomic<std::uint64_t> generation_{1};
   std::uint32_t cga_status_reads_ = 0;
   std::uint32_t mono_status_reads_ = 0;
