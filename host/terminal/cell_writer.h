@@ -14,8 +14,8 @@ namespace host {
 class CellWriter {
  public:
   struct Options {
-    bool column_move = true;     // "ESC [n G" moves along a row (terminfo hpa)
-    bool corner_margins = true;  // "ESC [?7l" and "ESC [?7h" switch automatic margins (rmam, smam)
+    bool column_move = true;      // "ESC [n G" moves along a row (terminfo hpa)
+    bool corner_margins = true;   // "ESC [?7l" and "ESC [?7h" switch automatic margins (rmam, smam)
     std::string acs_on, acs_off;  // into and out of the alternate character set (smacs, rmacs)
   };
   CellWriter(ColourDepth depth, Options options);

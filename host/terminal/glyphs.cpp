@@ -37,14 +37,15 @@ constexpr std::array<Fallback, 66> kFallbacks{{
     {0x25A0, '0', '#'}, {0x00B0, 'f', 'o'}, {0x00B1, 'g', '+'}, {0x2219, '~', '.'},
     {0x00B7, '~', '.'}, {0x2264, 'y', '<'}, {0x2265, 'z', '>'}, {0x03C0, '{', 'n'},
     {0x00A3, '}', 'L'}, {0x2191, '-', '^'}, {0x2193, '.', 'v'}, {0x2192, '+', '>'},
-    {0x2190, ',', '<'}, {0x25BA, 0, '>'}, {0x25C4, 0, '<'}, {0x25B2, 0, '^'},
-    {0x25BC, 0, 'v'}, {0x2022, 0, '*'},
+    {0x2190, ',', '<'}, {0x25BA, 0, '>'},   {0x25C4, 0, '<'},   {0x25B2, 0, '^'},
+    {0x25BC, 0, 'v'},   {0x2022, 0, '*'},
 }};
 
 bool IsUtf8(std::string_view codeset) {
   std::string lower;
   for (char c : codeset)
-    if (c != '-' && c != '_') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '-' && c != '_')
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower == "utf8";
 }
 

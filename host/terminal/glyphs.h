@@ -11,9 +11,9 @@
 namespace host {
 
 struct Glyph {
-  std::string bytes;    // what the terminal is sent; inside the alternate set when `acs` is set
-  char32_t shown = 0;   // the character drawn, for output through curses
-  char acs = 0;         // the VT100 name of an alternate-set character (ACS_HLINE is 'q'), or 0
+  std::string bytes;   // what the terminal is sent; inside the alternate set when `acs` is set
+  char32_t shown = 0;  // the character drawn, for output through curses
+  char acs = 0;        // the VT100 name of an alternate-set character (ACS_HLINE is 'q'), or 0
 };
 
 class GlyphTable {

@@ -26,4 +26,9 @@ std::optional<pc::KeyCode> DecodeAlt(char32_t c);
 // ("27" is Esc, "99;3" Alt-C, "99;5" Ctrl-C, "57419" the keypad's Up).
 std::optional<pc::KeyCode> DecodeKittyKey(std::string_view parameters);
 
+// A key sent as `CSI parameters final` that the terminfo entry does not list: the kitty keys
+// (final "u") and the common forms of the cursor, editing and function keys ("A", "1;5D",
+// "15~", "P"), Shift and Ctrl as the PC has them.
+std::optional<pc::KeyCode> DecodeCsiKey(std::string_view parameters, char final);
+
 }  // namespace host

@@ -547,15 +547,11 @@ void Terminal::ReadControlSequence(pc::Machine& machine) {
     for (unsigned char c : parameters) Key(machine, DecodeCharacter(c));
     return;
   }
-  if (final != 'u') {
-    Key(machine, std::nullopt);  // a key the PC has not
-    return;
-  }
-  if (!parameters.empty() && parameters.front() == '?') {
+  if (final == 'u' && !parameters.empty() && parameters.front() == '?') {
     EnableKittyKeys();  // the answer to kKittyQuery
     return;
   }
-  Key(machine, DecodeKittyKey(parameters));
+  Key(machine, DecodeCsiKey(parameters, static_cast<char>(final)));
 }
 
 void Terminal::EnableKittyKeys() {

@@ -104,7 +104,7 @@ class Terminal : public pc::Frontend {
   std::optional<GlyphTable> glyphs_;  // the cells' glyphs in the locale's character set
   // Draws the cells where the terminal speaks ANSI; ncurses draws them otherwise.
   std::optional<CellWriter> writer_;
-  int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix
+  int mouse_key_ = 0;   // the key code ncurses returns for the SGR mouse prefix
   bool kitty_ = false;  // the terminal sends keys in the kitty protocol's disambiguate mode
   MouseButtons buttons_;
   bool too_small_ = false;

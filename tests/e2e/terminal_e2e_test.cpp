@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -171,8 +171,7 @@ TEST_F(TerminalE2e, TerminalWithoutCursorAddressingIsRefused) {
   const int status = s.WaitForExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(s.Output().find("this terminal (TERM=dumb) cannot place the cursor"),
-            std::string::npos)
+  EXPECT_NE(s.Output().find("this terminal (TERM=dumb) cannot place the cursor"), std::string::npos)
       << s.Output();
 }
 
@@ -311,11 +310,11 @@ TEST_F(TerminalE2e, Latin1LocaleIsSpokenBothWays) {
   VtermSession s({TAVO_PROBE_PATH}, env, Data());
   ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
   const std::string& out = s.Output();
-  EXPECT_NE(out.find("\xE9"), std::string::npos);       // é, code 130
-  EXPECT_EQ(out.find("\xC3\xA9"), std::string::npos);   // not as UTF-8
-  EXPECT_EQ(out.find('\xE2'), std::string::npos);       // no UTF-8 line drawing or symbols
-  EXPECT_NE(out.find("\x1b(0"), std::string::npos);     // the alternate set
-  EXPECT_EQ(s.Cell(1, 4).text, "─");                    // as the terminal shows it
+  EXPECT_NE(out.find("\xE9"), std::string::npos);      // é, code 130
+  EXPECT_EQ(out.find("\xC3\xA9"), std::string::npos);  // not as UTF-8
+  EXPECT_EQ(out.find('\xE2'), std::string::npos);      // no UTF-8 line drawing or symbols
+  EXPECT_NE(out.find("\x1b(0"), std::string::npos);    // the alternate set
+  EXPECT_EQ(s.Cell(1, 4).text, "─");                   // as the terminal shows it
   s.Send("\xE9");
   EXPECT_TRUE(s.WaitForText(3, 1, "key 130,0 ")) << s.RowText(3);
   s.Char('x');
@@ -332,7 +331,7 @@ TEST_P(KittyKeys, AreUsedWhereTheTerminalOffersThemAndSwitchedOffAtTheEnd) {
   const bool by_signal = GetParam();
   VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
   ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
-  ASSERT_NE(s.Output().find("\x1b[?u"), std::string::npos);  // the query
+  ASSERT_NE(s.Output().find("\x1b[?u"), std::string::npos);   // the query
   EXPECT_EQ(s.Output().find("\x1b[>1u"), std::string::npos);  // not before an answer
   s.Send("\x1b[?0u");
   ASSERT_TRUE(s.WaitUntil([&] { return s.Output().find("\x1b[>1u") != std::string::npos; }));

@@ -129,10 +129,11 @@ TEST_F(PageEditorTiming, AccessDeniedStays36Ticks) {
     s.Key(VTERM_KEY_ENTER);
     if (attempt < 3) Settle(s);
   }
-  ASSERT_TRUE(s.WaitUntil([&] { return s.RowText(18).find("Access denied") != std::string::npos; }));
+  ASSERT_TRUE(
+      s.WaitUntil([&] { return s.RowText(18).find("Access denied") != std::string::npos; }));
   const Clock::time_point shown = Clock::now();
-  ASSERT_TRUE(s.WaitUntil([&] { return s.RowText(18).find("Access denied") == std::string::npos; },
-                          6s));
+  ASSERT_TRUE(
+      s.WaitUntil([&] { return s.RowText(18).find("Access denied") == std::string::npos; }, 6s));
   const double pause = Ms(Clock::now() - shown);
   std::cout << "access denied: " << pause << " ms\n";
   // Between 35 and 36 ticks.
@@ -165,8 +166,8 @@ TEST_F(TimingE2e, RefusedDatePlaysBothNotesAndTakesTheNextDigitAtOnce) {
   ASSERT_TRUE(s.WaitUntil([&] { return s.RowText(23).find("01-12-27") != std::string::npos; }, 2s))
       << s.RowText(23);
   const double echo = Ms(Clock::now() - typed);
-  std::cout << "tune: second note " << gap << " ms after the first; next digit shown after "
-            << echo << " ms\n";
+  std::cout << "tune: second note " << gap << " ms after the first; next digit shown after " << echo
+            << " ms\n";
   EXPECT_GE(gap, 100.0);  // a sixteenth note: 125 ms
   EXPECT_LE(gap, 185.0);
   EXPECT_LE(echo, 60.0);
@@ -177,8 +178,13 @@ TEST_F(TimingE2e, RefusedDatePlaysBothNotesAndTakesTheNextDigitAtOnce) {
 // The note file's rewrite after a deletion takes a while on a large file; the message written
 // before it is on the terminal meanwhile.
 TEST_F(TimingE2e, CleaningUpShowsDuringASlowRewrite) {
-  const std::string first = "\xFE" "01-01-1990    1 \r\nfirst\r\n";
-  const std::string filler = "\xFE" "01-02-1990    1 \r\n" + std::string(78, 'x') + "\r\n";
+  const std::string first =
+      "\xFE"
+      "01-01-1990    1 \r\nfirst\r\n";
+  const std::string filler =
+      "\xFE"
+      "01-02-1990    1 \r\n" +
+      std::string(78, 'x') + "\r\n";
   std::string notes = first;
   notes.reserve(notes.size() + 160'000'000 + filler.size());
   while (notes.size() < 160'000'000) notes += filler;

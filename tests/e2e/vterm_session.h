@@ -50,7 +50,7 @@ class VtermSession {
   void Send(const std::string& bytes) { OnOutput(bytes.data(), bytes.size(), this); }
   void Press(int row, int column, int button = 1);  // held until Release
   void Release(int button = 1);
-  void MoveMouse(int row, int column);              // no button held: hovering
+  void MoveMouse(int row, int column);  // no button held: hovering
   void Resize(int rows, int columns);
   void Signal(int sig);
   bool Stopped() const;  // the program, or the job it runs, is stopped by a signal

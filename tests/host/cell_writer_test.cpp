@@ -1,11 +1,11 @@
 #include "host/terminal/cell_writer.h"
 
-#include "host/cp437/cp437.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "host/cp437/cp437.h"
 
 namespace host {
 namespace {

@@ -7,8 +7,7 @@
 namespace host {
 namespace {
 
-constexpr std::string_view kXtermAcsc =
-    "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+constexpr std::string_view kXtermAcsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 
 struct GlyphCase {
   std::uint8_t cp437;
