@@ -18,12 +18,13 @@ constexpr double kTicksPerSecond = 18.2065;
 // Keys arriving while the program has not asked for one for this long (about a tick) are
 // typed ahead.
 constexpr std::chrono::milliseconds kTypeAheadAfter{55};
-// A wait right after the program drew lasts this long at most.
-constexpr std::chrono::milliseconds kSettle{20};
 // Reads that find nothing new after input or drawing that go on without waiting, before the
 // waits last until input: a one-off look at the mouse between two pieces of work must not
 // stall the work.
 constexpr int kQuickYields = 8;
+// A loop that draws something new around every poll, without input, goes on at once for
+// kQuickYields polls and is then paced to a frame this long, so that it does not spin.
+constexpr std::chrono::milliseconds kRedrawPace{20};
 // A program that read the clock or a device's status this recently is watching it: its waits
 // end at the next tick.
 constexpr std::chrono::milliseconds kWatching{1000};
@@ -185,9 +186,14 @@ std::uint32_t Machine::Ticks() {
   };
   std::uint32_t t = compute();
   NoteWatching();
-  if (t == last_tick_seen_) {
+  // One read of an unchanged count is a look at the clock and never waits; reading it again
+  // unchanged is a wait for the next tick. A loop that notes the count and then waits for it
+  // to change so waits one tick a pass, not two.
+  same_tick_reads_ = t == last_tick_seen_ ? same_tick_reads_ + 1 : 0;
+  if (same_tick_reads_ >= 2) {
     Yield();
     t = compute();
+    if (t != last_tick_seen_) same_tick_reads_ = 0;
   }
   last_tick_seen_ = t;
   for (int i = 0; i < 4; ++i) memory_[bda::kTickCount + i] = (t >> (8 * i)) & 0xFF;
@@ -288,14 +294,19 @@ std::optional<std::chrono::milliseconds> Machine::WaitLimit(std::chrono::millise
   if (stirred_ || (key_asked_ && !keys_.empty())) {
     until = now;
     quick_yields_ = kQuickYields;
+    redraw_yields_ = 0;
   } else if (ScreenGeneration() != yielded_generation_) {
-    // It drew: a frame's pause at most, so a loop redrawing around its poll does not spin.
-    until = now + kSettle;
+    // It drew: the front-end presents and the program goes on at once, unless it has drawn
+    // around every poll for a while without input.
+    until = ++redraw_yields_ > kQuickYields ? now + kRedrawPace : now;
     quick_yields_ = kQuickYields;
   } else if (quick_yields_ > 0) {
     // A few reads between two pieces of work go on at once; only a poll loop blocks.
     --quick_yields_;
     until = now;
+    redraw_yields_ = 0;
+  } else {
+    redraw_yields_ = 0;
   }
   stirred_ = false;
   key_asked_ = false;
@@ -318,6 +329,18 @@ void Machine::Yield() {
   frontend_.Idle(*this, until);
   waiting_since_.reset();
   HandOverMouse();
+}
+
+void Machine::WaitUntil(std::chrono::milliseconds until) {
+  for (auto now = frontend_.Now(); now < until; now = frontend_.Now()) {
+    lpt1_.Idle();
+    auto limit = until;
+    if (const auto due = lpt1_.NextDeadline()) limit = std::max(now, std::min(limit, *due));
+    last_present_ = now;
+    yielded_generation_ = ScreenGeneration();
+    // Input that arrives goes to the machine and waits there: a wait for time ends on time.
+    frontend_.Idle(*this, limit);
+  }
 }
 
 void Machine::PresentSoon() {

@@ -127,7 +127,9 @@ class Machine {
   void SetCommandRunner(std::unique_ptr<CommandRunner> runner) { commands_ = std::move(runner); }
   bool MouseInstalled() const { return options_.mouse_driver; }
   const Profile& GetProfile() const { return options_.profile; }
-  std::uint32_t Ticks();  // BIOS tick count (0040:006C), at 18.2065 Hz from the front-end's clock
+  // BIOS tick count (0040:006C), at 18.2065 Hz from the front-end's clock. A read that finds the
+  // count unchanged for the second time in a row yields, and that wait ends at the next tick.
+  std::uint32_t Ticks();
   std::chrono::milliseconds Now() { return frontend_.Now(); }
   void Bell() { frontend_.Bell(); }
   Date SystemDate() const;
@@ -170,10 +172,14 @@ class Machine {
   void Touch() { generation_.store(ScreenGeneration() + 1, std::memory_order_relaxed); }
 
   // The program found nothing new: let the front-end present and wait for input. The wait
-  // ends at once after input or other work (NoteBusy); after drawing it lasts a moment; once
-  // the program has only polled for a while it lasts until input arrives, the next tick when
-  // the program watches the clock, or the printer's next deadline.
+  // ends at once after input, drawing or other work (NoteBusy); once the program has only
+  // polled for a while it lasts until input arrives, the next tick when the program watches
+  // the clock, or the printer's next deadline.
   void Yield();
+  // A wait for time (a note of a tune): presents, and waits without using the processor until
+  // `until` on the Now() clock, whatever the program read before. Input arriving meanwhile is
+  // handed to the machine and waits there for the program.
+  void WaitUntil(std::chrono::milliseconds until);
   void NoteBusy() { stirred_ = true; }
   // The program wrote to the screen: present when the last present is a frame (50 ms) old,
   // else ask the front-end to present at the end of that frame (Frontend::PresentBy).
@@ -224,12 +230,14 @@ class Machine {
   bool stirred_ = true;     // input taken or work done since the last yield
   bool key_asked_ = false;  // the program asked for a key since the last yield
   int quick_yields_ = 0;    // yields left that go on at once although nothing was new
+  int redraw_yields_ = 0;   // yields in a row that found the screen drawn and no input
   std::uint64_t yielded_generation_ = 0;
   std::atomic<std::uint64_t> generation_{1};
   std::uint32_t cga_status_reads_ = 0;
   std::uint32_t mono_status_reads_ = 0;
   std::uint32_t tick_base_ = 0;
   std::uint32_t last_tick_seen_ = 0xFFFFFFFF;
+  int same_tick_reads_ = 0;  // reads in a row that found last_tick_seen_ again
   static constexpr std::chrono::milliseconds kPresentEvery{50};
   std::chrono::milliseconds start_{0}, last_present_{0};
   std::optional<Date> date_override_;

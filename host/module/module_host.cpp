@@ -8,7 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "host/cp437/cp437.h"
 #include "host/cp437/terminal_text.h"
 #include "host/module/devices.h"
 #include "host/module/machine_settings.h"
@@ -49,7 +48,7 @@ std::string ProgramName(int argc, char** argv) {
 // the last one that is not empty. On the PC it stayed in view once the program had ended (a
 // refusal text, the checkbook's last screen); here the terminal's own screen comes back, so it
 // is printed there.
-std::string ScreenLeftBehind(pc::Machine& machine) {
+std::string ScreenLeftBehind(pc::Machine& machine, const Terminal& terminal) {
   const pc::ScreenView v = machine.View();
   std::string text, pending;
   for (int r = 0; r < v.rows; ++r) {
@@ -57,7 +56,7 @@ std::string ScreenLeftBehind(pc::Machine& machine) {
     for (int c = 0; c < v.columns; ++c) row += static_cast<char>(v.cells[(r * v.columns + c) * 2]);
     const std::size_t end = row.find_last_not_of(std::string_view("\0 ", 2));
     row.resize(end == std::string::npos ? 0 : end + 1);
-    pending += Cp437ToUtf8(row) + "\n";
+    pending += terminal.InCharset(row) + "\n";
     if (!row.empty()) {
       text += pending;
       pending.clear();
@@ -109,7 +108,7 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
                   {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
     outcome = program(machine, JoinCommandLine(argc, argv));
     terminal->Present(machine);  // what the program wrote last shows before the screen goes
-    left_behind = ScreenLeftBehind(machine);
+    left_behind = ScreenLeftBehind(machine, *terminal);
   } catch (const std::exception& e) {
     outcome = {kProgramFailed, e.what()};
   }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/terminal/cell_writer.h"
 
-#include "host/cp437/cp437.h"
-
 namespace host {
 namespace {
 
@@ -27,7 +25,11 @@ CellWriter::CellWriter(ColourDepth depth, Options options) : options_(options) {
       pairs_.resize(static_cast<std::size_t>(p.pair) + 1);
     pairs_[static_cast<std::size_t>(p.pair)] = {p.foreground, p.background};
   }
-  if (pairs_.empty()) pairs_.resize(1);  // pair 0: the terminal's own colours
+  if (pairs_.empty()) pairs_.resize(1);  // pair 0: the terminal's own colours, without colours
+  // With colours, the PC's black goes out as black: the terminal's default background may be
+  // any colour (a light theme).
+  if (depth == ColourDepth::kEight)
+    pairs_[0] = {kEightColourPairZero.foreground, kEightColourPairZero.background};
 }
 
 void CellWriter::Forget() {
@@ -73,19 +75,25 @@ void CellWriter::SetStyle(const CellStyle& style) {
   sgr_known_ = true;
 }
 
-void CellWriter::Put(int row, int column, const CellStyle& style, char32_t glyph, bool right_margin,
-                     bool corner) {
+void CellWriter::Put(int row, int column, const CellStyle& style, const Glyph& glyph,
+                     bool right_margin, bool corner) {
   MoveTo(row, column);
   SetStyle(style);
   const bool margins_off = corner && options_.corner_margins;
   if (margins_off) out_ += "\x1b[?7l";
-  AppendUtf8(out_, glyph);
+  if ((glyph.acs != 0) != acs_) {
+    acs_ = glyph.acs != 0;
+    out_ += acs_ ? options_.acs_on : options_.acs_off;
+  }
+  out_ += glyph.bytes;
   if (margins_off) out_ += "\x1b[?7h";
   column_ = right_margin ? -1 : column + 1;
   if (right_margin) row_ = -1;
 }
 
 std::string CellWriter::Take() {
+  if (acs_) out_ += options_.acs_off;
+  acs_ = false;
   std::string bytes;
   bytes.swap(out_);
   return bytes;

@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "host/terminal/colours.h"
+#include "host/terminal/glyphs.h"
 
 namespace host {
 
 class CellWriter {
  public:
   struct Options {
-    bool column_move = true;     // "ESC [n G" moves along a row (terminfo hpa)
-    bool corner_margins = true;  // "ESC [?7l" and "ESC [?7h" switch automatic margins (rmam, smam)
+    bool column_move = true;      // "ESC [n G" moves along a row (terminfo hpa)
+    bool corner_margins = true;   // "ESC [?7l" and "ESC [?7h" switch automatic margins (rmam, smam)
+    std::string acs_on, acs_off;  // into and out of the alternate character set (smacs, rmacs)
   };
   CellWriter(ColourDepth depth, Options options);
 
@@ -24,11 +26,11 @@ class CellWriter {
   // One cell (row, column from 0) in the style and glyph given. `right_margin`: the terminal's
   // last column, after which the cursor's place is up to the terminal; `corner`: its
   // bottom-right cell, drawn with automatic margins off so that the screen does not scroll.
-  void Put(int row, int column, const CellStyle& style, char32_t glyph, bool right_margin,
+  void Put(int row, int column, const CellStyle& style, const Glyph& glyph, bool right_margin,
            bool corner);
   // The text cursor to a cell.
   void MoveTo(int row, int column);
-  // What was built since the last call.
+  // What was built since the last call; the alternate character set is left off.
   std::string Take();
 
  private:
@@ -44,6 +46,7 @@ class CellWriter {
   bool sgr_known_ = false;
   Sgr sgr_;
   int row_ = -1, column_ = -1;  // where the terminal's cursor is; -1: not known
+  bool acs_ = false;            // the alternate character set is on
 };
 
 }  // namespace host

@@ -39,7 +39,8 @@ struct PairColours {
   int background;
 };
 // The pairs StyleFor hands out, to be set up once. Pair 0 is white on black at depth kEight
-// (set through the default colours) and unused at kSixteen.
+// (set through the default colours, kEightColourPairZero) and unused at kSixteen.
 std::vector<PairColours> PairsFor(ColourDepth depth);
+inline constexpr PairColours kEightColourPairZero{0, 7, 0};
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 
 namespace host {
 namespace {
@@ -29,11 +30,30 @@ Armed armed;
 
 struct StopArmed {
   volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t continued = 0;
+  int wake_fd = -1;
   std::array<char, 128> before{}, after{};
   std::size_t before_length = 0, after_length = 0;
   struct sigaction previous {};
 };
 StopArmed stop;
+
+// Bytes the program's thread may change while a handler could read them: written into the
+// buffer not in use, which then becomes the one in use.
+struct SignalText {
+  std::array<std::array<char, 32>, 2> bytes{};
+  std::array<std::size_t, 2> length{};
+  volatile sig_atomic_t current = 0;
+  void Set(std::string_view text) {
+    const int next = 1 - current;
+    length[next] = std::min(text.size(), bytes[next].size());
+    std::copy_n(text.data(), length[next], bytes[next].data());
+    current = next;
+  }
+};
+// A keyboard mode the terminal was switched into: off before the reset and at a stop, on again
+// at SIGCONT.
+SignalText keyboard_off, keyboard_on;
 
 void WriteOut(const char* bytes, std::size_t length) {
   std::size_t done = 0;
@@ -47,6 +67,8 @@ void WriteOut(const char* bytes, std::size_t length) {
 void OnSignal(int sig) {
   if (armed.active) {
     armed.active = 0;
+    const int k = keyboard_off.current;
+    WriteOut(keyboard_off.bytes[k].data(), keyboard_off.length[k]);
     WriteOut(armed.reset.data(), armed.reset_length);
     tcsetattr(armed.in_fd, TCSANOW, &armed.saved);
   }
@@ -56,7 +78,11 @@ void OnSignal(int sig) {
 
 void OnStop(int sig) {
   const int saved_errno = errno;
-  if (stop.active) WriteOut(stop.before.data(), stop.before_length);
+  if (stop.active) {
+    const int k = keyboard_off.current;
+    WriteOut(keyboard_off.bytes[k].data(), keyboard_off.length[k]);
+    WriteOut(stop.before.data(), stop.before_length);
+  }
   const struct sigaction& previous = stop.previous;
   if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
     previous.sa_sigaction(sig, nullptr, nullptr);  // curses stops and puts its screen back
@@ -73,7 +99,17 @@ void OnStop(int sig) {
     raise(SIGTSTP);  // stopped here until SIGCONT
     sigaction(SIGTSTP, &ours, nullptr);
   }
-  if (stop.active) WriteOut(stop.after.data(), stop.after_length);
+  if (stop.active) {
+    WriteOut(stop.after.data(), stop.after_length);
+    const int k = keyboard_on.current;
+    WriteOut(keyboard_on.bytes[k].data(), keyboard_on.length[k]);
+    stop.continued = 1;
+    // Whichever thread took the signal, the program's wait ends and the screen is drawn anew.
+    if (stop.wake_fd >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = write(stop.wake_fd, &one, sizeof one);
+    }
+  }
   errno = saved_errno;
 }
 
@@ -93,7 +129,8 @@ void ArmEmergencyRestore(int in_fd, int out_fd, const termios& saved, std::strin
   armed.active = 1;
 }
 
-void ArmStopRestore(std::string_view before_stop, std::string_view after_continue) {
+void ArmStopRestore(std::string_view before_stop, std::string_view after_continue, int wake_fd) {
+  stop.wake_fd = wake_fd;
   stop.before_length = std::min(before_stop.size(), stop.before.size());
   std::copy_n(before_stop.data(), stop.before_length, stop.before.data());
   stop.after_length = std::min(after_continue.size(), stop.after.size());
@@ -104,6 +141,17 @@ void ArmStopRestore(std::string_view before_stop, std::string_view after_continu
   action.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &action, &stop.previous);
   stop.active = 1;
+}
+
+void SetKeyboardMode(std::string_view off, std::string_view on) {
+  keyboard_off.Set(off);
+  keyboard_on.Set(on);
+}
+
+bool TakeContinued() {
+  if (!stop.continued) return false;
+  stop.continued = 0;
+  return true;
 }
 
 void DisarmEmergencyRestore() {

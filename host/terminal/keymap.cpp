@@ -75,6 +75,27 @@ constexpr std::array<std::pair<std::string_view, KeyCode>, 42> kFunctionKeys{{
 // Ctrl with \ ] ^ _ (codes 28-31) and the scan codes of those keys.
 constexpr std::array<std::uint8_t, 4> kControlPunctuationScan{0x2B, 0x1B, 0x07, 0x0C};
 
+// The kitty protocol's modifier bits (the number sent is one more) and its keypad keys, which
+// it reports apart from the main keys.
+constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kLockBits = 64 | 128;
+constexpr char32_t kKeypadFirst = 57399;       // KP_0; then KP_1 ... KP_9
+constexpr char32_t kKeypadMovesFirst = 57417;  // KP_LEFT
+constexpr std::array<char, 8> kKeypadText{'.', '/', '*', '-', '+', '\r', '=', ','};  // 57409-16
+constexpr std::array<KeyCode, 10> kKeypadMoves{
+    pc::key::kLeft, pc::key::kRight, pc::key::kUp,  pc::key::kDown, pc::key::kPgUp,
+    pc::key::kPgDn, pc::key::kHome,  pc::key::kEnd, pc::key::kIns,  pc::key::kDel};  // 57417-26
+
+// The leading decimal number of `text`, and the text after it.
+std::optional<unsigned long> Number(std::string_view& text) {
+  unsigned long n = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 9; ++i)
+    n = n * 10 + static_cast<unsigned long>(text[i] - '0');
+  if (i == 0) return std::nullopt;
+  text.remove_prefix(i);
+  return n;
+}
+
 }  // namespace
 
 std::optional<KeyCode> DecodeCharacter(char32_t c) {
@@ -116,6 +137,131 @@ std::optional<KeyCode> DecodeAlt(char32_t c) {
   if (c >= '1' && c <= '9') return pc::Extended(static_cast<std::uint8_t>(0x78 + (c - '1')));
   if (c == '0') return pc::Extended(0x81);
   return std::nullopt;
+}
+
+std::optional<KeyCode> DecodeKittyKey(std::string_view parameters) {
+  const std::optional<unsigned long> code = Number(parameters);
+  if (!code) return std::nullopt;
+  while (!parameters.empty() && parameters.front() == ':') {  // alternate keys: not asked for
+    parameters.remove_prefix(1);
+    Number(parameters);
+  }
+  int modifiers = 0;
+  if (!parameters.empty() && parameters.front() == ';') {
+    parameters.remove_prefix(1);
+    const std::optional<unsigned long> m = Number(parameters);
+    if (!m || *m < 1 || *m > 256) return std::nullopt;
+    modifiers = static_cast<int>(*m - 1) & ~kLockBits;
+  }
+  const char32_t c = static_cast<char32_t>(*code);
+  if (c >= kKeypadFirst && c < kKeypadFirst + 10) return DecodeCharacter(U'0' + (c - kKeypadFirst));
+  if (c >= kKeypadFirst + 10 && c < kKeypadFirst + 10 + kKeypadText.size())
+    return DecodeCharacter(static_cast<char32_t>(kKeypadText[c - kKeypadFirst - 10]));
+  if (c >= kKeypadMovesFirst && c < kKeypadMovesFirst + kKeypadMoves.size())
+    return kKeypadMoves[c - kKeypadMovesFirst];
+  if (c == 9 && modifiers == kShiftBit) return pc::key::kShiftTab;
+  if (c == 27 || c == 13 || c == 9 || c == 127 || c == 8) return DecodeCharacter(c);
+  if (modifiers == kAltBit || modifiers == (kAltBit | kShiftBit)) return DecodeAlt(c);
+  if (modifiers == kCtrlBit || modifiers == (kCtrlBit | kShiftBit)) {
+    if (c >= 'a' && c <= 'z') return DecodeCharacter(c - 'a' + 1);
+    if (c >= '[' && c <= '_') return DecodeCharacter(c & 0x1F);  // Ctrl-[ is Esc
+    return std::nullopt;
+  }
+  if (modifiers == 0 || modifiers == kShiftBit) return DecodeCharacter(c);
+  return std::nullopt;
+}
+
+std::optional<KeyCode> DecodeCsiKey(std::string_view parameters, char final) {
+  if (final == 'u') return DecodeKittyKey(parameters);
+  const unsigned long first = Number(parameters).value_or(1);
+  int modifiers = 0;
+  if (!parameters.empty() && parameters.front() == ';') {
+    parameters.remove_prefix(1);
+    modifiers = static_cast<int>(Number(parameters).value_or(1) - 1) & ~kLockBits;
+  }
+  if (!parameters.empty() || (modifiers & ~(kShiftBit | kCtrlBit)) != 0) return std::nullopt;
+  const bool ctrl = (modifiers & kCtrlBit) != 0;
+  // The key, and its Ctrl form where the PC has one (scan 0: none).
+  struct Move {
+    KeyCode key;
+    std::uint8_t ctrl_scan;
+  };
+  std::optional<Move> move;
+  switch (final) {
+    case 'Z':
+      move = Move{pc::key::kShiftTab, 0};
+      break;
+    case 'A':
+      move = Move{pc::key::kUp, 0};
+      break;
+    case 'B':
+      move = Move{pc::key::kDown, 0};
+      break;
+    case 'C':
+      move = Move{pc::key::kRight, pc::scan::kCtrlRight};
+      break;
+    case 'D':
+      move = Move{pc::key::kLeft, pc::scan::kCtrlLeft};
+      break;
+    case 'H':
+      move = Move{pc::key::kHome, pc::scan::kCtrlHome};
+      break;
+    case 'F':
+      move = Move{pc::key::kEnd, pc::scan::kCtrlEnd};
+      break;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      move = Move{pc::key::F(final - 'P' + 1), 0};
+      break;
+    case '~':
+      switch (first) {
+        case 1:
+        case 7:
+          move = Move{pc::key::kHome, pc::scan::kCtrlHome};
+          break;
+        case 4:
+        case 8:
+          move = Move{pc::key::kEnd, pc::scan::kCtrlEnd};
+          break;
+        case 2:
+          move = Move{pc::key::kIns, 0};
+          break;
+        case 3:
+          move = Move{pc::key::kDel, 0};
+          break;
+        case 5:
+          move = Move{pc::key::kPgUp, pc::scan::kCtrlPgUp};
+          break;
+        case 6:
+          move = Move{pc::key::kPgDn, pc::scan::kCtrlPgDn};
+          break;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+          move = Move{pc::key::F(static_cast<int>(first) - 10), 0};
+          break;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+          move = Move{pc::key::F(static_cast<int>(first) - 11), 0};
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!move) return std::nullopt;
+  if (!ctrl) return move->key;
+  if (move->ctrl_scan == 0) return std::nullopt;
+  return pc::Extended(move->ctrl_scan);
 }
 
 }  // namespace host

@@ -22,4 +22,14 @@ std::optional<pc::KeyCode> DecodeFunctionKey(std::string_view name);
 // The character that came right behind an Esc: Alt with that key (letters and digits).
 std::optional<pc::KeyCode> DecodeAlt(char32_t c);
 
+// A key in the kitty keyboard protocol's "disambiguate" mode, `CSI parameters u`: the
+// parameters are the key's code point, then optionally ";" and the modifiers plus one
+// ("27" is Esc, "99;3" Alt-C, "99;5" Ctrl-C, "57419" the keypad's Up).
+std::optional<pc::KeyCode> DecodeKittyKey(std::string_view parameters);
+
+// A key sent as `CSI parameters final` that the terminfo entry does not list: the kitty keys
+// (final "u") and the common forms of the cursor, editing and function keys ("A", "1;5D",
+// "15~", "P"), Shift and Ctrl as the PC has them.
+std::optional<pc::KeyCode> DecodeCsiKey(std::string_view parameters, char final);
+
 }  // namespace host

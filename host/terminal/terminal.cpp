@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "host/cp437/cp437.h"
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/keymap.h"
 #include "pc/machine.h"
@@ -25,6 +25,7 @@ namespace host {
 namespace {
 
 constexpr int kEscDelayMs = 25;
+constexpr std::uint8_t kCtrlC = 3;
 // How long a terminal asked to grow may take before the small-terminal notice shows.
 constexpr std::chrono::milliseconds kGrowWait{300};
 constexpr int kReportWaitMs = 50;
@@ -34,6 +35,13 @@ constexpr std::size_t kReportLimit = 24;
 // mouse tracking in the SGR encoding, so the pointer follows the mouse as on the PC.
 constexpr std::string_view kModesOn = "\x1b[?1036h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kModesOff = "\x1b[?1006l\x1b[?1003l\x1b[?1036l";
+// The kitty keyboard protocol: asked whether the terminal speaks it; if it answers, its
+// "disambiguate" mode sends Esc as CSI 27 u, so a lone Esc needs no escape delay. Pushed on the
+// terminal's stack of modes and popped again on the way out.
+constexpr std::string_view kKittyQuery = "\x1b[?u";
+constexpr std::string_view kKittyOn = "\x1b[>1u";
+constexpr std::string_view kKittyOff = "\x1b[<u";
+constexpr std::size_t kSequenceLimit = 32;
 // DECSCUSR 0: the user's own cursor shape back (terminfo's Se is a steady block on common
 // terminals, not necessarily what the user had).
 constexpr std::string_view kCursorStyleReset = "\x1b[0 q";
@@ -50,11 +58,10 @@ int DecscusrFor(pc::CursorShape shape, bool mono) {
 // Normal cursor keys and numeric keypad, whatever terminfo's rmkx leaves out.
 constexpr std::string_view kCursorKeysOff = "\x1b[?1l\x1b>";
 
-// Non-ASCII glyphs come out blank unless the character type is UTF-8. Only LC_CTYPE is taken
-// from the environment, so number formatting stays that of the C locale.
-void UseUtf8Ctype() {
+// The terminal speaks the locale's character set, in what it shows and in what it sends. Only
+// LC_CTYPE is taken from the environment, so number formatting stays that of the C locale.
+void UseLocaleCtype() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 std::string Capability(const char* name) {
@@ -89,7 +96,7 @@ Terminal::Terminal(int in_fd, int out_fd, ScreenPosition position)
   termios saved{};
   if (!isatty(in_fd) || tcgetattr(in_fd, &saved) != 0)
     throw std::runtime_error("the input is not a terminal");
-  UseUtf8Ctype();
+  UseLocaleCtype();
   in_ = OpenStream(in_fd, "r");
   out_ = OpenStream(out_fd, "w");
   if (in_ != nullptr && out_ != nullptr) screen_ = newterm(nullptr, out_, in_);
@@ -99,6 +106,18 @@ Terminal::Terminal(int in_fd, int out_fd, ScreenPosition position)
     throw std::runtime_error("cannot drive this terminal (is TERM set?)");
   }
   set_term(screen_);
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor would show nothing but a blank screen.
+    const char* term = std::getenv("TERM");
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(in_);
+    std::fclose(out_);
+    throw std::runtime_error(std::string("this terminal (TERM=") + (term ? term : "") +
+                             ") cannot place the cursor; a full-screen program needs one that "
+                             "can, with TERM naming it");
+  }
   raw();  // every control letter is a key, Ctrl-C and Ctrl-S included
   noecho();
   nonl();
@@ -106,24 +125,27 @@ Terminal::Terminal(int in_fd, int out_fd, ScreenPosition position)
   set_escdelay(kEscDelayMs);
   if (has_colors()) start_color();
   depth_ = DepthFor(has_colors(), COLORS, COLOR_PAIRS);
-  if (depth_ == ColourDepth::kEight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  if (depth_ == ColourDepth::kEight)
+    assume_default_colors(kEightColourPairZero.foreground, kEightColourPairZero.background);
   for (const PairColours& p : PairsFor(depth_))
     init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
               static_cast<short>(p.background));
   mouse_key_ = FreeKeyCode();
   define_key("\x1b[<", mouse_key_);
   cursor_style_ = Capability("Ss");
+  glyphs_.emplace(nl_langinfo(CODESET), Capability("smacs").empty() ? "" : Capability("acsc"));
   writer_ = WriterForTerminal();
   wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   curs_set(0);
   erase();
   refresh();
   Write(kModesOn);
+  Write(kKittyQuery);
   std::string reset = std::string(kModesOff) + Capability("sgr0") + Capability("cnorm") +
                       Capability("rmkx") + std::string(kCursorKeysOff) + Capability("rmcup");
   if (!cursor_style_.empty()) reset += kCursorStyleReset;
   ArmEmergencyRestore(in_fd, out_fd, saved, reset);
-  ArmStopRestore(kModesOff, kModesOn);
+  ArmStopRestore(kModesOff, kModesOn, wake_fd_);
   Resized();
 }
 
@@ -136,6 +158,7 @@ void Terminal::Restore() {
   std::lock_guard lock(output_mutex_);
   if (screen_ == nullptr) return;
   set_term(screen_);
+  if (kitty_) Write(kKittyOff);
   Write(kModesOff);
   if (cursor_style_sent_ != 0) Write(kCursorStyleReset);
   curs_set(1);
@@ -152,6 +175,7 @@ void Terminal::Restore() {
 void Terminal::Suspend() {
   std::lock_guard lock(output_mutex_);
   if (screen_ == nullptr) return;
+  if (kitty_) Write(kKittyOff);
   Write(kModesOff);
   if (cursor_style_sent_ != 0) Write(kCursorStyleReset);
   cursor_style_sent_ = 0;
@@ -164,6 +188,7 @@ void Terminal::Resume() {
   if (screen_ == nullptr) return;
   reset_prog_mode();
   Write(kModesOn);
+  if (kitty_) Write(kKittyOn);
   Resized();
 }
 
@@ -225,11 +250,18 @@ void Terminal::Resized() {
 void Terminal::ShowNotice() {
   std::lock_guard lock(output_mutex_);
   notice_due_.reset();
-  const std::string notice =
-      "needs 80 x 25 (now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-  mvaddnstr(0, 0, notice.c_str(), COLS);
+  mvaddnstr(0, 0, NoticeText().c_str(), COLS);
   refresh();
   if (writer_) writer_->Forget();
+}
+
+std::string Terminal::InCharset(std::string_view cp437) const {
+  return glyphs_->Text(cp437);
+}
+
+std::string Terminal::NoticeText() const {
+  return "needs 80 x 25 (now " + std::to_string(terminal_columns_) + " x " +
+         std::to_string(terminal_rows_) + "): make the window larger, or press Esc to leave";
 }
 
 std::optional<CellWriter> Terminal::WriterForTerminal() const {
@@ -253,6 +285,8 @@ std::optional<CellWriter> Terminal::WriterForTerminal() const {
   const std::string hpa = Capability("hpa");
   if (!hpa.empty() && with("hpa", 9) != "\x1b[10G") return std::nullopt;
   options.column_move = !hpa.empty();
+  options.acs_on = Capability("smacs");
+  options.acs_off = Capability("rmacs");
   options.corner_margins = Capability("rmam") == "\x1b[?7l" && Capability("smam") == "\x1b[?7h";
   // Without them the corner is safe only where the cursor waits at the margin.
   if (!options.corner_margins && tigetflag("xenl") <= 0) return std::nullopt;
@@ -263,10 +297,11 @@ void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
   row += origin_row_;
   column += origin_column_;
   const CellStyle style = StyleFor(cell.attribute, mono, depth_);
+  const Glyph& glyph = glyphs_->For(cell.ch);
   if (writer_) {
     // The size as of the last resize: ncurses may change LINES and COLS on the program's
     // thread while this runs on the presenter's.
-    writer_->Put(row, column, style, Cp437ToUnicode(cell.ch), column == terminal_columns_ - 1,
+    writer_->Put(row, column, style, glyph, column == terminal_columns_ - 1,
                  row == terminal_rows_ - 1 && column == terminal_columns_ - 1);
     return;
   }
@@ -275,16 +310,23 @@ void Terminal::DrawCell(int row, int column, DrawnCell cell, bool mono) {
   if (style.blink) attrs |= A_BLINK;
   if (style.underline) attrs |= A_UNDERLINE;
   if (style.reverse) attrs |= A_REVERSE;
-  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
   int pair = style.pair;
+  if (glyph.acs != 0) {  // the pairs handed out (at most 129) fit a chtype
+    mvaddch(row, column, NCURSES_ACS(glyph.acs) | attrs | COLOR_PAIR(pair));
+    return;
+  }
+  const wchar_t shown[2] = {static_cast<wchar_t>(glyph.shown), L'\0'};
   cchar_t c{};
-  setcchar(&c, glyph, attrs, 0, &pair);
+  setcchar(&c, shown, attrs, 0, &pair);
   mvadd_wch(row, column, &c);  // ERR on the bottom-right cell although it draws
 }
 
 void Terminal::Draw(pc::Machine& machine) {
   std::lock_guard lock(output_mutex_);
-  if (too_small_ || screen_ == nullptr) return;
+  if (screen_ == nullptr) return;
+  // Back from a stop: the shell and curses have drawn over the screen.
+  if (TakeContinued()) Resized();
+  if (too_small_) return;
   if (presenter_) presenter_->Disarm();
   if (!shadow_.empty() && machine.ScreenGeneration() == drawn_generation_) return;
   drawn_generation_ = machine.ScreenGeneration();
@@ -440,7 +482,10 @@ void Terminal::ReadInput(pc::Machine& machine) {
 
 void Terminal::Key(pc::Machine& machine, std::optional<pc::KeyCode> key) {
   // While the notice shows, the user cannot see what a key would do: refused like a key that
-  // has no code.
+  // has no code, except the two that leave. The run ends as a failure, with the notice as its
+  // report once the terminal is restored.
+  if (key && too_small_ && (*key == pc::key::kEsc || key->ch == kCtrlC))
+    throw std::runtime_error(NoticeText());
   if (key && !too_small_) {
     machine.HostKey(*key);
   } else {
@@ -470,10 +515,15 @@ void Terminal::HandleInput(pc::Machine& machine, int kind, unsigned ch) {
 }
 
 // ncurses has waited the escape delay for a key sequence; what is already there behind the Esc
-// is the key pressed with Alt, nothing is a lone Esc.
+// is the key pressed with Alt, nothing is a lone Esc. A control sequence that ncurses does not
+// know comes this way too.
 void Terminal::HandleAlt(pc::Machine& machine) {
   wint_t next = 0;
   const int kind = get_wch(&next);
+  if (kind == OK && next == '[') {
+    ReadControlSequence(machine);
+    return;
+  }
   if (kind == OK) {
     if (auto alt = DecodeAlt(static_cast<char32_t>(next))) {
       Key(machine, alt);
@@ -482,6 +532,41 @@ void Terminal::HandleAlt(pc::Machine& machine) {
   }
   Key(machine, pc::key::kEsc);
   if (kind != ERR) HandleInput(machine, kind, next);
+}
+
+void Terminal::ReadControlSequence(pc::Machine& machine) {
+  std::string parameters;
+  wint_t final = 0;
+  timeout(kReportWaitMs);
+  while (parameters.size() < kSequenceLimit) {
+    wint_t c = 0;
+    if (get_wch(&c) != OK) break;
+    if (c >= 0x40 && c <= 0x7E) {
+      final = c;
+      break;
+    }
+    parameters += static_cast<char>(c);
+  }
+  timeout(0);
+  if (final == 0) {  // Esc, then keys that only looked like a sequence (Alt-[ ...)
+    Key(machine, pc::key::kEsc);
+    Key(machine, DecodeCharacter('['));
+    for (unsigned char c : parameters) Key(machine, DecodeCharacter(c));
+    return;
+  }
+  if (final == 'u' && !parameters.empty() && parameters.front() == '?') {
+    EnableKittyKeys();  // the answer to kKittyQuery
+    return;
+  }
+  Key(machine, DecodeCsiKey(parameters, static_cast<char>(final)));
+}
+
+void Terminal::EnableKittyKeys() {
+  std::lock_guard lock(output_mutex_);
+  if (kitty_) return;
+  kitty_ = true;
+  Write(kKittyOn);
+  SetKeyboardMode(kKittyOff, kKittyOn);
 }
 
 void Terminal::ReadMouseReport(pc::Machine& machine) {

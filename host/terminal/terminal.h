@@ -18,6 +18,7 @@
 #include "host/terminal/background_presenter.h"
 #include "host/terminal/cell_writer.h"
 #include "host/terminal/colours.h"
+#include "host/terminal/glyphs.h"
 #include "host/terminal/sgr_mouse.h"
 #include "pc/frontend.h"
 #include "pc/keys.h"
@@ -48,6 +49,8 @@ class Terminal : public pc::Frontend {
   // Leaves the terminal to another program for a while, and takes it back with a full redraw.
   void Suspend();
   void Resume();
+  // Code page 437 text in the terminal's character set, for output outside the screen.
+  std::string InCharset(std::string_view cp437) const;
 
   // ---- pc::Frontend
   void Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) override;
@@ -83,9 +86,15 @@ class Terminal : public pc::Frontend {
   void HandleInput(pc::Machine& machine, int kind, unsigned ch);
   void HandleAlt(pc::Machine& machine);
   void ReadMouseReport(pc::Machine& machine);
+  // After "ESC [": a key ncurses does not know (the kitty protocol's CSI u), or the terminal's
+  // answer to the kitty query.
+  void ReadControlSequence(pc::Machine& machine);
+  void EnableKittyKeys();
   void Key(pc::Machine& machine, std::optional<pc::KeyCode> key);
   void Resized();
   void ShowNotice();
+  // The small-terminal notice, which says how to leave.
+  std::string NoticeText() const;
   void Write(std::string_view bytes);
 
   int in_fd_;
@@ -96,9 +105,11 @@ class Terminal : public pc::Frontend {
   // Everything below that the presenter's thread touches, and the terminal's output.
   std::recursive_mutex output_mutex_;
   ColourDepth depth_ = ColourDepth::kNone;
+  std::optional<GlyphTable> glyphs_;  // the cells' glyphs in the locale's character set
   // Draws the cells where the terminal speaks ANSI; ncurses draws them otherwise.
   std::optional<CellWriter> writer_;
-  int mouse_key_ = 0;  // the key code ncurses returns for the SGR mouse prefix
+  int mouse_key_ = 0;   // the key code ncurses returns for the SGR mouse prefix
+  bool kitty_ = false;  // the terminal sends keys in the kitty protocol's disambiguate mode
   MouseButtons buttons_;
   bool too_small_ = false;
   int terminal_rows_ = 0, terminal_columns_ = 0;  // LINES and COLS at the last resize

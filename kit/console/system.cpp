@@ -37,8 +37,7 @@ void PlayNotes(Context& k, std::string_view notes) {
       number();  // the octave changes the pitch only, and a bell has one
     } else if (c >= 'A' && c <= 'G') {
       m.Bell();
-      const auto end = m.Now() + std::chrono::milliseconds(kWholeNoteMs / length);
-      while (m.Now() < end) m.Yield();
+      m.WaitUntil(m.Now() + std::chrono::milliseconds(kWholeNoteMs / length));
     }
   }
 }

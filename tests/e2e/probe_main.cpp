@@ -27,10 +27,10 @@ host::ModuleOutcome Probe(pc::Machine& machine, std::string command_line) {
   if (command_line == "fail") throw std::runtime_error("the probe failed on purpose");
   kit::Context k(machine, std::move(command_line));
   kit::ClearWindow(k);
-  // Bright yellow on blue (1Eh), then a blinking bright red on black (8Ch).
-  constexpr std::array<std::uint16_t, 7> kGlyphs{0x1E01, 0x1E10, 0x1E1B, 0x1EC4,
-                                                 0x1EDB, 0x1EFE, 0x8C42};
-  kit::RestoreRegion(k, 1, 1, 1, 7, kGlyphs);
+  // Bright yellow on blue (1Eh), then a blinking bright red on black (8Ch), then an é.
+  constexpr std::array<std::uint16_t, 8> kGlyphs{0x1E01, 0x1E10, 0x1E1B, 0x1EC4,
+                                                 0x1EDB, 0x1EFE, 0x8C42, 0x0782};
+  kit::RestoreRegion(k, 1, 1, 1, 8, kGlyphs);
   kit::MouseInit(k);
   kit::MouseCursor(k, -2, -2);
   kit::MouseShow(k);

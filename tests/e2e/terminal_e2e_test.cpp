@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,6 +99,10 @@ TEST_F(TerminalE2e, EightColourTerminalShowsBrightForegroundsAsBold) {
   EXPECT_EQ(red.fg, 1);
   EXPECT_TRUE(red.bold);
   EXPECT_TRUE(red.blink);
+  // White on black goes out as colours: on a light-themed terminal the defaults are not black.
+  const SeenCell blank = s.Cell(2, 1);
+  EXPECT_EQ(blank.fg, 7);
+  EXPECT_EQ(blank.bg, 0);
   s.Char('q');
   EXPECT_EQ(s.WaitForExit(), 0);
 }
@@ -130,6 +135,45 @@ TEST_F(TerminalE2e, SmallTerminalShowsTheNoticeAndHoldsInputUntilItFits) {
   EXPECT_TRUE(s.WaitForText(3, 1, "key 121,21 ")) << s.RowText(3);
   s.Char('q');
   EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+// The notice says how to leave, and the two keys it names end the run: status 1, the notice
+// again on stderr once the terminal is back.
+class SmallTerminalLeaves : public TerminalE2e, public ::testing::WithParamInterface<char32_t> {};
+
+TEST_P(SmallTerminalLeaves, WithTheKeyTheNoticeNames) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data(), 24, 80);
+  const std::string notice =
+      "needs 80 x 25 (now 80 x 24): make the window larger, or press Esc to leave";
+  ASSERT_TRUE(s.WaitForText(1, 1, notice)) << s.RowText(1);
+  if (GetParam() == 27)
+    s.Key(VTERM_KEY_ESCAPE);
+  else
+    s.Char(GetParam(), VTERM_MOD_CTRL);
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(s.MouseMode(), VTERM_PROP_MOUSE_NONE);
+  const std::size_t left = s.Output().rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(s.Output().find(notice, left), std::string::npos) << s.Output().substr(left);
+  EXPECT_EQ(s.Bells(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SmallTerminalLeaves, ::testing::Values(U'\x1b', U'c'),
+                         [](const auto& info) { return info.param == 27 ? "Esc" : "CtrlC"; });
+
+// A terminal that cannot place the cursor would show a blank screen: refused at start.
+TEST_F(TerminalE2e, TerminalWithoutCursorAddressingIsRefused) {
+  std::vector<std::string> env = Env();
+  env[0] = "TERM=dumb";
+  VtermSession s({TAVO_PROBE_PATH}, env, Data());
+  const int status = s.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(s.Output().find("this terminal (TERM=dumb) cannot place the cursor"), std::string::npos)
+      << s.Output();
 }
 
 // Many emulators open at 80 x 24: the front-end asks for the missing row before it gives up.
@@ -281,10 +325,92 @@ TEST_F(TerminalE2e, MouseReportsAreOffWhileStopped) {
   s.Signal(SIGTSTP);
   EXPECT_TRUE(s.WaitUntil([&] { return s.MouseMode() == VTERM_PROP_MOUSE_NONE; }));
   ASSERT_TRUE(s.WaitUntil([&] { return s.Stopped(); }));  // a SIGCONT before the stop is lost
+  const std::size_t stopped_at = s.Output().size();
   s.Signal(SIGCONT);
   EXPECT_TRUE(s.WaitUntil([&] { return s.MouseMode() != VTERM_PROP_MOUSE_NONE; }));
+  // The whole screen comes back without a key: the shell may have drawn over it.
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Output().find("☺", stopped_at) != std::string::npos; }));
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Cell(1, 1).text == "☺" && s.Cell(1, 7).text == "B"; }));
   s.Char('x');  // and it still takes keys
   EXPECT_TRUE(s.WaitForText(3, 1, "key 120,")) << s.RowText(3);
+}
+
+// In a Latin-1 locale the terminal gets and sends Latin-1: one byte a character, line drawing
+// through its alternate set, a typed é that does not swallow the next key.
+TEST_F(TerminalE2e, Latin1LocaleIsSpokenBothWays) {
+  if (std::system("command -v localedef >/dev/null 2>&1") != 0) GTEST_SKIP() << "no localedef";
+  const fs::path locales = root_ / "locales";
+  fs::create_directories(locales);
+  const std::string make =
+      "localedef -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string();
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  std::vector<std::string> env = Env();
+  env[1] = "LANG=en_US.ISO-8859-1";
+  env.push_back("LOCPATH=" + locales.string());
+  VtermSession s({TAVO_PROBE_PATH}, env, Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  const std::string& out = s.Output();
+  EXPECT_NE(out.find("\xE9"), std::string::npos);      // é, code 130
+  EXPECT_EQ(out.find("\xC3\xA9"), std::string::npos);  // not as UTF-8
+  EXPECT_EQ(out.find('\xE2'), std::string::npos);      // no UTF-8 line drawing or symbols
+  EXPECT_NE(out.find("\x1b(0"), std::string::npos);    // the alternate set
+  EXPECT_EQ(s.Cell(1, 4).text, "─");                   // as the terminal shows it
+  s.Send("\xE9");
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 130,0 ")) << s.RowText(3);
+  s.Char('x');
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 120,45 ")) << s.RowText(3);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+// Where the terminal answers the kitty keyboard query, its unambiguous keys are used: a lone Esc
+// needs no escape delay. The mode is popped again on every way out, on the program's screen.
+class KittyKeys : public TerminalE2e, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KittyKeys, AreUsedWhereTheTerminalOffersThemAndSwitchedOffAtTheEnd) {
+  const bool by_signal = GetParam();
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  ASSERT_NE(s.Output().find("\x1b[?u"), std::string::npos);   // the query
+  EXPECT_EQ(s.Output().find("\x1b[>1u"), std::string::npos);  // not before an answer
+  s.Send("\x1b[?0u");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Output().find("\x1b[>1u") != std::string::npos; }));
+  const auto sent = std::chrono::steady_clock::now();
+  s.Send("\x1b[27u");
+  ASSERT_TRUE(s.WaitForText(3, 1, "key 27,1 ")) << s.RowText(3);
+  const auto esc = std::chrono::steady_clock::now() - sent;
+  EXPECT_LT(esc, std::chrono::milliseconds(20));  // no escape delay (25 ms)
+  s.Send("\x1b[99;3u");
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,46 ")) << s.RowText(3);  // Alt-C
+  s.Send("\x1b[99;5u");
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 3,46 ")) << s.RowText(3);  // Ctrl-C
+  if (by_signal)
+    s.Signal(SIGTERM);
+  else
+    s.Char('q');
+  s.WaitForExit();
+  const std::string& out = s.Output();
+  const std::size_t off = out.rfind("\x1b[<u"), left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(off, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_LT(off, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, KittyKeys, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BySignal" : "Normally"; });
+
+// Without an answer the escape delay still tells a lone Esc from a sequence: an arrow whose
+// bytes arrive a little apart (a slow link) is still an arrow.
+TEST_F(TerminalE2e, ArrowArrivingInPiecesWithinTheEscapeDelayIsAnArrow) {
+  VtermSession s({TAVO_PROBE_PATH}, Env(), Data());
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Cell(1, 7).text == "B"; })) << s.Output();
+  const std::string up = s.KeyBytes(VTERM_KEY_UP);
+  s.Send(up.substr(0, 1));
+  s.WaitUntil([] { return false; }, std::chrono::milliseconds(10));
+  s.Send(up.substr(1));
+  EXPECT_TRUE(s.WaitForText(3, 1, "key 0,72 ")) << s.RowText(3);
+  s.Char('q');
+  EXPECT_EQ(s.WaitForExit(), 0);
 }
 
 #ifdef TAVO_PHONE_PATH

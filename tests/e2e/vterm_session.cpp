@@ -208,6 +208,15 @@ void VtermSession::Click(int row, int column, int button) {
   vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
 }
 
+void VtermSession::Press(int row, int column, int button) {
+  vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, button, true, VTERM_MOD_NONE);
+}
+
+void VtermSession::Release(int button) {
+  vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
+}
+
 void VtermSession::MoveMouse(int row, int column) {
   vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
 }

@@ -47,7 +47,11 @@ class VtermSession {
   std::string KeyBytes(VTermKey key);
   void Char(char32_t c, VTermModifier mod = VTERM_MOD_NONE);
   void Click(int row, int column, int button = 1);  // from 1
-  void MoveMouse(int row, int column);              // no button held: hovering
+  // Bytes as a terminal would send them, for what libvterm does not speak.
+  void Send(const std::string& bytes) { OnOutput(bytes.data(), bytes.size(), this); }
+  void Press(int row, int column, int button = 1);  // held until Release
+  void Release(int button = 1);
+  void MoveMouse(int row, int column);  // no button held: hovering
   void Resize(int rows, int columns);
   void Signal(int sig);
   bool Stopped() const;  // the program, or the job it runs, is stopped by a signal

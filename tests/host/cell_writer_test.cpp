@@ -6,10 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "host/cp437/cp437.h"
+
 namespace host {
 namespace {
 
-constexpr CellWriter::Options kXterm{true, true};
+const CellWriter::Options kXterm{true, true, "\x1b(0", "\x1b(B"};
+
+Glyph G(char32_t c) {
+  Glyph g;
+  AppendUtf8(g.bytes, c);
+  g.shown = c;
+  return g;
+}
 
 CellStyle Pc(std::uint8_t attribute, ColourDepth depth = ColourDepth::kSixteen) {
   return StyleFor(attribute, false, depth);
@@ -38,7 +47,7 @@ TEST_P(Styles, SendOnlyWhatChanged) {
   int column = 0;
   for (const Step& s : GetParam().steps) {
     // Cell after cell along the row: no cursor moves, only the SGR and the glyph.
-    w.Put(0, column++, StyleFor(s.attribute, GetParam().mono, GetParam().depth), U'x', false,
+    w.Put(0, column++, StyleFor(s.attribute, GetParam().mono, GetParam().depth), G(U'x'), false,
           false);
     EXPECT_EQ(w.Take(), s.sgr + "x") << "attribute " << int{s.attribute};
   }
@@ -59,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"EightColours",
                  ColourDepth::kEight,
                  false,
-                 {{0x07, "\x1b[0m"},  // pair 0: the terminal's own white on black
-                  {0x0E, "\x1b[1;33;40m"},
+                 {{0x07, "\x1b[0;37;40m"},  // white on black as colours, never the defaults
+                  {0x0E, "\x1b[1;33m"},
                   {0x06, "\x1b[0;33;40m"}}},
         Sequence{"NoColours",
                  ColourDepth::kNone,
@@ -75,24 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CellWriter, MovesOnlyWhereTheCursorIsNot) {
   CellWriter w(ColourDepth::kSixteen, kXterm);
   const CellStyle plain = Pc(0x07);
-  w.Put(2, 3, plain, U'a', false, false);
-  w.Put(2, 4, plain, U'b', false, false);  // next cell: no move
-  w.Put(2, 9, plain, U'c', false, false);  // same row: a column move
-  w.Put(5, 0, plain, U'─', false, false);  // another row
+  w.Put(2, 3, plain, G(U'a'), false, false);
+  w.Put(2, 4, plain, G(U'b'), false, false);  // next cell: no move
+  w.Put(2, 9, plain, G(U'c'), false, false);  // same row: a column move
+  w.Put(5, 0, plain, G(U'─'), false, false);  // another row
   EXPECT_EQ(w.Take(), "\x1b[3;4H\x1b[0;37;40mab\x1b[10Gc\x1b[6;1H\xe2\x94\x80");
 }
 
 TEST(CellWriter, AfterTheLastColumnTheCursorIsNotAssumed) {
-  CellWriter w(ColourDepth::kSixteen, {false, true});
+  CellWriter w(ColourDepth::kSixteen, {false, true, "", ""});
   const CellStyle plain = Pc(0x07);
-  w.Put(0, 79, plain, U'a', true, false);
-  w.Put(1, 0, plain, U'b', false, false);
-  w.Put(1, 5, plain, U'c', false, false);  // no column move: a full move
-  w.Put(24, 79, plain, U'd', true, true);  // the corner, margins off around it
+  w.Put(0, 79, plain, G(U'a'), true, false);
+  w.Put(1, 0, plain, G(U'b'), false, false);
+  w.Put(1, 5, plain, G(U'c'), false, false);  // no column move: a full move
+  w.Put(24, 79, plain, G(U'd'), true, true);  // the corner, margins off around it
   EXPECT_EQ(w.Take(), "\x1b[1;80H\x1b[0;37;40ma\x1b[2;1Hb\x1b[2;6Hc\x1b[25;80H\x1b[?7ld\x1b[?7h");
   w.Forget();
-  w.Put(24, 78, plain, U'e', false, false);
+  w.Put(24, 78, plain, G(U'e'), false, false);
   EXPECT_EQ(w.Take(), "\x1b[25;79H\x1b[0;37;40me");
+}
+
+// Line drawing the character set lacks goes out in the terminal's alternate set, switched on
+// for a run of such cells and off before other text and at the end of a frame.
+TEST(CellWriter, AlternateSetForARunOfLineDrawing) {
+  CellWriter w(ColourDepth::kSixteen, kXterm);
+  const CellStyle plain = Pc(0x07);
+  const Glyph line{"q", U'q', 'q'};
+  w.Put(0, 0, plain, line, false, false);
+  w.Put(0, 1, plain, line, false, false);
+  w.Put(0, 2, plain, Glyph{"\xE9", U'é', 0}, false, false);
+  w.Put(0, 3, plain, line, false, false);
+  EXPECT_EQ(w.Take(), "\x1b[1;1H\x1b[0;37;40m\x1b(0qq\x1b(B\xE9\x1b(0q\x1b(B");
 }
 
 }  // namespace

@@ -85,4 +85,65 @@ TEST(DecodeAlt, LettersAndDigits) {
 }
 
 }  // namespace
+// The kitty keyboard protocol's CSI u keys, as a terminal in its "disambiguate" mode sends them.
+TEST(DecodeKittyKey, KeysAndModifiers) {
+  const struct {
+    const char* parameters;
+    std::optional<pc::KeyCode> key;
+  } cases[] = {
+      {"27", pc::key::kEsc},
+      {"27;1", pc::key::kEsc},
+      {"99;3", pc::key::kAltC},         // Alt-C
+      {"49;3", pc::Extended(0x78)},     // Alt-1
+      {"99;5", pc::KeyCode{3, 0x2E}},   // Ctrl-C
+      {"97;6", pc::KeyCode{1, 0x1E}},   // Ctrl-Shift-A
+      {"91;5", pc::key::kEsc},          // Ctrl-[
+      {"99;69", pc::KeyCode{3, 0x2E}},  // Ctrl-C with Caps Lock on
+      {"9;2", pc::key::kShiftTab},
+      {"13;5", pc::key::kEnter},
+      {"127;3", pc::key::kBackspace},
+      {"57399", pc::KeyCode{'0', 0x0B}},  // the keypad's 0
+      {"57414", pc::key::kEnter},         // the keypad's Enter
+      {"57419", pc::key::kUp},            // the keypad's Up
+      {"57426", pc::key::kDel},
+      {"99:67;3", pc::key::kAltC},  // with an alternate key
+      {"99;9", std::nullopt},       // Super-C: no PC key
+      {"57441", std::nullopt},      // a modifier key alone
+      {"99;7", std::nullopt},       // Ctrl-Alt-C
+      {"", std::nullopt},
+      {"x", std::nullopt},
+      {"99;", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeKittyKey(c.parameters), c.key) << c.parameters;
+}
+
+// Keys in CSI forms the terminfo entry does not list (a terminal in the kitty protocol's mode
+// may send F1 as CSI P).
+TEST(DecodeCsiKey, CursorEditingAndFunctionKeys) {
+  const struct {
+    const char* parameters;
+    char final;
+    std::optional<pc::KeyCode> key;
+  } cases[] = {
+      {"", 'A', pc::key::kUp},
+      {"1;2", 'B', pc::key::kDown},  // Shift: the plain key
+      {"1;5", 'D', pc::Extended(pc::scan::kCtrlLeft)},
+      {"1;5", 'A', std::nullopt},  // Ctrl-Up: no PC key
+      {"1;3", 'C', std::nullopt},  // Alt-Right
+      {"", 'P', pc::key::F(1)},
+      {"1;2", 'S', pc::key::F(4)},
+      {"15", '~', pc::key::F(5)},
+      {"21", '~', pc::key::F(10)},
+      {"24", '~', std::nullopt},  // F12
+      {"6;5", '~', pc::Extended(pc::scan::kCtrlPgDn)},
+      {"2", '~', pc::key::kIns},
+      {"7", '~', pc::key::kHome},
+      {"27", 'u', pc::key::kEsc},
+      {"", 'Z', pc::key::kShiftTab},
+      {"", 'E', std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecodeCsiKey(c.parameters, c.final), c.key) << c.parameters << c.final;
+}
+
 }  // namespace host

@@ -122,13 +122,13 @@ TEST(Clock, TicksFollowTheFrontEndClock) {
   EXPECT_LE(later - start, 19u);
 }
 
-TEST(Clock, ReadingAnUnchangedTickWaitsForTheFrontEnd) {
+TEST(Clock, ALookAtTheClockNeverWaitsAndASecondUnchangedReadDoes) {
   Pc p;
   p.machine.Ticks();
-  const int idles_before = p.frontend.Presents();
-  (void)idles_before;
   const auto before = p.frontend.Now();
-  p.machine.Ticks();  // same tick: the machine yields, so virtual time moves on
+  p.machine.Ticks();  // noting the count, as a delay does before it waits
+  EXPECT_EQ(p.frontend.Now(), before);
+  p.machine.Ticks();  // still unchanged: a wait, so the machine yields and time moves on
   EXPECT_GT(p.frontend.Now(), before);
 }
 
@@ -193,7 +193,7 @@ TEST(Waiting, HowLongAWaitMayLast) {
   EXPECT_EQ(last(), std::chrono::milliseconds(0));  // work since the last look
   m.Poke(pc::Linear(0xB800, 0), 'x');
   m.Keyboard().Peek();
-  EXPECT_EQ(last(), std::chrono::milliseconds(20));  // it drew: a moment at most
+  EXPECT_EQ(last(), std::chrono::milliseconds(0));  // it drew: shown, and on at once
   // A few looks right after go on at once, so a one-off read between two steps of work does
   // not stall it.
   m.Keyboard().Peek();
@@ -208,6 +208,55 @@ TEST(Waiting, HowLongAWaitMayLast) {
   m.Poke(pc::Linear(0xB800, 0), 'y');
   m.Mouse().Status();
   EXPECT_EQ(last(), std::chrono::milliseconds(0));
+}
+
+TEST(Waiting, ALoopRedrawingAroundEveryPollIsPaced) {
+  RecordingFrontend fe;
+  pc::Machine m(fe);
+  for (int i = 0; i < 20; ++i) {
+    m.Poke(pc::Linear(0xB800, 0), static_cast<std::uint8_t>('a' + i));
+    m.Keyboard().Peek();
+  }
+  ASSERT_TRUE(last_of(fe.limits));
+  EXPECT_GT(*last_of(fe.limits), std::chrono::milliseconds(0));
+}
+
+// Gives every wait exactly the time the machine allows, as a real clock would.
+struct OnTimeFrontend : host::Headless {
+  void Idle(pc::Machine&, std::optional<std::chrono::milliseconds> until) override {
+    ++idles;
+    Advance(until ? std::max(*until - Now(), std::chrono::milliseconds(0))
+                  : std::chrono::milliseconds(60'000));
+  }
+  int idles = 0;
+};
+
+TEST(Waiting, NotingTheTickAndWaitingForItsChangeCostsOneTick) {
+  OnTimeFrontend fe;
+  pc::Machine m(fe);
+  for (int i = 0; i < 20; ++i) m.Keyboard().Peek();  // at rest: waits last until input
+  const std::uint8_t first = m.Peek(0x46C);
+  while (m.Peek(0x46C) == first) {
+  }
+  const auto start = fe.Now();
+  for (int i = 0; i < 3; ++i) {  // a delay of three ticks
+    const std::uint8_t noted = m.Peek(0x46C);
+    while (m.Peek(0x46C) == noted) {
+    }
+  }
+  const auto took = fe.Now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(3 * 54));
+  EXPECT_LE(took, std::chrono::milliseconds(3 * 55 + 1));
+}
+
+TEST(Waiting, AWaitForTimeEndsOnTimeWhateverWasReadBefore) {
+  OnTimeFrontend fe;
+  pc::Machine m(fe);
+  for (int i = 0; i < 20; ++i) m.Keyboard().Peek();  // waits last until input now
+  const auto start = fe.Now();
+  m.WaitUntil(start + std::chrono::milliseconds(125));
+  EXPECT_EQ(fe.Now() - start, std::chrono::milliseconds(125));
+  EXPECT_EQ(fe.idles, 21);  // one wait for the whole note
 }
 
 TEST(Waiting, AProgramWatchingTheClockWaitsForTheNextTick) {
