@@ -3,6 +3,7 @@
 #include "checkbook/register_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "checkbook/balance_file.h"
 #include "checkbook/register_blocks.h"
@@ -87,6 +88,29 @@ float RegisterFile::Recalculate(long p, const BalanceVisit& visit) {
   }
   WriteBalanceFile(k_, name_, balance);
   return balance;
+}
+
+bool RegisterFile::MendBalances() {
+  RegisterBlocks blocks(k_, name_);
+  float balance = 0;
+  for (long first = 1; first <= count_; first += kBlockRecords) {
+    const long records = std::min(kBlockRecords, count_ - first + 1);
+    const std::string block = blocks.Read(first, records);
+    for (long i = 0; i < records; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * kRecordSize;
+      balance = balance + LoadSingle(block.data() + at + kAmountAt);
+      // Compared as stored, so a balance that is not a number is no reason to mend it each time.
+      char stored[4];
+      StoreSingle(stored, balance);
+      if (std::memcmp(stored, block.data() + at + kBalanceAt, sizeof stored) != 0) {
+        Recalculate(first + i);
+        return true;
+      }
+    }
+  }
+  if (BalanceFileHolds(k_, name_, balance)) return false;
+  WriteBalanceFile(k_, name_, balance);
+  return true;
 }
 
 float RegisterFile::ClearedSum() {
