@@ -6,7 +6,8 @@
 RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev libcups2 scdoc
               libcli11-dev libical-dev)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-               cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse khal)
+               cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse khal
+               strace)
 PACKAGE_PACKAGES=(dpkg-dev file tmux man-db)
 # clang with libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
