@@ -6,13 +6,6 @@
 namespace pageedit_test {
 namespace {
 
-using pc::key::F;
-using pc::key::kTab;
-
-constexpr pc::KeyCode K(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
-
 struct PointerCase {
   const char* name;
   std::vector<pc::KeyCode> keys;  // from the option menu
