@@ -62,17 +62,22 @@ Outcome OutcomeOf(int status) {
   return Outcome::kOther;
 }
 
-// Runs argv with its output to `log`; its wait status.
-int Spawn(const std::vector<std::string>& argv, const fs::path& log) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+// Runs argv with the environment `env` and its output to `log`; its wait status.
+int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+          const fs::path& log) {
+  const auto pointers = [](const std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (const std::string& t : texts) out.push_back(const_cast<char*>(t.c_str()));
+    out.push_back(nullptr);
+    return out;
+  };
+  std::vector<char*> args = pointers(argv), envp = pointers(env);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return -1;
   int status = -1;
@@ -139,8 +144,8 @@ class CheckbookKills : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* d : {"config", "home"}) fs::create_directories(root_ / d);
-    if (Spawn({TAVO_STRACE_PATH, "-qq", "-o", (root_ / "trace").string(), "true"}, root_ / "log") !=
-        0)
+    if (Spawn({TAVO_STRACE_PATH, "-qq", "-o", (root_ / "trace").string(), "true"}, Env(),
+              root_ / "log") != 0)
       GTEST_SKIP() << "strace cannot trace here: " << ReadAll(root_ / "log");
   }
   fs::path Data() const { return root_ / "data"; }
@@ -157,9 +162,14 @@ class CheckbookKills : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(Data() / name, std::ios::binary) << bytes;
   }
+  // Under strace the leak check of a sanitizer build cannot run; it is off in every run here.
   std::vector<std::string> Env() const {
-    return {"TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + (root_ / "home").string(),
-            "XDG_CONFIG_HOME=" + (root_ / "config").string(), "PATH=/usr/bin:/bin"};
+    return {"TERM=xterm-256color",
+            "LANG=C.UTF-8",
+            "HOME=" + (root_ / "home").string(),
+            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+            "PATH=/usr/bin:/bin",
+            "ASAN_OPTIONS=detect_leaks=0"};
   }
   // strace's arguments that kill the run at the nth of `calls` (on `path` only, when given).
   std::vector<std::string> KillAt(const std::string& calls, int nth, const fs::path& path) {
@@ -262,7 +272,7 @@ TEST_F(CheckbookKills, AnImportCutOffBetweenItsFiles) {
          {std::string(TAVOTOOL_PATH), std::string("check"), std::string("import"),
           (Data() / "in.csv").string(), std::string("--data"), Data().string()})
       argv.push_back(a);
-    const Outcome outcome = OutcomeOf(Spawn(argv, root_ / "log"));
+    const Outcome outcome = OutcomeOf(Spawn(argv, Env(), root_ / "log"));
     if (!NextStartIsWhole()) {
       ++wrong;
       ADD_FAILURE() << "import killed at rename " << nth << ", the next start left wrong balances";
