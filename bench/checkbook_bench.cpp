@@ -27,9 +27,13 @@ std::string Register(int count) {
   checkbook::SetText(r.category, " Food");
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(count) * checkbook::kRecordSize);
+  // With their running balances, as the start checks them.
+  float balance = 0;
   for (int i = 1; i <= count; ++i) {
     r.cleared = i % 3 == 0 ? checkbook::kClearedMark : ' ';
     r.amount = i % 10 == 0 ? 1000.0f : -12.5f;
+    balance = balance + r.amount;
+    r.balance = balance;
     bytes += r.Serialize();
   }
   return bytes;

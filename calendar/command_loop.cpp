@@ -17,9 +17,7 @@
 namespace calendar {
 namespace {
 
-constexpr int kFirstYear = 1900;
 constexpr int kLastPageDownYear = 2100;
-constexpr int kLastYear = 9999;  // a longer year would not fit the date text of a note header
 constexpr int kMessageTop = 16, kMessageBottom = 25;
 
 constexpr std::array<std::pair<char, Pending>, 4> kCommandKeys{

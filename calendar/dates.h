@@ -6,6 +6,10 @@
 
 namespace calendar {
 
+// The years the calendar shows: weekdays count from 1900, and a longer year would not fit the
+// date text of a note header.
+inline constexpr int kFirstYear = 1900, kLastYear = 9999;
+
 bool IsLeapYear(int year);
 int DaysInMonth(int month, int year);  // 0 for a month outside 1 to 12
 // 1 = Sunday ... 7 = Saturday, for the years from 1900 on.

@@ -4,8 +4,10 @@
 #include "calendar/note_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +16,7 @@
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/files/regular_file.h"
+#include "kit/files/positioned_io.h"
 
 namespace calendar {
 namespace {
@@ -128,8 +131,43 @@ bool TodayHasNote(kit::Context& k) {
 
 // ---- writing ---------------------------------------------------------------------------------
 
+namespace {
+
+// Readers stop at a Ctrl-Z, which DOS editors and COPY /A leave at the end, and a last line
+// without its line end would take the header in: the Ctrl-Zs go, and the line end that the note
+// must be written after comes back. Only the file's end is read.
+std::string PrepareNoteFileEnd(kit::Context& k) {
+  const auto path = k.Machine().Dos().HostPath(kNoteFileName);
+  const int fd = path ? ::open(path->c_str(), O_RDWR | O_CLOEXEC) : -1;
+  if (fd < 0) return {};  // a missing file is created by the append, which reports the rest
+  const auto fail = [&](int error) {
+    ::close(fd);
+    k.Fail(kit::ServiceError(kit::err::kDeviceIo,
+                             std::string(kNoteFileName) + ": " + std::strerror(error)));
+    return std::string();
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::string tail;
+  AppendPoint point{0, {}};
+  for (std::uint64_t want = 4096;; want *= 16) {
+    tail.resize(static_cast<std::size_t>(std::min(want, size)));
+    const ssize_t got = kit::ReadAt(fd, tail.data(), tail.size(), size - tail.size());
+    if (got != static_cast<ssize_t>(tail.size())) return fail(got < 0 ? errno : EIO);
+    point = AppendPointOf(tail);
+    if (tail.size() == size || tail.size() - point.cut >= 2) break;
+  }
+  if (point.cut > 0 && ::ftruncate(fd, static_cast<off_t>(size - point.cut)) != 0)
+    return fail(errno);
+  ::close(fd);
+  return std::string(point.add);
+}
+
+}  // namespace
+
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines) {
-  const std::string note = FormatNote(date_text, lines);
+  const std::string note = PrepareNoteFileEnd(k) + FormatNote(date_text, lines);
   // One write for the whole note, which the file table cuts back if it fails part way.
   OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
   // WriteText ends the last line itself.

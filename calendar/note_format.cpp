@@ -50,6 +50,24 @@ bool AtTextEnd(std::string_view bytes, std::size_t pos) {
   return pos >= bytes.size() || bytes[pos] == kCtrlZ;
 }
 
+AppendPoint AppendPointOf(std::string_view end) {
+  std::size_t kept = end.size();
+  while (kept > 0 && end[kept - 1] == kCtrlZ) --kept;
+  const std::string_view text = end.substr(0, kept);
+  std::string_view add = "\r\n";
+  if (text.empty() || text.ends_with("\r\n"))
+    add = {};
+  else if (text.back() == kCr)
+    add = "\n";
+  return {end.size() - kept, add};
+}
+
+void CompleteForAppend(std::string& text) {
+  const AppendPoint p = AppendPointOf(text);
+  text.resize(text.size() - p.cut);
+  text += p.add;
+}
+
 std::string FormatNote(std::string_view date_text, std::span<const std::string> lines) {
   int count = 0;
   std::string text;

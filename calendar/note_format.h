@@ -29,6 +29,18 @@ std::string_view TakeLine(std::string_view bytes, std::size_t& pos);
 // The text ends at its last byte or at a Ctrl-Z, as DOS readers end it.
 bool AtTextEnd(std::string_view bytes, std::size_t pos);
 
+// Where a note can follow the text ending in `end` (a file's last bytes, or all of it), so that
+// readers reach it: the trailing Ctrl-Zs that would end the text before it are cut, and a last
+// line without its carriage return and line feed is completed. `end` must hold the Ctrl-Zs and
+// the two bytes before them, unless it is the whole text.
+struct AppendPoint {
+  std::size_t cut;       // bytes to drop from the end
+  std::string_view add;  // then the line end to write first
+};
+AppendPoint AppendPointOf(std::string_view end);
+// The whole text made ready for a note to follow, by AppendPointOf.
+void CompleteForAppend(std::string& text);
+
 // A note as AppendNote writes it: the header counting the non-empty lines, then those lines,
 // each ended by a carriage return and line feed.
 std::string FormatNote(std::string_view date_text, std::span<const std::string> lines);

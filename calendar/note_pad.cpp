@@ -2,6 +2,7 @@
 // Start-up, the main loop and the way out. The calendar has no error policy of its own: a
 // failing file operation ends the run with a report once the terminal is back.
 #include "calendar/calendar.h"
+#include "calendar/dates.h"
 #include "calendar/note_file.h"
 #include "calendar/program.h"
 #include "kit/console/data_lock.h"
@@ -18,11 +19,15 @@ NotePad::NotePad(pc::Machine& machine, std::string command_line)
 kit::RunResult NotePad::Run() {
   return kit::RunProgram(k_, [this] {
     kit::Locate(k_, 1, 1, 0);
-    ReadSystemDate();
+    const bool date_shown = ReadSystemDate();
     if (!kit::LaunchTokenMatches(k_)) {
       kit::Refuse(k_, kit::kRefusalText, false);
       return;
     }
+    if (!date_shown)
+      throw kit::ProgramEnd{1, "the system date " + kit::TodayText(k_) + " is outside the years " +
+                                   std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) +
+                                   " that the calendar shows"};
     // Held for the whole run: a second calendar or an import would change the notes underneath.
     kit::HoldDataLock(k_, lock_, kNoteFileName);
     kit::FillSchemeFromConfig(k_, scheme_);
@@ -40,11 +45,13 @@ kit::RunResult NotePad::Run() {
   });
 }
 
-void NotePad::ReadSystemDate() {
+bool NotePad::ReadSystemDate() {
   const std::string today = kit::TodayText(k_);
   date_.month = static_cast<int>(kit::NumberValue(today.substr(0, 2)));
   date_.day = static_cast<int>(kit::NumberValue(today.substr(3, 2)));
   date_.year = static_cast<int>(kit::NumberValue(today.substr(6, 4)));
+  // A longer text has a year of five digits, of which only four were read.
+  return today.size() == kDateTextLength && date_.year >= kFirstYear && date_.year <= kLastYear;
 }
 
 void NotePad::MainLoop() {

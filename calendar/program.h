@@ -36,7 +36,7 @@ class NotePad {
 
  private:
   // note_pad.cpp: start-up and the way out.
-  void ReadSystemDate();
+  bool ReadSystemDate();  // false for a date outside the years shown
   void MainLoop();
 
   // month_view.cpp: the frame, the month grid and the note indicator.

@@ -25,11 +25,13 @@ kit::RunResult Checkbook::Run() {
     // Monochrome unless CONFIG.IFO says otherwise, so a missing or short file leaves B&W.
     kit::FillSchemeFromConfig(k_, scheme_, {"", "", "B&W", ""});
     OpenRegister();
+    const std::optional<kit::ServiceError> unmended = MendBalances();
     LoadWindow();
     DrawMainScreen();
     window_.current = window_.loaded + 1;
     DrawRows();
     DrawHelp();
+    if (unmended) ReportFailure("Balances not mended", *unmended);
     CommandLoop();
     Leave();
   });
@@ -56,6 +58,16 @@ void Checkbook::OpenRegister() {
   }
   // The last twelve records and the bottom-of-file line fill the window.
   window_.top = std::max(register_.Count() - 11, 1L);
+}
+
+std::optional<kit::ServiceError> Checkbook::MendBalances() {
+  try {
+    FailuresThrow failures(k_);
+    register_.MendBalances();
+    return std::nullopt;
+  } catch (const kit::ServiceError& e) {
+    return e;
+  }
 }
 
 void Checkbook::EndWithMessage(const std::string& text) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Insert and Change: the transaction entry form with its two pop-up menus.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "checkbook/failures.h"
@@ -29,6 +31,16 @@ constexpr std::array<TransactionType, 5> kTypes{
 
 // Room for each echo inside the prompt line.
 constexpr std::size_t kCheckRoom = 5, kMemoRoom = 25, kAmountRoom = 15;
+
+// The typed amount as the register holds it, a single; none for 0 and for what has no finite
+// single form (infinity would make every later balance infinite, or not a number).
+std::optional<float> StoredAmount(double typed) {
+  constexpr double kSingleOverflow = 0x1.ffffffp+127;  // rounds to infinity from here on
+  if (!std::isfinite(typed) || std::fabs(typed) >= kSingleOverflow) return std::nullopt;
+  const float single = static_cast<float>(typed);
+  if (single == 0) return std::nullopt;
+  return single;
+}
 
 // Rows 1-24 under a pop-up menu, put back when it closes; row 25 is never covered.
 class SavedScreen {
@@ -172,13 +184,13 @@ void Checkbook::EnterTransaction() {
   Slot(kLabel);
   Say(row, 47, TextOf(r.category));
 
-  double typed = 0;
-  while (typed == 0) {
+  std::optional<float> amount;
+  while (!amount) {
     Say(23, 4, std::string(72, ' '));
     Prompt("Enter the amount: $");
-    typed = kit::ReadNumber(k_, "", kAmountRoom);
+    amount = StoredAmount(kit::ReadNumber(k_, "", kAmountRoom));
   }
-  r.amount = static_cast<float>(typed);
+  r.amount = *amount;
   if (!r.IsIncome()) r.amount = 0 - r.amount;
   Slot(kLabel);
   Say(row, 58, FigureText(r.amount, kAmountPicture));

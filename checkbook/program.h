@@ -4,6 +4,7 @@
 // file.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,7 @@ class Checkbook {
  private:
   // checkbook.cpp: start-up, opening the register, and the way out.
   void OpenRegister();
+  std::optional<kit::ServiceError> MendBalances();  // the failure, reported once drawn
   [[noreturn]] void EndWithMessage(const std::string& text);
   void Leave();
 

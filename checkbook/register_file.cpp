@@ -4,6 +4,7 @@
 #include "checkbook/register_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "checkbook/balance_file.h"
 #include "checkbook/register_blocks.h"
@@ -14,9 +15,22 @@
 namespace checkbook {
 namespace {
 
-// The recalculation and the cleared sum read and write this many records at a time.
+// The passes over the whole register read and write this many records at a time.
 constexpr long kBlockRecords = 4096;
 constexpr std::size_t kAmountAt = 52, kBalanceAt = 56, kClearedAt = 51;
+
+// Reads records 1 to `count` in blocks and hands each to `visit` (its bytes, its number) until
+// `visit` answers false; whether every record was visited.
+template <typename Visit>
+bool VisitRecords(RegisterBlocks& blocks, long count, Visit visit) {
+  for (long first = 1; first <= count; first += kBlockRecords) {
+    const long records = std::min(kBlockRecords, count - first + 1);
+    const std::string block = blocks.Read(first, records);
+    for (long i = 0; i < records; ++i)
+      if (!visit(block.data() + static_cast<std::size_t>(i) * kRecordSize, first + i)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -90,18 +104,35 @@ float RegisterFile::Recalculate(long p, const BalanceVisit& visit) {
   return balance;
 }
 
+bool RegisterFile::MendBalances() {
+  RegisterBlocks blocks(k_, name_);
+  float balance = 0;
+  long wrong = 0;
+  VisitRecords(blocks, count_, [&](const char* record, long n) {
+    balance = balance + LoadSingle(record + kAmountAt);
+    // Compared as stored, so a balance that is not a number is no reason to mend it each time.
+    char stored[4];
+    StoreSingle(stored, balance);
+    if (std::memcmp(stored, record + kBalanceAt, sizeof stored) == 0) return true;
+    wrong = n;
+    return false;
+  });
+  if (wrong != 0) {
+    Recalculate(wrong);
+    return true;
+  }
+  if (BalanceFileHolds(k_, name_, balance)) return false;
+  WriteBalanceFile(k_, name_, balance);
+  return true;
+}
+
 float RegisterFile::ClearedSum() {
   RegisterBlocks blocks(k_, name_);
   float sum = 0;
-  for (long first = 1; first <= count_; first += kBlockRecords) {
-    const long records = std::min(kBlockRecords, count_ - first + 1);
-    const std::string block = blocks.Read(first, records);
-    for (long i = 0; i < records; ++i) {
-      const std::size_t at = static_cast<std::size_t>(i) * kRecordSize;
-      if (block[at + kClearedAt] == kClearedMark)
-        sum = sum + LoadSingle(block.data() + at + kAmountAt);
-    }
-  }
+  VisitRecords(blocks, count_, [&](const char* record, long) {
+    if (record[kClearedAt] == kClearedMark) sum = sum + LoadSingle(record + kAmountAt);
+    return true;
+  });
   return sum;
 }
 

@@ -56,6 +56,13 @@ class RegisterFile {
   // Returns the last balance.
   using BalanceVisit = std::function<void(long record, float balance)>;
   float Recalculate(long p, const BalanceVisit& visit = {});
+  // At start, the balances as a finished recalculation leaves them: a run killed between a
+  // record's write and its recalculation, or an import killed between the register's replace
+  // and the balance file's, left them stale. From the first balance that is not the one before
+  // plus its amount, added in single precision as Recalculate adds, the balances are computed
+  // again; a balance file that does not hold the last balance is written anew. Whether anything
+  // was mended.
+  bool MendBalances();
   // The single-precision sum of the amounts of the records marked cleared.
   float ClearedSum();
 

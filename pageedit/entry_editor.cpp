@@ -212,6 +212,8 @@ void PageEditor::EditEntries() {
     int length = 0, exit = 0, row = f.row, column = f.column, cursor = 1;
     kit::EditField(k_, text, length, exit, 0, 0, kFieldAttribute, kFieldAttribute, row, column,
                    cursor);
+    // A click ends the field; the next one must not take the still-held button as a new one.
+    if (exit >= code::kLeftClick) kit::WaitForRelease(k_);
     const kit::MouseCell m = kit::MouseState(k_);
     if (exit == code::kLeftClick)
       if (auto spot = kit::CommandAt(kEditSpots, m.row, m.column))

@@ -60,8 +60,8 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
             {{S(kOpenTab) + " " + S(' ', heading.size()) + " " + kCloseTab, b.frame}});
   SayPieces(T - 1, L + 1, {{heading, b.arrows}});
   const std::string side = S(' ') + kSide + " ";
+  // The first drawing finds the pointer hidden already; a redraw hides it (see move_down).
   const auto draw_window = [&] {
-    kit::MouseHide(k_);
     for (int i = 1; i <= rows; ++i)
       SayPieces(T + i - 1, L - 3,
                 {{side, b.frame},
@@ -87,6 +87,7 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
       h = rows;
       return;
     }
+    kit::MouseHide(k_);
     draw_window();
   };
   const auto move_up = [&] {
@@ -99,6 +100,7 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
       h = 1;
       return;
     }
+    kit::MouseHide(k_);
     draw_window();
   };
   draw_window();

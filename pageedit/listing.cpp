@@ -76,14 +76,12 @@ void PageEditor::ListEntries() {
       sorted = true;
       continue;
     }
-    kit::MouseHide(k_);
     if (sorted) SaveSortedList();
     return;
   }
 }
 
 void PageEditor::SortEntries() {
-  kit::MouseHide(k_);
   Say(25, 3, "Sorting.    Please Wait !                       ");
   const auto placeholder = [](Entry& e) {
     if (e.title.empty()) e.title = std::string(1, kSortPlaceholder);

@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kEntryItems = 7;
 
+// A page is text. NUL bytes mean another kind of file took the page's name, or a crash left
+// zeros in it: it is reported and left as it is, not rewritten as a page.
+void RefuseUnlessText(kit::Context& k, const std::string& page_name, std::string_view item) {
+  if (item.find('\0') != std::string_view::npos)
+    k.Fail(kit::ServiceError(kit::err::kBadFileMode,
+                             page_name + " is no menu page: it holds NUL bytes; left as it is"));
+}
+
 }  // namespace
 
 void PageEditor::ReadPageName() {
@@ -64,7 +72,9 @@ void PageEditor::LoadPage() {
     k_.Fail(kit::ServiceError(kit::err::kInputPastEnd, "Input past end of file: " + page_name_));
   // Longer values (from the shell or a hand edit) are cut to their fields, so what is shown is
   // what is saved.
-  page_title_ = Cut(files.ReadItem(f), kPageTitleWidth);
+  const std::string title = files.ReadItem(f);
+  RefuseUnlessText(k_, page_name_, title);
+  page_title_ = Cut(title, kPageTitleWidth);
   int counter = 1;
   while (counter <= kEntries && !files.EndOfFile(f) && ReadEntry(f, At(counter))) ++counter;
   files.Close(f);  // lines after the 20th are no entries of the page
@@ -88,6 +98,7 @@ bool PageEditor::ReadEntry(int file, Entry& entry) {
       return false;
     }
     item = files.ReadItem(file);
+    RefuseUnlessText(k_, page_name_, item);
     any = any || !item.empty();
   }
   entry = Entry{};

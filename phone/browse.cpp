@@ -197,7 +197,8 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
       }
       OpenDirectory();
       LoadPage();
-      kit::MouseHide(k_);
+      // The dialer leaves the pointer showing, the settings box hidden: one show brings it back.
+      if (scan == pc::scan::kF1) kit::MouseHide(k_);
       ShowListEnd();
       kit::MouseShow(k_);
     }

@@ -274,9 +274,7 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
   const kit::DataLock lock = kit::DataLock::Take(path);
   if (report.AddedCount() > 0) {
     std::string bytes = ReadWholeFile(path, true);
-    // Readers stop at a Ctrl-Z, and a last line needs its line end before more can follow.
-    while (!bytes.empty() && bytes.back() == '\x1A') bytes.pop_back();
-    if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+    calendar::CompleteForAppend(bytes);
     ReplaceWholeFile(path, bytes + added);
   }
   out << report.Summary(calendar::kNoteFileName, false) << "\n";

@@ -181,6 +181,39 @@ TEST_F(MonthView, TheIndicatorBlinksForANoteTodayUntilTheFirstMove) {
   EXPECT_EQ(Attr(2, 14), 6);
 }
 
+// The calendar shows the years 1900 to 9999; a clock outside them is reported, not run into.
+struct ClockCase {
+  const char* name;
+  pc::Date today;
+  const char* shown;  // the date text in the report; empty for a date that runs
+  friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+};
+class Clocks : public CalendarTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(Clocks, OutsideTheCalendarsYearsAreReported) {
+  const ClockCase& c = GetParam();
+  Today(c.today.year, c.today.month, c.today.day);
+  Keys({key::kEsc});
+  const kit::RunResult r = Run();
+  if (*c.shown == 0) {
+    EXPECT_EQ(r.exit_code, 0) << r.report;
+    return;
+  }
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.report, std::string("the system date ") + c.shown +
+                          " is outside the years 1900 to 9999 that the calendar shows");
+  EXPECT_FALSE(std::filesystem::exists("TAVOCALE.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, Clocks,
+    ::testing::Values(ClockCase{"First", {1900, 1, 1}, ""}, ClockCase{"Last", {9999, 12, 31}, ""},
+                      ClockCase{"BeforeTheFirst", {1899, 12, 31}, "12-31-1899"},
+                      ClockCase{"AfterTheLast", {10000, 1, 1}, "01-01-10000"},
+                      ClockCase{"FarAhead", {19999, 6, 1}, "06-01-19999"},
+                      ClockCase{"YearZero", {0, 1, 1}, "01-01-0000"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(MonthView, ASecondCalendarOnTheSameNotesIsRefused) {
   const kit::DataLock other = kit::DataLock::Take("TAVOCALE.DAT");
   const kit::RunResult r = Run();

@@ -91,6 +91,42 @@ TEST_F(NoteFile, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile("TAVOCALE.DAT"), before);
 }
 
+// A note posted onto a file that DOS tools left ending in Ctrl-Z, or with a last line not
+// ended, comes after a whole last line and before any Ctrl-Z, where readers find it.
+struct EndCase {
+  const char* name;
+  std::string before;  // TAVOCALE.DAT
+  std::string kept;    // what comes before the new note
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+struct AppendAfter : NoteFile, ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(AppendAfter, TheFilesEnd) {
+  WriteFile("TAVOCALE.DAT", GetParam().before);
+  const std::array<std::string, 5> lines{"new", "", "", "", ""};
+  AppendNote(k, "03-07-2024", lines);
+  const std::string note = Header("03-07-2024", 1) + "new\r\n";
+  EXPECT_EQ(ReadFile("TAVOCALE.DAT"), GetParam().kept + note);
+  std::string whole = GetParam().before;
+  CompleteForAppend(whole);  // the same for a file read whole, as the note import does
+  EXPECT_EQ(whole, GetParam().kept);
+}
+
+const std::string kOld = Header("01-01-2024", 1) + "old";
+INSTANTIATE_TEST_SUITE_P(
+    Ends, AppendAfter,
+    ::testing::Values(EndCase{"Whole", kOld + "\r\n", kOld + "\r\n"},
+                      EndCase{"CtrlZ", kOld + "\r\n\x1A", kOld + "\r\n"},
+                      // Padding past the first piece of the end that is read.
+                      EndCase{"ManyCtrlZs", kOld + "\r\n" + std::string(5000, '\x1A'),
+                              kOld + "\r\n"},
+                      EndCase{"NoLineEnd", kOld, kOld + "\r\n"},
+                      EndCase{"NoLineEndThenCtrlZ", kOld + "\x1A", kOld + "\r\n"},
+                      EndCase{"CarriageReturnOnly", kOld + "\r", kOld + "\r\n"},
+                      EndCase{"LineFeedOnly", kOld + "\n", kOld + "\n\r\n"},
+                      EndCase{"NothingButCtrlZ", "\x1A", ""}, EndCase{"Empty", "", ""}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(NoteFile, MarksAreAppendedAsPlainNumbers) {
   MarkNoteForDeletion(k, 1, 2);
   MarkNoteForDeletion(k, 12, 0);

@@ -135,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"EmptyMemoLeavesZeroBytes", 'D', "", "", "1", "Deposit ",
                                 std::string(26, '\0'), 1.0f, 0},
                       EntryCase{"AmountOfZeroIsAskedAgainOnTheSameRow", 'D', "", "z", "0\r7",
-                                "Deposit ", "z" + std::string(25, ' '), 7.0f, 0}),
+                                "Deposit ", "z" + std::string(25, ' '), 7.0f, 0},
+                      // A single would hold them as infinity or as 0.
+                      EntryCase{"AmountsNoSingleHoldsAreAskedAgain", 'D', "", "z",
+                                "1e39\r-1e39\r1d400\r1e-50\r3.4e38", "Deposit ",
+                                "z" + std::string(25, ' '), 3.4e38f, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryTest, ChangingADepositToAWithdrawalKeepsTheDateMemoAndMark) {

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "checkbook/balance_file.h"
 #include "checkbook/categories.h"
 #include "tests/checkbook/checkbook_fixture.h"
@@ -160,6 +162,58 @@ TEST_F(RegisterFileTest, BalancesKeepTheLimitsOfSinglePrecision) {
   EXPECT_EQ(BalanceOf(bytes, 3), 131072.03125f);
   EXPECT_EQ(ReadFile("BANK.BAL"), "131072\r\n");
 }
+
+// Amounts and balances, each record a deposit or a withdrawal.
+std::string Ledger(std::initializer_list<std::pair<float, float>> records) {
+  std::string bytes;
+  for (const auto& [amount, balance] : records)
+    bytes += RecordBytes("Deposit ", "", "", "", ' ', amount, balance);
+  return bytes;
+}
+
+struct MendCase {
+  const char* name;
+  std::string before;
+  std::optional<std::string> balance_file;  // none: missing
+  std::string after;                        // the register once mended
+  std::string balance_file_after;
+  bool mended;
+  friend void PrintTo(const MendCase& c, std::ostream* os) { *os << c.name; }
+};
+class Mending : public RegisterFileTest, public ::testing::WithParamInterface<MendCase> {};
+
+TEST_P(Mending, MakesTheBalancesAndTheirFileWhole) {
+  const MendCase& c = GetParam();
+  WriteFile("BANK.DAT", c.before);
+  if (c.balance_file) WriteFile("BANK.BAL", *c.balance_file);
+  reg.Open("BANK.DAT");
+  EXPECT_EQ(reg.MendBalances(), c.mended);
+  EXPECT_EQ(ReadFile("BANK.DAT"), c.after);
+  EXPECT_EQ(ReadFile("BANK.BAL"), c.balance_file_after);
+  EXPECT_EQ(t.frontend.Beeps(), 0);
+}
+
+const std::string kFifty = Ledger({{10, 10}, {10, 20}, {10, 30}, {10, 40}, {10, 50}});
+const std::string kFortySeven = Ledger({{10, 10}, {10, 20}, {10, 30}, {7, 37}, {10, 47}});
+// Sums of singles: 2^24 + 1 is 2^24 again, where a sum in double would reach 2^24 + 2.
+const std::string kRounded = Ledger({{16777216, 16777216}, {1, 16777216}, {1, 16777216}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, Mending,
+    ::testing::Values(
+        MendCase{"WholeIsLeftAlone", kFifty, "50\r\n", kFifty, "50\r\n", false},
+        MendCase{"SinglePrecisionSumsAreRight", kRounded, "1.677722E+07\r\n", kRounded,
+                 "1.677722E+07\r\n", false},
+        // A kill after record 4's amount became 7, before its recalculation.
+        MendCase{"FromTheFirstWrongBalance",
+                 Ledger({{10, 10}, {10, 20}, {10, 30}, {7, 40}, {10, 50}}), "50\r\n", kFortySeven,
+                 "47\r\n", true},
+        MendCase{"ABalanceCutOffPartWay", Ledger({{10, 10}, {10, 20}, {10, 30}, {7, 37}, {10, 50}}),
+                 "50\r\n", kFortySeven, "47\r\n", true},
+        // An import killed between the register's replace and the balance file's.
+        MendCase{"AStaleBalanceFile", kFortySeven, "50\r\n", kFortySeven, "47\r\n", true},
+        MendCase{"AMissingBalanceFile", kFortySeven, std::nullopt, kFortySeven, "47\r\n", true}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(RegisterFileTest, ClearedSumAddsOnlyTheMarkedAmounts) {
   WriteFile("BANK.DAT", RecordBytes("Deposit ", "", "", "", kMark, 100.0f, 0) +

@@ -189,6 +189,35 @@ TEST_F(CheckbookTest, ADeleteIsOnDiskAtOnceAndRecalculates) {
   EXPECT_EQ(Cells(22, 4, 23), "Change current line:");
 }
 
+// A kill after record 4's amount became 7 left its balance and the later ones stale.
+std::string StaleAfterAKill() {
+  std::string bytes;
+  const float amounts[] = {10, 10, 10, 7, 10};
+  for (int i = 0; i < 5; ++i)
+    bytes += RecordBytes("Deposit ", "", "", "", ' ', amounts[i], 10.0f * (i + 1));
+  return bytes;
+}
+
+TEST_F(CheckbookTest, TheStartMendsBalancesThatAKillLeftStale) {
+  Register(StaleAfterAKill());
+  tavo_test::WriteFile("BANK.BAL", "50\r\n");
+  RunUntilIdle();
+  EXPECT_EQ(Cells(10, 70, 79), "     37.00");
+  EXPECT_EQ(Cells(11, 70, 79), "     47.00");
+  EXPECT_EQ(BalanceOf(RegisterBytes(), 5), 47.0f);
+  EXPECT_EQ(tavo_test::ReadFile("BANK.BAL"), "47\r\n");
+  EXPECT_EQ(frontend.Beeps(), 0);
+}
+
+TEST_F(CheckbookTest, BalancesThatCannotBeMendedAreReportedOnceTheScreenShows) {
+  Register(StaleAfterAKill());
+  std::filesystem::create_directory("BANK.BAL");
+  RunUntilIdle();
+  EXPECT_EQ(Cells(22, 4, 23), "Balances not mended:");
+  EXPECT_EQ(Cells(23, 4, 17), "Press any key.");
+  EXPECT_EQ(Cells(10, 70, 79), "     37.00");  // the register's own balances were mended
+}
+
 TEST_F(CheckbookTest, DeleteThenExitLeavesTheLiveRecordsOnly) {
   Register(NumberedRegister(3));
   Keys({kUp, kUp, Letter('d')});
@@ -277,14 +306,21 @@ TEST_F(CheckbookTest, ALongTitleIsCutToFitTheFrame) {
 }
 
 TEST_F(CheckbookTest, FiguresTooWideOrNoNumberShowAsAsterisks) {
-  Register(RecordBytes("Deposit ", "", "Big", "", ' ', 1234567.5f, 20000000.0f) +
+  // Each balance the one before plus the amount, as the start would make them.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Register(RecordBytes("Deposit ", "", "Wide", "", ' ', 18765432.0f, 18765432.0f) +
+           RecordBytes("Deposit ", "", "Big", "", ' ', 1234567.5f, 20000000.0f) +
            RecordBytes("Withdraw", "", "Huge", "", ' ', -123456789.0f, -103456792.0f) +
-           RecordBytes("Withdraw", "", "NaN", "", ' ', std::numeric_limits<float>::quiet_NaN(),
-                       std::numeric_limits<float>::infinity()));
+           RecordBytes("Deposit ", "", "Inf", "", ' ', inf, inf) +
+           RecordBytes("Withdraw", "", "NaN", "", ' ', nan, nan));
+  const std::string before = RegisterBytes();
   RunUntilIdle();
-  EXPECT_EQ(Cells(7, 57, 80), " 1234567.50+│%*********║");
-  EXPECT_EQ(Cells(8, 58, 80), "%**********│%*********║");
-  EXPECT_EQ(Cells(9, 58, 80), "%**********│%*********║");
+  EXPECT_EQ(RegisterBytes(), before);
+  EXPECT_EQ(Cells(7, 58, 80), "%**********│%*********║");
+  EXPECT_EQ(Cells(8, 57, 80), " 1234567.50+│%*********║");
+  for (int row = 9; row <= 11; ++row)
+    EXPECT_EQ(Cells(row, 58, 80), "%**********│%*********║") << row;
 }
 
 }  // namespace

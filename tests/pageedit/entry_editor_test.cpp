@@ -10,13 +10,6 @@
 namespace pageedit_test {
 namespace {
 
-using pc::key::F;
-using pc::key::kTab;
-
-constexpr pc::KeyCode K(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
-
 class EntryEditor : public PageEditorTest {
  protected:
   // Option 1, then entry n of the applications list.

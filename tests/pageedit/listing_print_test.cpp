@@ -8,10 +8,6 @@
 namespace pageedit_test {
 namespace {
 
-constexpr pc::KeyCode K(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
-
 const std::string kZetaAlphaNone = EntryLine("zeta", "D:", "Z", "Z", "N") +
                                    EntryLine("Alpha", "C:", "A", "A", "A", "13", "xxxxxx");
 

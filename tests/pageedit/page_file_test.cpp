@@ -96,6 +96,20 @@ TEST_F(PageEditorTest, AnEntryCutOffAtTheEndStopsTheRunAndWritesNothing) {
   EXPECT_EQ(PageBytes(), page);
 }
 
+// NUL bytes in the title or in an entry: no page of text, so it is not rewritten as one.
+TEST_F(PageEditorTest, APageFileWithNulBytesIsReportedAndLeftAsItIs) {
+  for (const std::string& page :
+       {std::string(2000, '\0'),
+        "\"Office\"\r\n" + kThree +
+            std::string("\"W\0rd\",\"C:\",\"\",\"WP\",\"B\",0,\"x\"\r\n", 31)}) {
+    Page(page);
+    const kit::RunResult r = Run();
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.report, "MENU1.DAT is no menu page: it holds NUL bytes; left as it is");
+    EXPECT_EQ(PageBytes(), page);
+  }
+}
+
 TEST_F(PageEditorTest, APageThatCannotBeReadIsNoNewPage) {
   std::filesystem::create_directory("MENU1.DAT");  // there, but no file to read
   const kit::RunResult r = Run();

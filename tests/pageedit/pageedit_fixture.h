@@ -22,10 +22,17 @@
 
 namespace pageedit_test {
 
+using pc::key::F;
 using pc::key::kDown;
 using pc::key::kEnter;
 using pc::key::kEsc;
+using pc::key::kTab;
 using pc::key::kUp;
+
+// A typed character.
+constexpr pc::KeyCode K(char c) {
+  return {static_cast<std::uint8_t>(c), 0};
+}
 
 // What the build's password settings make of an entry without a password.
 inline const std::string kMark(pageedit::password_settings::kNoPasswordMark);

@@ -84,9 +84,6 @@ TEST_P(PasswordEntry, WritesThePasswordFile) {
   EXPECT_EQ(frontend.Beeps(), GetParam().beeps);
 }
 
-constexpr pc::KeyCode K(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
 const pc::KeyCode kAltG = pc::Extended(0x22), kF1 = pc::key::F(1);
 INSTANTIATE_TEST_SUITE_P(
     Keys, PasswordEntry,

@@ -245,5 +245,33 @@ TEST_F(DialTest, NoPortGivesTheMessageAndTheMainScreenReturns) {
   EXPECT_EQ(modem.opens, 0);
 }
 
+// Back on the main screen from the settings box and from the dialer, the pointer shows again.
+struct BackCase {
+  const char* name;
+  std::vector<pc::KeyCode> keys;
+  bool port;
+  friend void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+};
+class BackFrom : public DialTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackFrom, ThePointerShowsOnTheMainScreen) {
+  modem.on_line = [](const std::string& line) { return line == "ATZ" ? "OK\r\n" : ""; };
+  if (!GetParam().port) machine_.SerialPort(1).SetBackend(nullptr);
+  for (pc::KeyCode k : GetParam().keys) Keys({k});
+  frontend.Wait(std::chrono::seconds(3));  // past any message's pause
+  RunUntilIdle();
+  EXPECT_EQ(Cells(22, 1, 9), "Highlight");
+  EXPECT_TRUE(machine_.View().pointer_visible);
+  EXPECT_EQ(machine_.Mouse().VisibleCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BackFrom,
+                         ::testing::Values(BackCase{"TheSettingsBoxLeftWithEsc", {kF2, kEsc}, true},
+                                           BackCase{"TheSettingsBoxSaved", {kF2, kF1}, true},
+                                           BackCase{"ADial", {pc::key::kUp, kF1, {'x', 0}}, true},
+                                           BackCase{
+                                               "ADialWithoutAPort", {pc::key::kUp, kF1}, false}),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace phone_test
