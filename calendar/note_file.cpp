@@ -138,8 +138,10 @@ namespace {
 // must be written after comes back. Only the file's end is read.
 std::string PrepareNoteFileEnd(kit::Context& k) {
   const auto path = k.Machine().Dos().HostPath(kNoteFileName);
-  const int fd = path ? ::open(path->c_str(), O_RDWR | O_CLOEXEC) : -1;
-  if (fd < 0) return {};  // a missing file is created by the append, which reports the rest
+  if (!path) return {};  // a missing file is created by the append, which reports the rest
+  std::error_code opened;
+  const int fd = kit::OpenRegular(*path, O_RDWR | O_CLOEXEC, 0, opened);
+  if (fd < 0) return {};  // likewise, and what is in its place is refused there
   const auto fail = [&](int error) {
     ::close(fd);
     k.Fail(kit::ServiceError(kit::err::kDeviceIo,
