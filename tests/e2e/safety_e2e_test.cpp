@@ -211,9 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, FifoInPlace,
 TEST_F(Safety, AnExitCompactionThatFailsIsReportedAndEndsNonZero) {
   WriteFile(Data() / "MONEY.FIL", "BANK.DAT\r\nMy Account\r\n");
   fs::copy_file(TAVO_CATEGORY_IFO, Data() / "CATEGORY.IFO");
-  // One record and 20 surplus bytes, which the way out would cut off through TEMP.TMP.
-  std::string record(60, ' ');
+  // One record of 0.00 and 20 surplus bytes, which the way out would cut off through TEMP.TMP;
+  // its balance file is whole, so the start writes nothing.
+  const std::string record = std::string(52, ' ') + std::string(8, '\0');
   WriteFile(Data() / "BANK.DAT", record + std::string(20, '\0'));
+  WriteFile(Data() / "BANK.BAL", " 0 \r\n");
   DataForNobody();
   auto s = Start(AsNobody({TAVO_CHECKBOOK_PATH}));
   ASSERT_TRUE(s->WaitUntil([&] { return ScreenHas(*s, "(bottom of file)"); })) << s->Output();
