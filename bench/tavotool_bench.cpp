@@ -84,21 +84,29 @@ void BM_Import(benchmark::State& state, const Export& export_, const Import& imp
 }
 
 std::ostringstream sink;
-const Export kVCard = [](const fs::path& d) {
-  return tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kVCard);
-};
-const Export kPhoneCsv = [](const fs::path& d) {
-  return tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kCsv);
-};
-const Export kRegisterCsv = [](const fs::path& d) {
-  return tavotool::ExportRegister(d, tavotool::RegisterFormat::kCsv, sink);
-};
-const Export kLedger = [](const fs::path& d) {
-  return tavotool::ExportRegister(d, tavotool::RegisterFormat::kLedger, sink);
-};
-const Export kIcs = [](const fs::path& d) {
-  return tavotool::ExportNotes(d, tavotool::NoteForm::kJournal);
-};
+// Each export into a string, as the import benchmarks need its text.
+Export Into(std::function<void(const fs::path&, std::ostream&)> write) {
+  return [write](const fs::path& d) {
+    std::ostringstream out;
+    write(d, out);
+    return std::move(out).str();
+  };
+}
+const Export kVCard = Into([](const fs::path& d, std::ostream& out) {
+  tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kVCard, tavotool::VCardVersion::k40, out);
+});
+const Export kPhoneCsv = Into([](const fs::path& d, std::ostream& out) {
+  tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kCsv, tavotool::VCardVersion::k40, out);
+});
+const Export kRegisterCsv = Into([](const fs::path& d, std::ostream& out) {
+  tavotool::ExportRegister(d, tavotool::RegisterFormat::kCsv, out, sink);
+});
+const Export kLedger = Into([](const fs::path& d, std::ostream& out) {
+  tavotool::ExportRegister(d, tavotool::RegisterFormat::kLedger, out, sink);
+});
+const Export kIcs = Into([](const fs::path& d, std::ostream& out) {
+  tavotool::ExportNotes(d, tavotool::NoteForm::kEvent, out);
+});
 
 BENCHMARK_CAPTURE(BM_Export, phone_vcard, kVCard)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, phone_csv, kPhoneCsv)->Unit(benchmark::kMillisecond);

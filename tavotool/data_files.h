@@ -1,6 +1,8 @@
 #pragma once
 // The data directory and its files as the tool reads and replaces them.
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,8 @@ std::filesystem::path DefaultDataDirectory();
 // empty text).
 std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok = false);
 
-// Output to stdout, or to `path` replaced whole.
-void WriteOutput(const std::string& path, std::string_view text);
+// What `write` writes, to standard output or to `path` replaced whole, handed on in blocks as it
+// is made: no export holds its whole output. When `write` throws, an old file at `path` stays.
+void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write);
 
 }  // namespace tavotool

@@ -140,17 +140,15 @@ PhoneFormat GuessPhoneFormat(const std::string& file, std::string_view text) {
   return vcard ? PhoneFormat::kVCard : PhoneFormat::kCsv;
 }
 
-std::string ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format,
-                            VCardVersion version) {
-  std::string out;
-  if (format == PhoneFormat::kCsv) out = CsvLine({kColumns.begin(), kColumns.end()});
+void ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format, VCardVersion version,
+                     std::ostream& out) {
+  if (format == PhoneFormat::kCsv) out << CsvLine({kColumns.begin(), kColumns.end()});
   const std::vector<PhoneEntry> entries = ReadDirectory(data / kDirectory);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const EntryText t = Outside(entries[i]);
-    out += format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
-                                       : VCardOf(t, Uid(entries[i], i + 1), version);
+    out << (format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
+                                        : VCardOf(t, Uid(entries[i], i + 1), version));
   }
-  return out;
 }
 
 void ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
