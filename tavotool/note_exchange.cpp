@@ -65,6 +65,12 @@ std::string UtcNow() {
   return text;
 }
 
+// The reader drops a value's leading and trailing blanks.
+std::string Trimmed(std::string_view text) {
+  const std::size_t from = text.find_first_not_of(' ');
+  return from == std::string_view::npos ? std::string() : TrimRight(text.substr(from));
+}
+
 // The property with its TEXT value escaped.
 std::string TextProperty(std::string_view name, std::string_view value) {
   return std::string(name) + ":" + EscapeVCardText(value);
@@ -124,9 +130,9 @@ bool HasXProperty(const IcalLibrary& ical, icalcomponent* c, std::string_view na
 std::vector<std::string> NoteTexts(const IcalLibrary& ical, icalcomponent* c) {
   std::vector<std::string> texts = SplitLines(ical.description(c));
   const char* raw_summary = ical.summary(c);
-  const std::string summary = TrimRight(raw_summary ? raw_summary : "");
+  const std::string summary = Trimmed(raw_summary ? raw_summary : "");
   const bool empty_note = summary == kEmptyNoteSummary && HasXProperty(ical, c, kEmptyNoteMark);
-  const bool repeated = !texts.empty() && TrimRight(texts.front()) == summary;
+  const bool repeated = !texts.empty() && Trimmed(texts.front()) == summary;
   std::vector<std::string> head;
   if (!summary.empty() && !empty_note && !repeated) head.push_back(summary);
   if (const char* location = ical.location(c); location && *location)
@@ -162,14 +168,15 @@ void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream&
     } else {
       const std::string first = FromCp437(n.lines.front());
       WriteContentLine(out, TextProperty("SUMMARY", first));
-      // The reader drops a value's trailing blanks: a first line with them, and a second line
-      // that a reader would take for a repeated summary, go in the description whole.
-      const bool whole =
-          TrimRight(first) != first ||
-          (n.lines.size() > 1 && TrimRight(FromCp437(n.lines[1])) == TrimRight(first));
+      // A first line that the summary would lose blanks of, and a second line that a reader
+      // would take for a repeated summary, go in the description whole.
+      const bool whole = Trimmed(first) != first ||
+                         (n.lines.size() > 1 && Trimmed(FromCp437(n.lines[1])) == first);
       std::string description = Joined(n.lines, whole ? 0 : 1);
       if (!description.empty()) {
-        // A line end after trailing blanks keeps them.
+        // Line ends before leading and after trailing blanks keep them; an empty line is no
+        // note line.
+        if (description.front() == ' ') description.insert(0, 1, '\n');
         if (description.back() == ' ') description += '\n';
         WriteContentLine(out, TextProperty("DESCRIPTION", description));
       }
@@ -244,8 +251,6 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
     }
     if (ical.first_property(c, ICAL_RRULE_PROPERTY) || ical.first_property(c, ICAL_RDATE_PROPERTY))
       report.Remark(line, "kept the first day of a repeating event");
-    report.Dropped(line, "VALARM", ical.count_components(c, ICAL_VALARM_COMPONENT));
-    report.Dropped(line, "ATTENDEE", ical.count_properties(c, ICAL_ATTENDEE_PROPERTY));
     fields.insert(fields.begin(), FieldIn{"date", "", {}, {}});
     for (int d = 0; d < days; ++d) {
       const chr::year_month_day day = first + chr::days(d);
@@ -256,10 +261,12 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
       report.Added(line, fields);
       added += calendar::FormatNote(date, note_lines);
     }
+    report.Dropped(line, "VALARM", ical.count_components(c, ICAL_VALARM_COMPONENT));
+    report.Dropped(line, "ATTENDEE", ical.count_properties(c, ICAL_ATTENDEE_PROPERTY));
   });
   for (const LineCut& cut : cuts)
-    report.Remark(cut.line, "a content line of " + std::to_string(cut.length) +
-                                " bytes, cut to its first " + std::to_string(kMaxContentLine));
+    report.Remark(cut.line, "a content line of " + std::to_string(cut.length) + " bytes, cut to " +
+                                std::to_string(kMaxContentLine) + " bytes");
   if (dry_run) {
     for (const std::string& l : report.Lines()) out << l << "\n";
     out << report.Summary(calendar::kNoteFileName, true) << "\n";

@@ -160,9 +160,12 @@ TEST_F(ToolData, ACalendarProgramImportsTheDefaultExportOnItsDates) {
   const CommandResult imported = RunCommand({"calcurse", "-D", cal, "-C", cal, "-i", "e.ics"});
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(imported.out.find("3 events"), std::string::npos) << imported.out;
-  const std::string apts = ReadFile(fs::path(cal) / "apts");
-  for (const char* date : {"12/25/2024", "01/01/2025", "03/07/2024"})
-    EXPECT_NE(apts.find(date), std::string::npos) << apts;
+  const CommandResult days =
+      RunCommand({"calcurse", "-D", cal, "-C", cal, "-Q", "--from", "01/01/2024", "--days", "800"});
+  ASSERT_EQ(days.status, 0) << days.err;
+  for (const char* day : {"03/07/24:\n * \xE2\x96\xA0 line", "12/25/24:\n * Buy gifts for",
+                          "01/01/25:\n * (empty note)"})
+    EXPECT_NE(days.out.find(day), std::string::npos) << day << " in\n" << days.out;
 
   // A second calendar program, keeping one entry a file.
   const fs::path config = dir.Path() / "khal" / "khal";
