@@ -20,22 +20,30 @@ std::filesystem::path DefaultDataDirectory() {
   return std::filesystem::path(home ? home : ".") / ".local/share/tavorilo";
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
+void ReadBlocks(const std::filesystem::path& path, bool missing_ok,
+                const std::function<bool(std::string_view block)>& take) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (missing_ok && errno == ENOENT) return {};
+    if (missing_ok && errno == ENOENT) return;
     throw InputErrorAt(path.string(), 0, std::strerror(errno));
   }
   // In large reads rather than a character at a time; a pipe or other stream without a size
   // is read to its end all the same.
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    if (!take(std::string_view(block, static_cast<std::size_t>(in.gcount())))) return;
+  if (in.bad()) throw InputErrorAt(path.string(), 0, "read failed");
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
   std::string bytes;
   std::error_code size_error;
   if (const auto size = std::filesystem::file_size(path, size_error); !size_error)
     bytes.reserve(size);
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0)
-    bytes.append(block, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw InputErrorAt(path.string(), 0, "read failed");
+  ReadBlocks(path, missing_ok, [&](std::string_view block) {
+    bytes.append(block);
+    return true;
+  });
   return bytes;
 }
 

@@ -15,6 +15,10 @@ std::filesystem::path DefaultDataDirectory();
 // empty text).
 std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok = false);
 
+// The file in blocks of 64 KiB, each handed to `take` until it returns false; the same errors.
+void ReadBlocks(const std::filesystem::path& path, bool missing_ok,
+                const std::function<bool(std::string_view block)>& take);
+
 // What `write` writes, to standard output or to `path` replaced whole, handed on in blocks as it
 // is made: no export holds its whole output. When `write` throws, an old file at `path` stays.
 void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write);

@@ -35,11 +35,6 @@ constexpr const char* kProductId = "-//tavorilo//tavotool//EN";
 constexpr const char* kEmptyNoteSummary = "(empty note)";
 constexpr const char* kEmptyNoteMark = "X-TAVORILO-EMPTY-NOTE";
 
-// The notes of TAVOCALE.DAT by the calendar's reading rules; none without the file.
-std::vector<calendar::Note> ReadNotes(DosSession& dos) {
-  return calendar::ParseNotes(ReadWholeFile(dos.HostPath(calendar::kNoteFileName), true));
-}
-
 std::string Joined(const std::vector<std::string>& lines, std::size_t from) {
   std::string text;
   for (std::size_t i = from; i < lines.size(); ++i) {
@@ -148,7 +143,7 @@ void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream&
   const std::string stamp = UtcNow();
   const std::string_view kind = form == NoteForm::kEvent ? "VEVENT" : "VJOURNAL";
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" << kProductId << "\r\n";
-  for (const calendar::Note& n : ReadNotes(dos)) {
+  const auto write = [&](const calendar::Note& n) {
     const auto number = [&](std::size_t at, std::size_t length) {
       return std::atoi(n.date.substr(at, length).c_str());
     };
@@ -182,7 +177,20 @@ void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream&
       }
     }
     out << "END:" << kind << "\r\n";
-  }
+  };
+  // The notes of TAVOCALE.DAT by the calendar's reading rules, as the file is read, so that
+  // the export never holds it whole; none without it.
+  std::string pending;
+  long line = 0;
+  bool ended = false;
+  ReadBlocks(dos.HostPath(calendar::kNoteFileName), true, [&](std::string_view block) {
+    pending.append(block);
+    const calendar::NoteScan scan = calendar::ScanNotes(pending, false, line, write);
+    pending.erase(0, scan.used);
+    ended = scan.ended;
+    return !ended;
+  });
+  if (!ended) calendar::ScanNotes(pending, true, line, write);
   out << "END:VCALENDAR\r\n";
 }
 
