@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
       "appends the events and journal entries of FILE as notes: a timed event's note begins with "
       "its local times (\"10:00-11:00 \"), a LOCATION is a line of its own, an event over several "
       "days gives a note on each; a repeating event keeps its first day; alarms and attendees "
-      "are counted as dropped; to-dos are skipped",
+      "are counted as dropped; to-dos are skipped; a content line over 64 KiB is cut, and said so",
       "an iCalendar file; several calendars one after another are all read");
 
   try {
