@@ -66,12 +66,32 @@ Data& Shared() {
   return data;
 }
 
+using Write = std::function<void(const fs::path&, std::ostream&)>;
 using Export = std::function<std::string(const fs::path&)>;
 using Import = std::function<void(const fs::path&, std::string_view)>;
 
-void BM_Export(benchmark::State& state, const Export& export_) {
+// Takes the bytes and keeps none, as a pipe to another program would.
+struct Discard : std::streambuf {
+  char block[1 << 16];
+  std::size_t bytes = 0;
+  Discard() { setp(block, block + sizeof block); }
+  int_type overflow(int_type c) override {
+    bytes += static_cast<std::size_t>(pptr() - pbase()) + 1;
+    benchmark::DoNotOptimize(block);
+    setp(block, block + sizeof block);
+    return traits_type::not_eof(c);
+  }
+};
+
+// Each export as tavotool runs it: streamed, never held whole.
+void BM_Export(benchmark::State& state, const Write& write) {
   const fs::path data = Shared().dir.Path() / "data";
-  for (auto _ : state) benchmark::DoNotOptimize(export_(data));
+  for (auto _ : state) {
+    Discard sink_buffer;
+    std::ostream out(&sink_buffer);
+    write(data, out);
+    benchmark::DoNotOptimize(sink_buffer.bytes);
+  }
 }
 
 void BM_Import(benchmark::State& state, const Export& export_, const Import& import,
@@ -85,27 +105,38 @@ void BM_Import(benchmark::State& state, const Export& export_, const Import& imp
 }
 
 std::ostringstream sink;
-const Export kVCard = [](const fs::path& d) {
-  return tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kVCard);
+const Write kVCardWrite = [](const fs::path& d, std::ostream& out) {
+  tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kVCard, tavotool::VCardVersion::k40, out);
 };
-const Export kPhoneCsv = [](const fs::path& d) {
-  return tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kCsv);
+const Write kPhoneCsvWrite = [](const fs::path& d, std::ostream& out) {
+  tavotool::ExportPhoneBook(d, tavotool::PhoneFormat::kCsv, tavotool::VCardVersion::k40, out);
 };
-const Export kRegisterCsv = [](const fs::path& d) {
-  return tavotool::ExportRegister(d, tavotool::RegisterFormat::kCsv, sink);
+const Write kRegisterCsvWrite = [](const fs::path& d, std::ostream& out) {
+  tavotool::ExportRegister(d, tavotool::RegisterFormat::kCsv, out, sink);
 };
-const Export kLedger = [](const fs::path& d) {
-  return tavotool::ExportRegister(d, tavotool::RegisterFormat::kLedger, sink);
+const Write kLedgerWrite = [](const fs::path& d, std::ostream& out) {
+  tavotool::ExportRegister(d, tavotool::RegisterFormat::kLedger, out, sink);
 };
-const Export kIcs = [](const fs::path& d) {
-  return tavotool::ExportNotes(d, tavotool::NoteForm::kJournal);
+const Write kIcsWrite = [](const fs::path& d, std::ostream& out) {
+  tavotool::ExportNotes(d, tavotool::NoteForm::kEvent, out);
 };
 
-BENCHMARK_CAPTURE(BM_Export, phone_vcard, kVCard)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, phone_csv, kPhoneCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, register_csv, kRegisterCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, register_ledger, kLedger)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, notes_ics, kIcs)->Unit(benchmark::kMillisecond);
+// An export's text, for the imports to read.
+Export Into(Write write) {
+  return [write](const fs::path& d) {
+    std::ostringstream out;
+    write(d, out);
+    return std::move(out).str();
+  };
+}
+const Export kVCard = Into(kVCardWrite), kPhoneCsv = Into(kPhoneCsvWrite),
+             kRegisterCsv = Into(kRegisterCsvWrite), kIcs = Into(kIcsWrite);
+
+BENCHMARK_CAPTURE(BM_Export, phone_vcard, kVCardWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, phone_csv, kPhoneCsvWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, register_csv, kRegisterCsvWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, register_ledger, kLedgerWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, notes_ics, kIcsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     BM_Import, phone_vcard, kVCard,
     [](const fs::path& d, std::string_view t) {
@@ -133,6 +164,24 @@ BENCHMARK_CAPTURE(
       tavotool::ImportNotes(d, "in.ics", t, false, sink);
     },
     "TAVOCALE.DAT")
+    ->Unit(benchmark::kMillisecond);
+
+// One journal entry whose DESCRIPTION is one content line of 1 to 16 MiB: the reading must grow
+// with the line, not with its square (the line is cut at the bound, and reported).
+void BM_ImportLongLine(benchmark::State& state) {
+  const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VJOURNAL\r\n"
+                           "DTSTART;VALUE=DATE:20240101\r\nDESCRIPTION:" +
+                           std::string(static_cast<std::size_t>(state.range(0)), 'x') +
+                           "\r\nEND:VJOURNAL\r\nEND:VCALENDAR\r\n";
+  const fs::path fresh = Shared().dir.Path() / "fresh";
+  for (auto _ : state) tavotool::ImportNotes(fresh, "long.ics", text, true, sink);
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ImportLongLine)
+    ->RangeMultiplier(2)
+    ->Range(1 << 20, 16 << 20)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

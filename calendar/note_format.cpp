@@ -81,20 +81,48 @@ std::string FormatNote(std::string_view date_text, std::span<const std::string> 
 
 std::vector<Note> ParseNotes(std::string_view bytes) {
   std::vector<Note> notes;
-  std::size_t pos = 0;
-  long line_number = 0;
-  while (!AtTextEnd(bytes, pos)) {
-    const std::string_view line = TakeLine(bytes, pos);
-    ++line_number;
-    if (!IsNoteHeader(line)) continue;
-    Note note{line_number, std::string(HeaderDate(line)), {}};
-    for (int i = HeaderCount(line); i > 0 && !AtTextEnd(bytes, pos); --i) {
-      note.lines.emplace_back(TakeLine(bytes, pos));
-      ++line_number;
-    }
-    notes.push_back(std::move(note));
-  }
+  ForEachNote(bytes, [&](Note& note) { notes.push_back(std::move(note)); });
   return notes;
+}
+
+void ForEachNote(std::string_view bytes, const std::function<void(Note&)>& visit) {
+  long line = 0;
+  ScanNotes(bytes, true, line, visit);
+}
+
+NoteScan ScanNotes(std::string_view bytes, bool last, long& line,
+                   const std::function<void(Note&)>& visit) {
+  // Before the last piece, a line is whole once its carriage return and the byte after it
+  // (which may be its line feed) are there.
+  const auto whole = [&](std::size_t at) {
+    const std::size_t cr = bytes.find(kCr, at);
+    return last || (cr != std::string_view::npos && cr + 1 < bytes.size());
+  };
+  std::size_t pos = 0;
+  for (;;) {
+    if (AtTextEnd(bytes, pos)) return {pos, pos < bytes.size() || last};
+    if (!whole(pos)) return {pos, false};
+    const std::size_t start = pos;
+    const long start_line = line;
+    const std::string_view header = TakeLine(bytes, pos);
+    ++line;
+    if (!IsNoteHeader(header)) continue;
+    Note note{line, std::string(HeaderDate(header)), {}};
+    for (int i = HeaderCount(header); i > 0 && !AtTextEnd(bytes, pos); --i) {
+      if (!whole(pos)) {
+        line = start_line;
+        return {start, false};
+      }
+      note.lines.emplace_back(TakeLine(bytes, pos));
+      ++line;
+    }
+    // A count that runs past the end of a piece may go on in the next one.
+    if (pos >= bytes.size() && !last && HeaderCount(header) > static_cast<int>(note.lines.size())) {
+      line = start_line;
+      return {start, false};
+    }
+    visit(note);
+  }
 }
 
 }  // namespace calendar

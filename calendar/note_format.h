@@ -3,6 +3,7 @@
 // The note file's format as bytes: note headers, the reading rules, a note as it is appended,
 // and every note of a file's text. Pure functions, for any program or tool that reads or
 // writes notes without the emulated machine.
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,5 +55,19 @@ struct Note {
 // lines are taken by its count (so they are never taken for headers), and a count that runs past
 // the end ends the note there.
 std::vector<Note> ParseNotes(std::string_view bytes);
+// The same notes handed to `visit` one at a time.
+void ForEachNote(std::string_view bytes, const std::function<void(Note&)>& visit);
+
+// The notes of a text read in pieces, so that a reader need not hold it all. Unless `last`,
+// `bytes` is the start of a longer text: the notes that lie whole in it are visited, and `used`
+// tells where the first one that may go on past its end begins; hand that part over again with
+// what follows. `line` counts the lines read so far, across calls. `ended` says that a Ctrl-Z
+// ended the text.
+struct NoteScan {
+  std::size_t used;
+  bool ended;
+};
+NoteScan ScanNotes(std::string_view bytes, bool last, long& line,
+                   const std::function<void(Note&)>& visit);
 
 }  // namespace calendar

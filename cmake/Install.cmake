@@ -83,10 +83,10 @@ moves their data to and from vCard, CSV, QIF, ledger and iCalendar files.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Linked libraries (ncursesw, inih, libical, ...) are found by dpkg-shlibdeps; a library
+# Linked libraries (ncursesw, inih, ...) are found by dpkg-shlibdeps; a library
 # loaded with dlopen is invisible to it and is listed here by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(TAVO_DLOPEN_DEPENDS "libcups2")
+set(TAVO_DLOPEN_DEPENDS "libcups2, libical3")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TAVO_DLOPEN_DEPENDS}")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

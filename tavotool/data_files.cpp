@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "tavotool/data_files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
+#include <streambuf>
 
+#include "kit/files/replace.h"
 #include "tavotool/input_error.h"
-#include "tavotool/replace.h"
 
 namespace tavotool {
 
@@ -19,33 +21,97 @@ std::filesystem::path DefaultDataDirectory() {
   return std::filesystem::path(home ? home : ".") / ".local/share/tavorilo";
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
+void ReadBlocks(const std::filesystem::path& path, bool missing_ok,
+                const std::function<bool(std::string_view block)>& take) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (missing_ok && errno == ENOENT) return {};
+    if (missing_ok && errno == ENOENT) return;
     throw InputErrorAt(path.string(), 0, std::strerror(errno));
   }
   // In large reads rather than a character at a time; a pipe or other stream without a size
   // is read to its end all the same.
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    if (!take(std::string_view(block, static_cast<std::size_t>(in.gcount())))) return;
+  if (in.bad()) throw InputErrorAt(path.string(), 0, "read failed");
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
   std::string bytes;
   std::error_code size_error;
   if (const auto size = std::filesystem::file_size(path, size_error); !size_error)
     bytes.reserve(size);
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0)
-    bytes.append(block, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw InputErrorAt(path.string(), 0, "read failed");
+  ReadBlocks(path, missing_ok, [&](std::string_view block) {
+    bytes.append(block);
+    return true;
+  });
   return bytes;
 }
 
-void WriteOutput(const std::string& path, std::string_view text) {
+namespace {
+
+// A stream buffer that hands each full block to a sink and remembers the first failure.
+class BlockWriter : public std::streambuf {
+ public:
+  using Sink = std::function<std::error_code(std::string_view)>;
+  explicit BlockWriter(Sink sink) : sink_(std::move(sink)) { setp(block_, block_ + sizeof block_); }
+
+  std::error_code Flush() {
+    if (!error_ && pptr() > pbase())
+      error_ = sink_(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+    setp(block_, block_ + sizeof block_);
+    return error_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (Flush()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Flush() ? -1 : 0; }
+
+ private:
+  Sink sink_;
+  std::error_code error_;
+  char block_[1 << 16];
+};
+
+std::error_code WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {errno, std::generic_category()};
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+void Stream(const BlockWriter::Sink& sink, const std::function<void(std::ostream&)>& write,
+            const std::string& name) {
+  BlockWriter buffer(sink);
+  std::ostream out(&buffer);
+  write(out);
+  if (const std::error_code ec = buffer.Flush())
+    throw std::runtime_error(name + ": " + ec.message());
+}
+
+}  // namespace
+
+void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write) {
   if (path.empty()) {
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout.flush();
-    if (!std::cout) throw std::runtime_error("standard output: write failed");
+    Stream([](std::string_view b) { return WriteAll(STDOUT_FILENO, b); }, write, "standard output");
     return;
   }
-  ReplaceWholeFile(path, text);
+  kit::FileReplace replace;
+  if (const std::error_code ec = replace.Begin(path))
+    throw std::runtime_error(path + ": " + ec.message());
+  Stream([&](std::string_view b) { return replace.Write(b); }, write, path);
+  if (const std::error_code ec = replace.Commit())
+    throw std::runtime_error(path + ": " + ec.message());
 }
 
 }  // namespace tavotool

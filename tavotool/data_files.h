@@ -2,6 +2,8 @@
 #pragma once
 // The data directory and its files as the tool reads and replaces them.
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,12 @@ std::filesystem::path DefaultDataDirectory();
 // empty text).
 std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok = false);
 
-// Output to stdout, or to `path` replaced whole.
-void WriteOutput(const std::string& path, std::string_view text);
+// The file in blocks of 64 KiB, each handed to `take` until it returns false; the same errors.
+void ReadBlocks(const std::filesystem::path& path, bool missing_ok,
+                const std::function<bool(std::string_view block)>& take);
+
+// What `write` writes, to standard output or to `path` replaced whole, handed on in blocks as it
+// is made: no export holds its whole output. When `write` throws, an old file at `path` stays.
+void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write);
 
 }  // namespace tavotool

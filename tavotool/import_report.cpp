@@ -49,21 +49,35 @@ void ImportReport::Remark(std::size_t line, std::string_view remark) {
   remarks_.push_back("line " + std::to_string(line) + ": " + std::string(remark));
 }
 
+void ImportReport::Dropped(std::size_t line, std::string_view what, int count) {
+  if (count == 0) return;
+  auto known = dropped_.begin();
+  while (known != dropped_.end() && known->first != what) ++known;
+  if (known == dropped_.end())
+    dropped_.emplace_back(what, count);
+  else
+    known->second += count;
+  if (list_records_)
+    lines_.push_back("line " + std::to_string(line) + ": dropped " + std::string(what) + " " +
+                     std::to_string(count));
+}
+
 std::string ImportReport::Summary(std::string_view target, bool dry_run) const {
   std::string s = std::string(target) + (dry_run ? ": would add " : ": added ") +
                   std::to_string(added_) + ", cut " + std::to_string(cut_) + ", transliterated " +
                   std::to_string(transliterated_) + ", skipped " +
                   std::to_string(skip_reasons_.size());
-  std::vector<std::string> notes = skip_reasons_;
-  notes.insert(notes.end(), remarks_.begin(), remarks_.end());
-  if (!notes.empty()) {
+  if (!skip_reasons_.empty()) {
     s += " (";
-    for (std::size_t i = 0; i < notes.size(); ++i) {
+    for (std::size_t i = 0; i < skip_reasons_.size(); ++i) {
       if (i) s += "; ";
-      s += notes[i];
+      s += skip_reasons_[i];
     }
     s += ")";
   }
+  for (std::size_t i = 0; i < dropped_.size(); ++i)
+    s += (i ? ", " : "; dropped ") + dropped_[i].first + " " + std::to_string(dropped_[i].second);
+  for (const std::string& remark : remarks_) s += "; " + remark;
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tavotool/text.h"
@@ -28,19 +29,25 @@ class ImportReport {
 
   void Added(std::size_t line, const std::vector<FieldIn>& fields);
   void Skipped(std::size_t line, std::string_view reason);
-  // Something about an added record that the summary names too ("repeats: its first day").
+  // Something about an added record that the summary names after the skips ("kept the first
+  // day of a repeating event"): no skip, as the record came in.
   void Remark(std::size_t line, std::string_view remark);
+  // `count` of what the record has and the data file has no place for ("VALARM"), counted by
+  // name in the summary.
+  void Dropped(std::size_t line, std::string_view what, int count);
 
   // One line per record for --dry-run: the fields as they will be stored, each cut and each
   // transliterated character marked; imported text is shown escaped.
   const std::vector<std::string>& Lines() const { return lines_; }
-  // "DIALER.DAT: added 3, cut 1, transliterated 2, skipped 1 (line 9: empty record)"
+  // "DIALER.DAT: added 3, cut 1, transliterated 2, skipped 1 (line 9: empty record); dropped
+  // VALARM 2; line 4: kept the first day of a repeating event"
   std::string Summary(std::string_view target, bool dry_run) const;
   int AddedCount() const { return added_; }
 
  private:
   std::vector<std::string> lines_;
   std::vector<std::string> skip_reasons_, remarks_;
+  std::vector<std::pair<std::string, int>> dropped_;  // in the order first met
   bool list_records_;
   int added_ = 0, cut_ = 0, transliterated_ = 0;
 };

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
       "  tavotool phone export --format vcard -o contacts.vcf\n"
       "  tavotool phone import contacts.vcf --dry-run\n"
       "  tavotool check export --format ledger -o checking.journal\n"
-      "  tavotool calendar export --format ics --as event -o notes.ics");
+      "  tavotool calendar export -o notes.ics");
 
   Common c;
   CLI::App* phone = app.add_subcommand("phone", "the phone book, DIALER.DAT");
@@ -126,20 +126,28 @@ int main(int argc, char** argv) {
 
   CLI::App* notes = app.add_subcommand("calendar", "the calendar notes, TAVOCALE.DAT");
   notes->require_subcommand(1);
-  NoteForm form = NoteForm::kJournal;
+  NoteForm form = NoteForm::kEvent;
   std::string ics = "ics";
   CLI::App* notes_export = Export(*notes, c, "writes every note");
   notes_export->add_option("--format", ics, "ics, the only one written")
       ->check(CLI::IsMember({"ics"}));
-  notes_export->add_option("--as", form, "journal entries (the default) or all-day events")
+  notes_export
+      ->add_option("--as", form,
+                   "all-day events (the default), which calendar programs import, or journal "
+                   "entries; the first line is the SUMMARY and the lines after it the DESCRIPTION")
       ->transform(
-          CLI::CheckedTransformer(std::map<std::string, NoteForm>{{"journal", NoteForm::kJournal},
-                                                                  {"event", NoteForm::kEvent}},
+          CLI::CheckedTransformer(std::map<std::string, NoteForm>{{"event", NoteForm::kEvent},
+                                                                  {"journal", NoteForm::kJournal}},
                                   CLI::ignore_case)
               .description(""))
-      ->type_name("journal|event");
+      ->type_name("event|journal");
   CLI::App* notes_import = Import(
-      *notes, c, "appends the journal entries and events of FILE as notes", "an iCalendar file");
+      *notes, c,
+      "appends the events and journal entries of FILE as notes: a timed event's note begins with "
+      "its local times (\"10:00-11:00 \"), a LOCATION is a line of its own, an event over several "
+      "days gives a note on each; a repeating event keeps its first day; alarms and attendees "
+      "are counted as dropped; to-dos are skipped; a content line over 64 KiB is cut, and said so",
+      "an iCalendar file; several calendars one after another are all read");
 
   try {
     app.parse(argc, argv);
@@ -153,21 +161,26 @@ int main(int argc, char** argv) {
     std::string text;
     if (!c.input.empty()) text = tavotool::ReadWholeFile(c.input);
     if (*phone_export) {
-      tavotool::WriteOutput(c.output, tavotool::ExportPhoneBook(c.data, phone_format,
-                                                                vcard_version == "3.0"
-                                                                    ? tavotool::VCardVersion::k30
-                                                                    : tavotool::VCardVersion::k40));
+      tavotool::WriteOutput(c.output, [&](std::ostream& out) {
+        tavotool::ExportPhoneBook(
+            c.data, phone_format,
+            vcard_version == "3.0" ? tavotool::VCardVersion::k30 : tavotool::VCardVersion::k40,
+            out);
+      });
     } else if (*phone_import) {
       tavotool::ImportPhoneBook(
           c.data, c.input, text,
           phone_import_format.value_or(tavotool::GuessPhoneFormat(c.input, text)), c.dry_run,
           std::cout);
     } else if (*check_export) {
-      tavotool::WriteOutput(c.output, tavotool::ExportRegister(c.data, register_format, std::cerr));
+      tavotool::WriteOutput(c.output, [&](std::ostream& out) {
+        tavotool::ExportRegister(c.data, register_format, out, std::cerr);
+      });
     } else if (*check_import) {
       tavotool::ImportRegister(c.data, c.input, text, c.dry_run, std::cout);
     } else if (*notes_export) {
-      tavotool::WriteOutput(c.output, tavotool::ExportNotes(c.data, form));
+      tavotool::WriteOutput(c.output,
+                            [&](std::ostream& out) { tavotool::ExportNotes(c.data, form, out); });
     } else if (*notes_import) {
       tavotool::ImportNotes(c.data, c.input, text, c.dry_run, std::cout);
     }

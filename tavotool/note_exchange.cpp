@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tavotool/note_exchange.h"
 
-#include <libical/ical.h>
-
+#include <chrono>
+#include <cstdio>
 #include <ctime>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,80 +13,89 @@
 #include "kit/console/data_lock.h"
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
+#include "tavotool/ical_lines.h"
+#include "tavotool/ical_reader.h"
 #include "tavotool/import_report.h"
 #include "tavotool/input_error.h"
 #include "tavotool/replace.h"
 #include "tavotool/text.h"
 #include "tavotool/uid.h"
+#include "tavotool/vcard.h"
 
 namespace tavotool {
 namespace {
 
+namespace chr = std::chrono;
+
 constexpr std::size_t kNoteWidth = 76;  // the posting screen's editing area
 constexpr int kFirstYear = 1900, kLastYear = 9999;
+constexpr int kMaxDays = 366;  // notes made for one event
+constexpr const char* kProductId = "-//tavorilo//tavotool//EN";
+// Calendars show an event by its summary, and some fail on one without it; the mark tells our
+// import that the summary stands for no text.
 constexpr const char* kEmptyNoteSummary = "(empty note)";
+constexpr const char* kEmptyNoteMark = "X-TAVORILO-EMPTY-NOTE";
 
-// The notes of TAVOCALE.DAT by the calendar's reading rules; none without the file.
-std::vector<calendar::Note> ReadNotes(DosSession& dos) {
-  return calendar::ParseNotes(ReadWholeFile(dos.HostPath(calendar::kNoteFileName), true));
-}
-
-icaltimetype DateOf(int year, int month, int day) {
-  icaltimetype t = icaltime_null_date();
-  t.year = year;
-  t.month = month;
-  t.day = day;
-  t.is_date = 1;
-  return t;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
+std::string Joined(const std::vector<std::string>& lines, std::size_t from) {
   std::string text;
-  for (const std::string& l : lines) {
-    if (!text.empty()) text += '\n';
-    text += FromCp437(l);
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (i > from) text += '\n';
+    text += FromCp437(lines[i]);
   }
   return text;
 }
 
-// Each content line, unfolded, must be NAME[;PARAM...]:VALUE; libical would take a broken one
-// in silence.
-void CheckLines(std::string_view text, const std::string& file) {
-  std::size_t number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;
-    std::size_t i = 0;
-    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '-'))
-      ++i;
-    if (i == 0 || i == line.size() || (line[i] != ':' && line[i] != ';'))
-      throw InputErrorAt(file, number, "not an iCalendar content line (NAME:VALUE)");
-  }
+std::string IcalDate(chr::year_month_day d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return text;
 }
 
-// What the parser found wrong, anywhere in the calendar. An empty value (a note without lines
-// has an empty summary) is no error: the parser only drops the property.
-std::string FirstError(icalcomponent* c) {
-  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
-       p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
-    const std::string text = icalproperty_get_xlicerror(p);
-    if (text.rfind("No value for", 0) != 0) return text;
-  }
-  for (icalcomponent* inner = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); inner;
-       inner = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
-    if (std::string text = FirstError(inner); !text.empty()) return text;
-  return {};
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
 }
 
-std::string Text(icalcomponent* c) {
-  char* text = icalcomponent_as_ical_string_r(c);
-  std::string out(text);
-  icalmemory_free_buffer(text);
-  return out;
+// The reader drops a value's leading and trailing blanks.
+std::string Trimmed(std::string_view text) {
+  const std::size_t from = text.find_first_not_of(' ');
+  return from == std::string_view::npos ? std::string() : TrimRight(text.substr(from));
+}
+
+// The property with its TEXT value escaped.
+std::string TextProperty(std::string_view name, std::string_view value) {
+  return std::string(name) + ":" + EscapeVCardText(value);
+}
+
+// A place in local time: the date, and the time of day unless it is a date only.
+struct Local {
+  chr::year_month_day date;
+  std::optional<chr::minutes> time;
+};
+
+Local LocalOf(const IcalLibrary& ical, icaltimetype t) {
+  const chr::year_month_day wall{chr::year(t.year), chr::month(static_cast<unsigned>(t.month)),
+                                 chr::day(static_cast<unsigned>(t.day))};
+  if (t.is_date) return {wall, std::nullopt};
+  if (!t.zone) return {wall, chr::hours(t.hour) + chr::minutes(t.minute)};  // floating: local
+  const std::time_t at = ical.as_timet_with_zone(t, t.zone);
+  std::tm local{};
+  localtime_r(&at, &local);
+  return {{chr::year(local.tm_year + 1900), chr::month(static_cast<unsigned>(local.tm_mon + 1)),
+           chr::day(static_cast<unsigned>(local.tm_mday))},
+          chr::hours(local.tm_hour) + chr::minutes(local.tm_min)};
+}
+
+std::string Clock(chr::minutes m) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(m.count() / 60),
+                static_cast<int>(m.count() % 60));
+  return text;
 }
 
 std::vector<std::string> SplitLines(const char* text) {
@@ -105,114 +113,86 @@ std::vector<std::string> SplitLines(const char* text) {
   return lines;
 }
 
-}  // namespace
-
-void ReadCalendar(std::string_view text, const std::string& file, const EntryVisit& visit) {
-  CheckLines(text, file);
-  // The entries are parsed one at a time, each with the calendar's time zones: a calendar of
-  // 100,000 entries parsed as one tree takes the parser's allocator most of its time. An entry
-  // is its lines as they stand in `text`, copied only into the one buffer that is parsed.
-  struct Block {
-    std::size_t line;
-    std::string_view text;
-  };
-  struct Kind {
-    std::string_view begin, end;
-  };
-  constexpr Kind kEntryKinds[] = {{"BEGIN:VEVENT", "END:VEVENT"},
-                                  {"BEGIN:VJOURNAL", "END:VJOURNAL"},
-                                  {"BEGIN:VTODO", "END:VTODO"}};
-  std::vector<Block> entries;
-  std::string skeleton, zones;
-  std::string_view open;  // the END line that closes the block being read
-  bool in_zone = false;
-  std::size_t number = 0;
-  for (std::string_view rest = text; !rest.empty();) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    // The line with its line feed, when it has one.
-    const std::string_view whole = rest.substr(0, end == std::string_view::npos ? end : end + 1);
-    rest.remove_prefix(whole.size());
-    ++number;
-    const std::string_view bare = line.substr(0, line.find_last_not_of('\r') + 1);
-    if (!open.empty()) {
-      Block& b = entries.back();
-      b.text = std::string_view(b.text.data(), whole.data() + whole.size() - b.text.data());
-      if (IEquals(bare, open)) open = {};
-      continue;
-    }
-    for (const Kind& kind : kEntryKinds)
-      if (IEquals(bare, kind.begin)) {
-        entries.push_back({number, whole});
-        open = kind.end;
-      }
-    if (!open.empty()) continue;
-    if (IEquals(bare, "BEGIN:VTIMEZONE")) in_zone = true;
-    if (in_zone) zones.append(line).append("\n");
-    if (IEquals(bare, "END:VTIMEZONE")) in_zone = false;
-    skeleton.append(line).append("\n");
-  }
-  const auto parse = [&](const std::string& calendar) {
-    Component cal(icalparser_parse_string(calendar.c_str()));
-    if (!cal || icalcomponent_isa(cal.get()) != ICAL_VCALENDAR_COMPONENT)
-      throw InputErrorAt(file, 0, "no VCALENDAR: not an iCalendar file");
-    if (const std::string error = FirstError(cal.get()); !error.empty())
-      throw InputErrorAt(file, 0, "an iCalendar error: " + error);
-    return cal;
-  };
-  parse(skeleton);
-  std::string calendar;
-  for (const Block& b : entries) {
-    calendar.assign("BEGIN:VCALENDAR\r\n").append(zones).append(b.text);
-    if (b.text.back() != '\n') calendar += '\n';
-    calendar.append("END:VCALENDAR\r\n");
-    const Component cal = parse(calendar);
-    // The calendar's time zones come first in it: the entry is the component after them.
-    icalcomponent* entry = icalcomponent_get_first_component(cal.get(), ICAL_ANY_COMPONENT);
-    while (entry && icalcomponent_isa(entry) == ICAL_VTIMEZONE_COMPONENT)
-      entry = icalcomponent_get_next_component(cal.get(), ICAL_ANY_COMPONENT);
-    if (entry) visit(entry, b.line);
-  }
+bool HasXProperty(const IcalLibrary& ical, icalcomponent* c, std::string_view name) {
+  for (icalproperty* p = ical.first_property(c, ICAL_X_PROPERTY); p;
+       p = ical.next_property(c, ICAL_X_PROPERTY))
+    if (const char* x = ical.x_name(p); x && IEquals(x, name)) return true;
+  return false;
 }
 
-std::string ExportNotes(const std::filesystem::path& data, NoteForm form) {
+// The note's lines from the entry: the summary, the location, then the description. A
+// description that begins with the summary repeats it (our export does so where the summary
+// alone would lose trailing blanks, and so do some calendars).
+std::vector<std::string> NoteTexts(const IcalLibrary& ical, icalcomponent* c) {
+  std::vector<std::string> texts = SplitLines(ical.description(c));
+  const char* raw_summary = ical.summary(c);
+  const std::string summary = Trimmed(raw_summary ? raw_summary : "");
+  const bool empty_note = summary == kEmptyNoteSummary && HasXProperty(ical, c, kEmptyNoteMark);
+  const bool repeated = !texts.empty() && Trimmed(texts.front()) == summary;
+  std::vector<std::string> head;
+  if (!summary.empty() && !empty_note && !repeated) head.push_back(summary);
+  if (const char* location = ical.location(c); location && *location)
+    for (std::string& l : SplitLines(location)) head.push_back(std::move(l));
+  texts.insert(texts.begin() + (repeated ? 1 : 0), head.begin(), head.end());
+  return texts;
+}
+
+}  // namespace
+
+void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream& out) {
   DosSession dos(data);
-  Component cal(icalcomponent_new_vcalendar());
-  icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//tavorilo//tavotool//EN"));
-  const icaltimetype now = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
-  std::string entries;
-  for (const calendar::Note& n : ReadNotes(dos)) {
-    const int month = std::atoi(n.date.substr(0, 2).c_str()),
-              day = std::atoi(n.date.substr(3, 2).c_str()),
-              year = std::atoi(n.date.substr(6).c_str());
-    icalcomponent* c =
-        form == NoteForm::kJournal ? icalcomponent_new_vjournal() : icalcomponent_new_vevent();
+  const std::string stamp = UtcNow();
+  const std::string_view kind = form == NoteForm::kEvent ? "VEVENT" : "VJOURNAL";
+  out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" << kProductId << "\r\n";
+  const auto write = [&](const calendar::Note& n) {
+    const auto number = [&](std::size_t at, std::size_t length) {
+      return std::atoi(n.date.substr(at, length).c_str());
+    };
+    const chr::year_month_day date{chr::year(number(6, std::string::npos)),
+                                   chr::month(static_cast<unsigned>(number(0, 2))),
+                                   chr::day(static_cast<unsigned>(number(3, 2)))};
     std::string key = std::to_string(n.header_line);
     for (const std::string& l : n.lines) key += "\n" + l;
-    icalcomponent_add_property(c, icalproperty_new_uid(StableUid(key).c_str()));
-    icalcomponent_add_property(c, icalproperty_new_dtstamp(now));
-    icalcomponent_add_property(c, icalproperty_new_dtstart(DateOf(year, month, day)));
-    if (form == NoteForm::kEvent) {
-      icaltimetype next = DateOf(year, month, day);
-      icaltime_adjust(&next, 1, 0, 0, 0);
-      icalcomponent_add_property(c, icalproperty_new_dtend(next));
-      icalcomponent_add_property(c, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    out << "BEGIN:" << kind << "\r\nUID:" << StableUid(key) << "\r\nDTSTAMP:" << stamp
+        << "\r\nDTSTART;VALUE=DATE:" << IcalDate(date) << "\r\n";
+    if (form == NoteForm::kEvent)
+      out << "DTEND;VALUE=DATE:" << IcalDate(chr::sys_days(date) + chr::days(1))
+          << "\r\nTRANSP:TRANSPARENT\r\n";
+    if (n.lines.empty()) {
+      if (form == NoteForm::kEvent)
+        out << "SUMMARY:" << kEmptyNoteSummary << "\r\n" << kEmptyNoteMark << ":TRUE\r\n";
+    } else {
+      const std::string first = FromCp437(n.lines.front());
+      WriteContentLine(out, TextProperty("SUMMARY", first));
+      // A first line that the summary would lose blanks of, and a second line that a reader
+      // would take for a repeated summary, go in the description whole.
+      const bool whole = Trimmed(first) != first ||
+                         (n.lines.size() > 1 && Trimmed(FromCp437(n.lines[1])) == first);
+      std::string description = Joined(n.lines, whole ? 0 : 1);
+      if (!description.empty()) {
+        // Line ends before leading and after trailing blanks keep them; an empty line is no
+        // note line.
+        if (description.front() == ' ') description.insert(0, 1, '\n');
+        if (description.back() == ' ') description += '\n';
+        WriteContentLine(out, TextProperty("DESCRIPTION", description));
+      }
     }
-    if (!n.lines.empty()) {
-      icalcomponent_add_property(c, icalproperty_new_summary(FromCp437(n.lines.front()).c_str()));
-      icalcomponent_add_property(c, icalproperty_new_description(Joined(n.lines).c_str()));
-    } else if (form == NoteForm::kEvent) {
-      // Calendars show an event by its summary, and some fail on one without it.
-      icalcomponent_add_property(c, icalproperty_new_summary(kEmptyNoteSummary));
-    }
-    entries += Text(Component(c).get());
-  }
-  // Each entry is written as soon as it is made: one tree holding them all would keep the
-  // allocator busy.
-  std::string out = Text(cal.get());
-  out.insert(out.rfind("END:VCALENDAR"), entries);
-  return out;
+    out << "END:" << kind << "\r\n";
+  };
+  // The notes of TAVOCALE.DAT by the calendar's reading rules, as the file is read, so that
+  // the export never holds it whole; none without it.
+  std::string pending;
+  long line = 0;
+  bool ended = false;
+  ReadBlocks(dos.HostPath(calendar::kNoteFileName), true, [&](std::string_view block) {
+    pending.append(block);
+    const calendar::NoteScan scan = calendar::ScanNotes(pending, false, line, write);
+    pending.erase(0, scan.used);
+    ended = scan.ended;
+    return !ended;
+  });
+  if (!ended) calendar::ScanNotes(pending, true, line, write);
+  out << "END:VCALENDAR\r\n";
 }
 
 void ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
@@ -220,31 +200,51 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
   DosSession dos(data);
   ImportReport report(dry_run);
   std::string added;
-  ReadCalendar(text, file, [&](icalcomponent* c, std::size_t line) {
-    const icalcomponent_kind kind = icalcomponent_isa(c);
-    if (kind == ICAL_VTODO_COMPONENT) return report.Skipped(line, "a to-do, not a note");
-    icaltimetype start = icalcomponent_get_dtstart(c);
-    if (icaltime_is_null_time(start)) return report.Skipped(line, "no DTSTART");
-    if (!start.is_date && start.zone) {  // a floating time is already local
-      // A timed entry falls on its local date.
-      const std::time_t t = icaltime_as_timet_with_zone(start, start.zone);
-      std::tm local{};
-      localtime_r(&t, &local);
-      start = DateOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    }
-    if (start.year < kFirstYear || start.year > kLastYear)
+  const auto cuts = ReadCalendar(text, file, [&](icalcomponent* c, std::size_t line) {
+    const IcalLibrary& ical = IcalLibrary::Get();
+    if (ical.component_isa(c) == ICAL_VTODO_COMPONENT)
+      return report.Skipped(line, "a to-do, not a note");
+    const icaltimetype start_time = ical.dtstart(c);
+    if (ical.is_null_time(start_time)) return report.Skipped(line, "no DTSTART");
+    // A timed entry falls on its local dates, and its note begins with its local times.
+    const Local start = LocalOf(ical, start_time);
+    const icaltimetype end_time = ical.dtend(c);
+    const Local end = ical.is_null_time(end_time) ? start : LocalOf(ical, end_time);
+    // Without DTEND or DURATION the parser gives the start again.
+    const bool has_end = end.date != start.date || end.time != start.time;
+    const chr::sys_days first = start.date;
+    chr::sys_days last = end.date;
+    // An end is the first moment after the entry: an all-day event's DTEND is the day after.
+    if (has_end && (!end.time || *end.time == chr::minutes(0))) last -= chr::days(1);
+    if (last < first) last = first;
+    if (static_cast<int>(start.date.year()) < kFirstYear ||
+        static_cast<int>(chr::year_month_day(last).year()) > kLastYear)
       return report.Skipped(line, "a year outside 1900 to 9999");
-    std::vector<std::string> texts = SplitLines(icalcomponent_get_description(c));
-    // An export of ours repeats the first line as the summary; the parser drops trailing blanks.
-    const std::string summary =
-        TrimRight(icalcomponent_get_summary(c) ? icalcomponent_get_summary(c) : "");
-    if (!summary.empty() && (texts.empty() || TrimRight(texts.front()) != summary))
-      texts.insert(texts.begin(), summary);
+    int days = static_cast<int>((last - first).count()) + 1;
+    if (days > kMaxDays) {
+      report.Remark(line, "an event over " + std::to_string(days) +
+                              " days: a note on each of its first " + std::to_string(kMaxDays));
+      days = kMaxDays;
+    }
 
+    std::vector<std::string> texts = NoteTexts(ical, c);
+    if (start.time) {
+      std::string times = Clock(*start.time);
+      if (has_end && end.time) times += "-" + Clock(*end.time);
+      if (texts.empty())
+        texts.push_back(times);
+      else
+        texts.front() = times + " " + texts.front();
+    }
     std::vector<FieldIn> fields;
     std::vector<std::string> note_lines;
     for (std::size_t i = 0; i < texts.size() && i < calendar::kNoteLines; ++i) {
-      FieldIn f = Fit("line", texts[i], kNoteWidth);
+      FieldIn f;
+      try {
+        f = Fit("line", texts[i], kNoteWidth);
+      } catch (const InputError& bad) {
+        throw InputErrorAt(file, line, bad.what());
+      }
       note_lines.push_back(f.stored);
       fields.push_back(std::move(f));
     }
@@ -258,13 +258,24 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
       more.cut = ToCp437(rest).bytes;
       fields.push_back(std::move(more));
     }
-    if (icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY))
-      report.Remark(line, "repeats; only its first day is kept");
-    const std::string date = calendar::DateText(start.month, start.day, start.year);
-    fields.insert(fields.begin(), FieldIn{"date", date, {}, {}});
-    report.Added(line, fields);
-    added += calendar::FormatNote(date, note_lines);
+    if (ical.first_property(c, ICAL_RRULE_PROPERTY) || ical.first_property(c, ICAL_RDATE_PROPERTY))
+      report.Remark(line, "kept the first day of a repeating event");
+    fields.insert(fields.begin(), FieldIn{"date", "", {}, {}});
+    for (int d = 0; d < days; ++d) {
+      const chr::year_month_day day = first + chr::days(d);
+      const std::string date = calendar::DateText(
+          static_cast<int>(static_cast<unsigned>(day.month())),
+          static_cast<int>(static_cast<unsigned>(day.day())), static_cast<int>(day.year()));
+      fields.front().stored = date;
+      report.Added(line, fields);
+      added += calendar::FormatNote(date, note_lines);
+    }
+    report.Dropped(line, "VALARM", ical.count_components(c, ICAL_VALARM_COMPONENT));
+    report.Dropped(line, "ATTENDEE", ical.count_properties(c, ICAL_ATTENDEE_PROPERTY));
   });
+  for (const LineCut& cut : cuts)
+    report.Remark(cut.line, "a content line of " + std::to_string(cut.length) + " bytes, cut to " +
+                                std::to_string(kMaxContentLine) + " bytes");
   if (dry_run) {
     for (const std::string& l : report.Lines()) out << l << "\n";
     out << report.Summary(calendar::kNoteFileName, true) << "\n";

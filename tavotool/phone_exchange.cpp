@@ -50,8 +50,12 @@ std::vector<PhoneEntry> ReadDirectory(const std::filesystem::path& path) {
 
 EntryText Outside(const PhoneEntry& e) {
   EntryText t;
-  for (int f = 0; f < phone::kFieldCount; ++f)
-    t[static_cast<std::size_t>(f)] = TrimRight(FromCp437(e.FieldText(static_cast<Field>(f + 1))));
+  for (int f = 0; f < phone::kFieldCount; ++f) {
+    // Trailing blanks and zero bytes (which read as blanks) go before the conversion.
+    std::string_view field = e.FieldText(static_cast<Field>(f + 1));
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\0')) field.remove_suffix(1);
+    t[static_cast<std::size_t>(f)] = FromCp437(field);
+  }
   return t;
 }
 
@@ -60,20 +64,26 @@ std::string Uid(const PhoneEntry& e, std::size_t record) {
 }
 
 std::string VCardOf(const EntryText& t, const std::string& uid, VCardVersion version) {
-  const auto line = [](std::string text) { return text + "\r\n"; };
-  std::string card = line("BEGIN:VCARD");
-  card += line(version == VCardVersion::k40 ? "VERSION:4.0" : "VERSION:3.0");
-  card += line("UID:" + uid);
-  card += line("FN:" + EscapeVCardText(t[0]));
-  card += line("N:" + EscapeVCardText(t[0]) + ";;;;");
-  if (!(t[1].empty() && t[2].empty() && t[3].empty() && t[4].empty()))
-    card += line("ADR:;;" + EscapeVCardText(t[1]) + ";" + EscapeVCardText(t[2]) + ";" +
-                 EscapeVCardText(t[3]) + ";" + EscapeVCardText(t[4]) + ";");
+  // Appended piece by piece into one string: an export makes one card per entry.
+  std::string card;
+  card.reserve(256);
+  card.append("BEGIN:VCARD\r\n")
+      .append(version == VCardVersion::k40 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n")
+      .append("UID:")
+      .append(uid);
+  const std::string name = EscapeVCardText(t[0]);
+  card.append("\r\nFN:").append(name).append("\r\nN:").append(name).append(";;;;\r\n");
+  if (!(t[1].empty() && t[2].empty() && t[3].empty() && t[4].empty())) {
+    card.append("ADR:;;");
+    for (std::size_t f = 1; f <= 4; ++f) card.append(EscapeVCardText(t[f])).append(";");
+    card.append("\r\n");
+  }
   if (!t[5].empty())
-    card += line((version == VCardVersion::k40 ? "TEL;TYPE=home,voice;VALUE=text:"
-                                               : "TEL;TYPE=home,voice:") +
-                 EscapeVCardText(t[5]));
-  return card + line("END:VCARD");
+    card.append(version == VCardVersion::k40 ? "TEL;TYPE=home,voice;VALUE=text:"
+                                             : "TEL;TYPE=home,voice:")
+        .append(EscapeVCardText(t[5]))
+        .append("\r\n");
+  return card.append("END:VCARD\r\n");
 }
 
 struct Incoming {
@@ -141,17 +151,15 @@ PhoneFormat GuessPhoneFormat(const std::string& file, std::string_view text) {
   return vcard ? PhoneFormat::kVCard : PhoneFormat::kCsv;
 }
 
-std::string ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format,
-                            VCardVersion version) {
-  std::string out;
-  if (format == PhoneFormat::kCsv) out = CsvLine({kColumns.begin(), kColumns.end()});
+void ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format, VCardVersion version,
+                     std::ostream& out) {
+  if (format == PhoneFormat::kCsv) out << CsvLine({kColumns.begin(), kColumns.end()});
   const std::vector<PhoneEntry> entries = ReadDirectory(data / kDirectory);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const EntryText t = Outside(entries[i]);
-    out += format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
-                                       : VCardOf(t, Uid(entries[i], i + 1), version);
+    out << (format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
+                                        : VCardOf(t, Uid(entries[i], i + 1), version));
   }
-  return out;
 }
 
 void ImportPhoneBook(const std::filesystem::path& data, const std::string& file,

@@ -11,9 +11,9 @@ namespace tavotool {
 enum class PhoneFormat { kVCard, kCsv };
 enum class VCardVersion { k40, k30 };
 
-// DIALER.DAT of `data` as a text; throws InputError when it is missing.
-std::string ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format,
-                            VCardVersion version = VCardVersion::k40);
+// DIALER.DAT of `data` to `out`, entry by entry; throws InputError when it is missing.
+void ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format, VCardVersion version,
+                     std::ostream& out);
 
 // Appends the entries of `text`, read from `file`, to DIALER.DAT under the phone book's lock,
 // printing the dry-run lines or the summary to `out`. Bad input throws InputError before

@@ -184,15 +184,15 @@ float Amount(const std::string& text, const std::string& file, std::size_t line)
 
 }  // namespace
 
-std::string ExportRegister(const std::filesystem::path& data, RegisterFormat format,
-                           std::ostream& notes) {
+void ExportRegister(const std::filesystem::path& data, RegisterFormat format, std::ostream& out,
+                    std::ostream& notes) {
   DosSession dos(data);
   std::string name;
   const std::filesystem::path path = RegisterPath(dos, name);
   const std::vector<Record> records = ReadRecords(ReadWholeFile(path));
-  std::string out = format == RegisterFormat::kCsv   ? CsvLine({kColumns.begin(), kColumns.end()})
-                    : format == RegisterFormat::kQif ? "!Type:Bank\n"
-                                                     : "";
+  out << (format == RegisterFormat::kCsv   ? CsvLine({kColumns.begin(), kColumns.end()})
+          : format == RegisterFormat::kQif ? "!Type:Bank\n"
+                                           : "");
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::optional<Outside> o = OutsideOf(records[i]);
     if (!o) {
@@ -201,18 +201,17 @@ std::string ExportRegister(const std::filesystem::path& data, RegisterFormat for
     }
     switch (format) {
       case RegisterFormat::kCsv:
-        out += CsvLine({IsoDate(o->date), o->type, o->check, o->memo, o->category,
+        out << CsvLine({IsoDate(o->date), o->type, o->check, o->memo, o->category,
                         o->cleared ? "yes" : "no", SingleText(o->amount), SingleText(o->balance)});
         break;
       case RegisterFormat::kLedger:
-        out += LedgerEntry(*o, records[i].IsIncome());
+        out << LedgerEntry(*o, records[i].IsIncome());
         break;
       case RegisterFormat::kQif:
-        out += QifEntry(*o);
+        out << QifEntry(*o);
         break;
     }
   }
-  return out;
 }
 
 void ImportRegister(const std::filesystem::path& data, const std::string& file,

@@ -11,10 +11,10 @@ namespace tavotool {
 
 enum class RegisterFormat { kCsv, kLedger, kQif };
 
-// The register as text; records without a valid date are left out and each is reported to
-// `notes`. Changes no file.
-std::string ExportRegister(const std::filesystem::path& data, RegisterFormat format,
-                           std::ostream& notes);
+// The register to `out`, record by record; records without a valid date are left out and
+// each is reported to `notes`. Changes no file.
+void ExportRegister(const std::filesystem::path& data, RegisterFormat format, std::ostream& out,
+                    std::ostream& notes);
 
 // Appends the CSV records of `text` (read from `file`) to the register under the checkbook's
 // lock, recalculates the balances from the first new record as the checkbook does and rewrites

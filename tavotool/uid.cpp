@@ -2,7 +2,6 @@
 #include "tavotool/uid.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace tavotool {
 
@@ -14,13 +13,15 @@ std::string StableUid(std::string_view bytes) {
   // Version 8 (made by its own rule) and the RFC 4122 variant.
   const std::uint64_t hi = (fnv(0xCBF29CE484222325ULL) & ~0xF000ULL) | 0x8000ULL;
   const std::uint64_t lo = (fnv(0x84222325CBF29CE4ULL) & ~(3ULL << 62)) | (2ULL << 62);
-  char text[48];
-  std::snprintf(text, sizeof text, "urn:uuid:%08llx-%04llx-%04llx-%04llx-%012llx",
-                static_cast<unsigned long long>(hi >> 32),
-                static_cast<unsigned long long>((hi >> 16) & 0xFFFF),
-                static_cast<unsigned long long>(hi & 0xFFFF),
-                static_cast<unsigned long long>(lo >> 48),
-                static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
+  // "urn:uuid:" and 8-4-4-4-12 hex digits, written by hand: an export makes one per entry.
+  std::string text = "urn:uuid:xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+  constexpr char kHex[] = "0123456789abcdef";
+  std::size_t at = text.size();
+  for (const std::uint64_t half : {lo, hi})
+    for (int digit = 0; digit < 16; ++digit) {
+      if (text[--at] == '-') --at;
+      text[at] = kHex[(half >> (4 * digit)) & 0xF];
+    }
   return text;
 }
 

@@ -71,6 +71,41 @@ TEST(NoteFormat, ParseFollowsTheReadingRules) {
   EXPECT_EQ(ParseNotes(FormatNote("03-07-2024", lines))[0].lines, (Lines{"a", "b"}));
 }
 
+// Read in pieces of every size, as an export reads a large file: the same notes as read whole,
+// with the same line numbers, whatever falls on a piece's edge (a CR before its LF, a lone LF
+// inside a line, a count that runs on, a Ctrl-Z that ends the text).
+TEST(NoteScan, PiecesGiveTheNotesOfTheWholeText) {
+  const std::string bytes = "stray\r\n" + Header("01-01-2024", 2) + "a\nb\r\ntwo\r\n" +
+                            Header("01-02-2024", 0) + Header("01-03-2024", 1) + "x\r\r\n" +
+                            Header("01-04-2024", 3) + "y\r\n\x1A" + Header("01-05-2024", 0);
+  const auto key = [](const std::vector<Note>& notes) {
+    std::string k;
+    for (const Note& n : notes) {
+      k += std::to_string(n.header_line) + " " + n.date;
+      for (const std::string& l : n.lines) k += "|" + l;
+      k += "\n";
+    }
+    return k;
+  };
+  const std::string whole = key(ParseNotes(bytes));
+  ASSERT_EQ(whole, "2 01-01-2024|a\nb|two\n5 01-02-2024\n6 01-03-2024|x\n9 01-04-2024|y\n");
+  for (std::size_t size = 1; size <= bytes.size(); ++size) {
+    std::vector<Note> notes;
+    const auto visit = [&](Note& n) { notes.push_back(n); };
+    std::string pending;
+    long line = 0;
+    bool ended = false;
+    for (std::size_t at = 0; at < bytes.size() && !ended; at += size) {
+      pending += bytes.substr(at, size);
+      const NoteScan scan = ScanNotes(pending, false, line, visit);
+      pending.erase(0, scan.used);
+      ended = scan.ended;
+    }
+    if (!ended) ScanNotes(pending, true, line, visit);
+    EXPECT_EQ(key(notes), whole) << "pieces of " << size;
+  }
+}
+
 TEST_F(NoteFile, AppendLeavesOutEmptyLinesAndCreatesTheFile) {
   const std::array<std::string, 5> lines{"a", "", "b", "", ""};
   AppendNote(k, "03-07-2024", lines);

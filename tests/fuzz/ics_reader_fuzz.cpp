@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tavotool/input_error.h"
-#include "tavotool/note_exchange.h"
+#include "tavotool/ical_reader.h"
 
 std::vector<std::string> FuzzSeeds() {
   return {

@@ -139,28 +139,34 @@ TEST_F(ToolData, ARecordWithoutADateIsLeftOutAndSaidSo) {
 }
 
 TEST_F(ToolData, TheNotesComeBackFromICalendarByteForByte) {
-  ASSERT_EQ(Run({"calendar", "export", "--data", Data(), "-o", "n.ics"}).status, 0);
-  icalcomponent* parsed = icalparser_parse_string(ReadFile("n.ics").c_str());
-  ASSERT_NE(parsed, nullptr);
-  EXPECT_EQ(icalcomponent_count_errors(parsed), 0);
-  EXPECT_EQ(icalcomponent_count_components(parsed, ICAL_VJOURNAL_COMPONENT), 3);
-  icalcomponent_free(parsed);
-  const CommandResult imported = Run({"calendar", "import", "n.ics", "--data", Fresh()});
-  ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(ReadFile(Fresh() / "TAVOCALE.DAT"), kNotes);
+  for (const auto& [form, kind] :
+       {std::pair{"event", ICAL_VEVENT_COMPONENT}, std::pair{"journal", ICAL_VJOURNAL_COMPONENT}}) {
+    ASSERT_EQ(Run({"calendar", "export", "--data", Data(), "--as", form, "-o", "n.ics"}).status, 0);
+    icalcomponent* parsed = icalparser_parse_string(ReadFile("n.ics").c_str());
+    ASSERT_NE(parsed, nullptr);
+    EXPECT_EQ(icalcomponent_count_errors(parsed), 0);
+    EXPECT_EQ(icalcomponent_count_components(parsed, kind), 3) << form;
+    icalcomponent_free(parsed);
+    fs::remove(Fresh() / "TAVOCALE.DAT");
+    const CommandResult imported = Run({"calendar", "import", "n.ics", "--data", Fresh()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(ReadFile(Fresh() / "TAVOCALE.DAT"), kNotes) << form;
+  }
 }
 
-TEST_F(ToolData, ACalendarProgramImportsTheEventsOnTheirDates) {
-  ASSERT_EQ(Run({"calendar", "export", "--data", Data(), "--as", "event", "-o", "e.ics"}).status,
-            0);
+TEST_F(ToolData, ACalendarProgramImportsTheDefaultExportOnItsDates) {
+  ASSERT_EQ(Run({"calendar", "export", "--data", Data(), "-o", "e.ics"}).status, 0);
   const std::string cal = (dir.Path() / "cal").string();
   fs::create_directory(cal);
   const CommandResult imported = RunCommand({"calcurse", "-D", cal, "-C", cal, "-i", "e.ics"});
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(imported.out.find("3 events"), std::string::npos) << imported.out;
-  const std::string apts = ReadFile(fs::path(cal) / "apts");
-  for (const char* date : {"12/25/2024", "01/01/2025", "03/07/2024"})
-    EXPECT_NE(apts.find(date), std::string::npos) << apts;
+  const CommandResult days =
+      RunCommand({"calcurse", "-D", cal, "-C", cal, "-Q", "--from", "01/01/2024", "--days", "800"});
+  ASSERT_EQ(days.status, 0) << days.err;
+  for (const char* day : {"03/07/24:\n * \xE2\x96\xA0 line", "12/25/24:\n * Buy gifts for",
+                          "01/01/25:\n * (empty note)"})
+    EXPECT_NE(days.out.find(day), std::string::npos) << day << " in\n" << days.out;
 
   // A second calendar program, keeping one entry a file.
   const fs::path config = dir.Path() / "khal" / "khal";
@@ -198,14 +204,14 @@ TEST_F(ToolData, EventsLandOnTheirLocalDateAndWhatCannotBeANoteIsReported) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "TAVOCALE.DAT: added 2, cut 1, transliterated 0, skipped 2 (line 14: a year outside "
-            "1900 to 9999; line 18: a to-do, not a note; line 4: repeats; only its first day is "
-            "kept)\n");
+            "1900 to 9999; line 18: a to-do, not a note); line 4: kept the first day of a "
+            "repeating event\n");
   // 23:00 in New York is 05:00 the next day in Berlin.
   EXPECT_EQ(ReadFile(Fresh() / "TAVOCALE.DAT"),
             "\xFE"
-            "01-01-2024    1 \r\nStandup\r\n"
+            "01-01-2024    1 \r\n11:00 Standup\r\n"
             "\xFE"
-            "01-02-2024    5 \r\nLate\r\none\r\ntwo\r\nthree\r\nfour\r\n");
+            "01-02-2024    5 \r\n05:00 Late\r\none\r\ntwo\r\nthree\r\nfour\r\n");
 }
 
 // A time zone the calendar defines itself: 00:30 at +05:00 is 20:30 the day before in Berlin.
@@ -224,7 +230,7 @@ TEST_F(ToolData, AnEventInTheCalendarsOwnTimeZoneLandsOnItsLocalDate) {
   EXPECT_EQ(r.out, "TAVOCALE.DAT: added 1, cut 0, transliterated 0, skipped 0\n");
   EXPECT_EQ(ReadFile(Fresh() / "TAVOCALE.DAT"),
             "\xFE"
-            "01-04-2024    1 \r\nEarly\r\n");
+            "01-04-2024    1 \r\n20:30 Early\r\n");
 }
 
 struct BadInput {
