@@ -1,5 +1,9 @@
 #include "tavotool/data_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,11 +41,39 @@ std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
   return bytes;
 }
 
+namespace {
+
+// Straight into a device, a FIFO or a socket, as any Unix tool writes there.
+void WriteStraight(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(path + ": " + std::strerror(errno));
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw std::runtime_error(path + ": " + std::strerror(error));
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0) throw std::runtime_error(path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
 void WriteOutput(const std::string& path, std::string_view text) {
-  if (path.empty()) {
+  if (path.empty() || path == "-") {
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     std::cout.flush();
     if (!std::cout) throw std::runtime_error("standard output: write failed");
+    return;
+  }
+  // A regular file, or a new name, is replaced whole; anything else is written into.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    WriteStraight(path, text);
     return;
   }
   ReplaceWholeFile(path, text);

@@ -13,7 +13,8 @@ std::filesystem::path DefaultDataDirectory();
 // empty text).
 std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok = false);
 
-// Output to stdout, or to `path` replaced whole.
+// Output to stdout (no `path`, or "-"); to `path` replaced whole when it is a regular file or
+// names none yet; else (a device, a FIFO) written straight into it.
 void WriteOutput(const std::string& path, std::string_view text);
 
 }  // namespace tavotool
