@@ -9,8 +9,21 @@ FieldIn Fit(std::string_view name, std::string_view utf8, std::size_t width) {
   return f;
 }
 
-void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields) {
+namespace {
+constexpr std::size_t kListedNotes = 12;  // in the summary; --dry-run lists every one
+}  // namespace
+
+void ImportReport::Line(std::string line) {
+  if (sink_)
+    *sink_ << line << "\n";
+  else
+    lines_.push_back(std::move(line));
+}
+
+void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields,
+                         const std::vector<std::string>& dropped) {
   ++added_;
+  for (const std::string& d : dropped) ++dropped_[d];
   for (const FieldIn& f : fields) {
     cut_ += f.cut.empty() ? 0 : 1;
     transliterated_ += static_cast<int>(f.substitutions.size());
@@ -35,24 +48,45 @@ void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields) {
       shown += "]";
     }
   }
-  lines_.push_back(std::move(shown));
+  if (!dropped.empty()) {
+    shown += " dropped:";
+    for (const std::string& d : dropped) shown += ' ' + d;
+  }
+  Line(std::move(shown));
 }
 
 void ImportReport::Skipped(std::size_t line, std::string_view reason) {
   const std::string why = "line " + std::to_string(line) + ": " + std::string(reason);
-  skip_reasons_.push_back(why);
-  if (list_records_) lines_.push_back(why + ", skipped");
+  ++skipped_;
+  if (skip_reasons_.size() + remarks_.size() < kListedNotes)
+    skip_reasons_.push_back(why);
+  else
+    ++unlisted_;
+  if (list_records_) Line(why + ", skipped");
 }
 
 void ImportReport::Remark(std::size_t line, std::string_view remark) {
-  remarks_.push_back("line " + std::to_string(line) + ": " + std::string(remark));
+  const std::string what = "line " + std::to_string(line) + ": " + std::string(remark);
+  if (skip_reasons_.size() + remarks_.size() < kListedNotes)
+    remarks_.push_back(what);
+  else
+    ++unlisted_;
+  if (list_records_ && sink_) Line(what);
+}
+
+void ImportReport::Changed(std::size_t line, std::string_view what) {
+  ++changed_;
+  Remark(line, what);
+}
+
+bool ImportReport::Whole() const {
+  return cut_ == 0 && transliterated_ == 0 && changed_ == 0 && skipped_ == 0 && dropped_.empty();
 }
 
 std::string ImportReport::Summary(std::string_view target, bool dry_run) const {
   std::string s = std::string(target) + (dry_run ? ": would add " : ": added ") +
                   std::to_string(added_) + ", cut " + std::to_string(cut_) + ", transliterated " +
-                  std::to_string(transliterated_) + ", skipped " +
-                  std::to_string(skip_reasons_.size());
+                  std::to_string(transliterated_) + ", skipped " + std::to_string(skipped_);
   std::vector<std::string> notes = skip_reasons_;
   notes.insert(notes.end(), remarks_.begin(), remarks_.end());
   if (!notes.empty()) {
@@ -61,7 +95,16 @@ std::string ImportReport::Summary(std::string_view target, bool dry_run) const {
       if (i) s += "; ";
       s += notes[i];
     }
+    if (unlisted_) s += "; and " + std::to_string(unlisted_) + " more";
     s += ")";
+  }
+  if (!dropped_.empty()) {
+    s += "; dropped";
+    bool first = true;
+    for (const auto& [name, count] : dropped_) {
+      s += (first ? " " : ", ") + name + " " + std::to_string(count);
+      first = false;
+    }
   }
   return s;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What an import adds, record by record, and its one-line summary.
 #include <array>
+#include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,26 +24,41 @@ FieldIn Fit(std::string_view name, std::string_view utf8, std::size_t width);
 
 class ImportReport {
  public:
-  // Without `list_records`, only the summary is kept.
-  explicit ImportReport(bool list_records) : list_records_(list_records) {}
+  // Without `list_records`, only the summary is kept. With a `sink`, the record lines go
+  // there as they come instead of into Lines(), so a long listing takes no memory.
+  explicit ImportReport(bool list_records, std::ostream* sink = nullptr)
+      : list_records_(list_records), sink_(sink) {}
 
-  void Added(std::size_t line, const std::vector<FieldIn>& fields);
+  // `dropped` names what the record could not hold ("EMAIL", "TEL"); the summary counts them.
+  void Added(std::size_t line, const std::vector<FieldIn>& fields,
+             const std::vector<std::string>& dropped = {});
   void Skipped(std::size_t line, std::string_view reason);
   // Something about an added record that the summary names too ("repeats: its first day").
   void Remark(std::size_t line, std::string_view remark);
+  // A remark on a value that did not come in as it was ("amount 16777217 stored as 16777216").
+  void Changed(std::size_t line, std::string_view what);
+
+  // Nothing was cut, transliterated, dropped, changed or skipped.
+  bool Whole() const;
 
   // One line per record for --dry-run: the fields as they will be stored, each cut and each
   // transliterated character marked; imported text is shown escaped.
   const std::vector<std::string>& Lines() const { return lines_; }
-  // "DIALER.DAT: added 3, cut 1, transliterated 2, skipped 1 (line 9: empty record)"
+  // "DIALER.DAT: added 3, cut 1, transliterated 2, skipped 1 (line 9: empty record);
+  // dropped EMAIL 2, TEL 1"; past the first few, the reasons are counted, not listed.
   std::string Summary(std::string_view target, bool dry_run) const;
   int AddedCount() const { return added_; }
 
  private:
+  void Line(std::string line);
+
   std::vector<std::string> lines_;
   std::vector<std::string> skip_reasons_, remarks_;
+  std::map<std::string, int> dropped_;
   bool list_records_;
-  int added_ = 0, cut_ = 0, transliterated_ = 0;
+  std::ostream* sink_;
+  int added_ = 0, cut_ = 0, transliterated_ = 0, changed_ = 0;
+  std::size_t skipped_ = 0, unlisted_ = 0;
 };
 
 }  // namespace tavotool
