@@ -23,7 +23,7 @@ std::string CheckColumnSet(const std::vector<std::string>& columns) {
                          [&](const std::string& c) { return IEquals(c, n); });
   };
   for (std::string_view c : kBankColumns)
-    if (c != "skip" && count(c) > 1) return "\"" + std::string(c) + "\" is named twice";
+    if (c != "skip" && count(c) > 1) return "\"" + std::string(c) + "\" twice";
   if (count("date") == 0) return "no date column; it needs date and amount (or debit and credit)";
   if (count("amount") == 0 && count("debit") + count("credit") == 0)
     return "no amount column; it needs date and amount (or debit and credit)";

@@ -232,7 +232,11 @@ int main(int argc, char** argv) {
   }
   if (!register_how.columns.empty())
     if (const std::string wrong = tavotool::CheckColumnSet(register_how.columns); !wrong.empty()) {
-      std::cerr << "--columns: " << wrong << "\nRun with --help for more information.\n";
+      std::string given;
+      for (const std::string& name : register_how.columns)
+        given += (given.empty() ? "" : ",") + name;
+      std::cerr << "--columns: \"" << given << "\" has " << wrong
+                << "\nRun with --help for more information.\n";
       return kUsage;
     }
 
