@@ -57,6 +57,7 @@ std::string_view InputLines::Peek() {
 }
 
 bool InputLines::Next(std::string& line) {
+  reading_ = true;
   std::size_t end;
   std::size_t searched = at_;
   while ((end = buffer_.find('\n', searched)) == std::string::npos) {
@@ -65,13 +66,17 @@ bool InputLines::Next(std::string& line) {
     searched += at_;
   }
   if (end == std::string::npos) {
-    if (at_ >= buffer_.size()) return false;
+    if (at_ >= buffer_.size()) {
+      reading_ = false;
+      return false;
+    }
     end = buffer_.size();
   }
   line.assign(buffer_, at_, end - at_);
   at_ = end < buffer_.size() ? end + 1 : end;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++number_;
+  reading_ = false;
   return true;
 }
 

@@ -24,6 +24,8 @@ class InputLines {
   // The next line without its LF (and CR); false at the end. Throws InputError on a read error.
   bool Next(std::string& line);
   std::size_t Number() const { return number_; }  // of the line last returned, from 1
+  // The line being read when a read stopped half-way (out of memory), else Number().
+  std::size_t Reached() const { return number_ + (reading_ ? 1 : 0); }
   // The start of the file (up to one block, byte-order mark skipped) without consuming it.
   std::string_view Peek();
   const std::string& Path() const { return path_; }
@@ -35,7 +37,7 @@ class InputLines {
   std::FILE* file_ = nullptr;
   std::string buffer_;
   std::size_t at_ = 0, number_ = 0;
-  bool started_ = false, ended_ = false;
+  bool started_ = false, ended_ = false, reading_ = false;
 };
 
 // The whole input without its byte-order mark, for the formats read in one piece.

@@ -21,8 +21,8 @@ void ForEachRecord(InputLines& lines, ImportReport& report, bool skip_bad, Next 
       if (!skip_bad || bad.line == 0) throw;
       report.Skipped(bad.line, bad.reason);
     } catch (const std::bad_alloc&) {
-      throw InputErrorAt(lines.Path(), lines.Number(),
-                         "out of memory holding the record that ends here (is it one record?)");
+      throw InputErrorAt(lines.Path(), lines.Reached(),
+                         "out of memory reading the record here (is it one record?)");
     }
   }
 }
