@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
       "Text is UTF-8 outside and code page 437 in the data files; a character that code page "
       "437 cannot hold is transliterated and reported. An import appends under the program's "
       "lock and replaces the data file whole, so it never leaves half a file.\n\n"
-      "Exit status: 0 on success, every record whole; 3 when an import added what it could but "
-      "cut, transliterated, dropped, changed or skipped something (the summary says what, "
+      "Exit status: 0 on success, every record whole; 3 when a phone book or register import "
+      "added what it could but cut, transliterated, dropped, changed or skipped something (the "
+      "summary says what, "
       "--dry-run shows it record by record); 1 when nothing was done because of bad input or a "
       "data file in use (the message names the file, the line and the reason); 2 for usage "
       "errors.\n\n"
@@ -170,6 +171,11 @@ int main(int argc, char** argv) {
              {"ledger", RegisterFormat::kLedger},
              {"qif", RegisterFormat::kQif}},
             "CSV (the default), a ledger journal or QIF");
+  check_export->footer(
+      "CSV: date,type,check,memo,category,cleared,amount,balance; amounts in cents where the "
+      "cents give the stored single-precision value back, else in the fewest digits that do; "
+      "the balance in cents. Ledger: one transaction per record against Assets:Checking. QIF "
+      "(!Type:Bank): D, T, N, P, L, C.");
   CLI::App* check_import = Import(
       *check, c, "appends the transactions of FILE to the register and recalculates the balances",
       "a CSV, QIF, OFX or QFX file");

@@ -245,7 +245,7 @@ TEST_F(Contacts, OptionErrorsNameTheOptionTheValueAndWhatItTakes) {
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
   }
   const CommandResult help = Run({"--help"});
-  EXPECT_NE(help.out.find("3 when an import added"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("3 when a phone book or register import added"), std::string::npos) << help.out;
 }
 
 }  // namespace
