@@ -11,7 +11,8 @@
 namespace tavotool {
 namespace {
 
-// The value of a header field: "CHARSET:1252" (1.x) or encoding="UTF-8" (2.x).
+// The value of a header field: "CHARSET:1252" (1.x) or encoding="UTF-8" (2.x, when `xml_key`
+// is given).
 std::string HeaderValue(std::string_view head, std::string_view sgml_key,
                         std::string_view xml_key) {
   std::size_t at = head.find(sgml_key);
@@ -20,6 +21,7 @@ std::string HeaderValue(std::string_view head, std::string_view sgml_key,
     const std::size_t end = head.find_first_of("\r\n", at);
     return std::string(Trimmed(head.substr(at, end - at)));
   }
+  if (xml_key.empty()) return {};
   at = head.find(xml_key);
   if (at == std::string_view::npos) return {};
   at += xml_key.size();
@@ -51,7 +53,7 @@ OfxReader::OfxReader(std::string_view text, std::string file)
   if (body == std::string_view::npos) throw InputErrorAt(file_, 0, "no <OFX>: not an OFX file");
   const std::string_view head = text.substr(0, body);
   const std::string charset = kit::UpperAscii(HeaderValue(head, "CHARSET:", "encoding=\""));
-  const std::string encoding = kit::UpperAscii(HeaderValue(head, "ENCODING:", "\x01"));
+  const std::string encoding = kit::UpperAscii(HeaderValue(head, "ENCODING:", ""));
   // 1.x says CHARSET:1252 (or ISO-8859-1) under ENCODING:USASCII; UTF-8 needs no conversion.
   if (encoding != "UTF-8" && !charset.empty() && charset != "NONE" && charset != "UTF-8" &&
       charset != "CSUNICODE")
