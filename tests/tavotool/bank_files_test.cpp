@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "checkbook/record.h"
-#include "tests/support/temp_dir.h"
-#include "tests/tavotool/run_command.h"
+#include "tests/tavotool/tool_fixture.h"
 
 namespace {
 
@@ -19,19 +18,12 @@ using tavo_test::ReadFile;
 using tavo_test::RunCommand;
 using tavo_test::WriteFile;
 
-std::string Sample(const std::string& name) {
-  return std::string(TAVOTOOL_SAMPLES) + "/" + name;
-}
+using tavo_test::Sample;
 
-class Bank : public ::testing::Test {
+class Bank : public tavo_test::ToolFixture {
  protected:
-  CommandResult Run(std::vector<std::string> args) {
-    args.insert(args.begin(), TAVOTOOL_PATH);
-    return RunCommand(args, {"XDG_CONFIG_HOME=" + dir.Path().string()});
-  }
-  fs::path Data() const { return dir.Path() / "data"; }
   void SetUp() override {
-    fs::create_directory(Data());
+    ToolFixture::SetUp();
     WriteFile(Data() / "MONEY.FIL", "BANK.DAT\r\n\"Household\"\r\n");
     fs::copy_file(fs::path(TAVOTOOL_SAMPLES) / "../../../checkbook/CATEGORY.IFO",
                   Data() / "CATEGORY.IFO");
@@ -42,7 +34,6 @@ class Bank : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out.substr(r.out.find('\n') + 1);
   }
-  tavo_test::TempDir dir;
 };
 
 struct SampleCase {

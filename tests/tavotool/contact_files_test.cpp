@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "tests/phone/phone_fixture.h"
-#include "tests/support/temp_dir.h"
-#include "tests/tavotool/run_command.h"
+#include "tests/tavotool/tool_fixture.h"
 
 namespace {
 
@@ -21,23 +20,10 @@ namespace fs = std::filesystem;
 using phone_test::Record;
 using tavo_test::CommandResult;
 using tavo_test::ReadFile;
-using tavo_test::RunCommand;
 using tavo_test::WriteFile;
 
-std::string Sample(const std::string& name) {
-  return std::string(TAVOTOOL_SAMPLES) + "/" + name;
-}
-
-class Contacts : public ::testing::Test {
- protected:
-  CommandResult Run(std::vector<std::string> args) {
-    args.insert(args.begin(), TAVOTOOL_PATH);
-    return RunCommand(args);
-  }
-  fs::path Data() const { return dir.Path() / "data"; }
-  void SetUp() override { fs::create_directory(Data()); }
-  tavo_test::TempDir dir;
-};
+using tavo_test::Sample;
+using Contacts = tavo_test::ToolFixture;
 
 struct SampleCase {
   const char* name;
@@ -245,7 +231,8 @@ TEST_F(Contacts, OptionErrorsNameTheOptionTheValueAndWhatItTakes) {
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
   }
   const CommandResult help = Run({"--help"});
-  EXPECT_NE(help.out.find("3 when a phone book or register import added"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("3 when a phone book or register import added"), std::string::npos)
+      << help.out;
 }
 
 }  // namespace
