@@ -63,14 +63,16 @@ std::string Format(const char* pattern, auto... values) {
   return text;
 }
 
-// "3.25" when the cents give the very single back (every amount below 131,072 does), else the
-// fewest digits that do.
+// "3.25" when the cents give the very single back (every amount typed in cents does), else the
+// fewest decimals that do.
 std::string SingleText(float value) {
   const std::string cents = Format("%.2f", static_cast<double>(value));
   if (std::strtof(cents.c_str(), nullptr) == value) return cents;
-  for (int digits = 1;; ++digits) {
-    const std::string shortest = Format("%.*g", digits, static_cast<double>(value));
-    if (std::strtof(shortest.c_str(), nullptr) == value) return shortest;
+  // Fixed notation, never "1e-05", which no importer reads as an amount; nine significant
+  // digits give any single back, so the loop ends.
+  for (int decimals = 3;; ++decimals) {
+    const std::string digits = Format("%.*f", decimals, static_cast<double>(value));
+    if (std::strtof(digits.c_str(), nullptr) == value) return digits;
   }
 }
 

@@ -220,11 +220,14 @@ TEST_F(Bank, HledgerAssertsTheBalancesOfOurCsv) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("1.00  Assets:Checking"), std::string::npos) << r.out;
 
-  // An amount the cents would not give back keeps the fewest digits that do.
-  WriteFile("odd.csv", header + "2024-02-01,Withdraw,,Rent,Housing,yes,2888.61987,\r\n");
+  // An amount the cents would not give back keeps the fewest decimals that do, never in
+  // exponent form.
+  WriteFile("odd.csv", header + "2024-02-01,Withdraw,,Rent,Housing,yes,2888.61987,\r\n" +
+                           "2024-02-02,Deposit,,Dust,Gift,no,0.00001,\r\n");
   ASSERT_EQ(Run({"check", "import", "odd.csv", "--data", Data()}).status, 0);
   EXPECT_EQ(Rows().substr(Rows().rfind("2024-02-01")),
-            "2024-02-01,Withdraw,,Rent,Housing,yes,-2888.6199,-2887.62\r\n");
+            "2024-02-01,Withdraw,,Rent,Housing,yes,-2888.6199,-2887.62\r\n"
+            "2024-02-02,Deposit,,Dust,Gift,no,0.00001,-2887.62\r\n");
 }
 
 }  // namespace
