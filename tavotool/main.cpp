@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   CLI::App app{
       "Moves the data of the tavorilo modules to and from the formats other programs read:\n"
       "the phone book (DIALER.DAT) as vCard or CSV, the checkbook register (named in MONEY.FIL)\n"
-      "as CSV, a ledger journal or QIF, the calendar notes (TAVOCALE.DAT) as iCalendar."};
+      "as CSV, a ledger journal or QIF (and from a bank's CSV, QIF, OFX or QFX), the calendar\n"
+      "notes (TAVOCALE.DAT) as iCalendar."};
   app.name("tavotool");
   app.set_version_flag("--version", std::string("tavotool ") + TAVO_VERSION);
   app.require_subcommand(1);
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(tavotool::CheckDateFormat, ""))
       ->type_name("FORMAT");
   check_import->add_flag("--decimal-comma", register_how.decimal_comma,
-                         "amounts are written 1.234,56 (CSV)");
+                         "amounts are written 1.234,56 (CSV, QIF)");
   check_import->add_flag("--skip-bad", register_how.skip_bad,
                          "skip a malformed transaction, reported with its line and reason, and "
                          "import the rest");
