@@ -13,6 +13,23 @@ namespace {
 constexpr std::size_t kListedNotes = 12;  // in the summary; --dry-run lists every one
 }  // namespace
 
+void ImportReport::Count(std::string_view what, int count) {
+  auto known = dropped_.begin();
+  while (known != dropped_.end() && known->first != what) ++known;
+  if (known == dropped_.end())
+    dropped_.emplace_back(what, count);
+  else
+    known->second += count;
+}
+
+void ImportReport::Dropped(std::size_t line, std::string_view what, int count) {
+  if (count == 0) return;
+  Count(what, count);
+  if (list_records_)
+    Line("line " + std::to_string(line) + ": dropped " + std::string(what) + " " +
+         std::to_string(count));
+}
+
 void ImportReport::Line(std::string line) {
   if (sink_)
     *sink_ << line << "\n";
@@ -23,7 +40,7 @@ void ImportReport::Line(std::string line) {
 void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields,
                          const std::vector<std::string>& dropped) {
   ++added_;
-  for (const std::string& d : dropped) ++dropped_[d];
+  for (const std::string& d : dropped) Count(d, 1);
   for (const FieldIn& f : fields) {
     cut_ += f.cut.empty() ? 0 : 1;
     transliterated_ += static_cast<int>(f.substitutions.size());
@@ -58,19 +75,19 @@ void ImportReport::Added(std::size_t line, const std::vector<FieldIn>& fields,
 void ImportReport::Skipped(std::size_t line, std::string_view reason) {
   const std::string why = "line " + std::to_string(line) + ": " + std::string(reason);
   ++skipped_;
-  if (skip_reasons_.size() + remarks_.size() < kListedNotes)
+  if (skip_reasons_.size() < kListedNotes)
     skip_reasons_.push_back(why);
   else
-    ++unlisted_;
+    ++unlisted_skips_;
   if (list_records_) Line(why + ", skipped");
 }
 
 void ImportReport::Remark(std::size_t line, std::string_view remark) {
   const std::string what = "line " + std::to_string(line) + ": " + std::string(remark);
-  if (skip_reasons_.size() + remarks_.size() < kListedNotes)
+  if (remarks_.size() < kListedNotes)
     remarks_.push_back(what);
   else
-    ++unlisted_;
+    ++unlisted_remarks_;
   if (list_records_ && sink_) Line(what);
 }
 
@@ -87,25 +104,19 @@ std::string ImportReport::Summary(std::string_view target, bool dry_run) const {
   std::string s = std::string(target) + (dry_run ? ": would add " : ": added ") +
                   std::to_string(added_) + ", cut " + std::to_string(cut_) + ", transliterated " +
                   std::to_string(transliterated_) + ", skipped " + std::to_string(skipped_);
-  std::vector<std::string> notes = skip_reasons_;
-  notes.insert(notes.end(), remarks_.begin(), remarks_.end());
-  if (!notes.empty()) {
+  if (!skip_reasons_.empty()) {
     s += " (";
-    for (std::size_t i = 0; i < notes.size(); ++i) {
+    for (std::size_t i = 0; i < skip_reasons_.size(); ++i) {
       if (i) s += "; ";
-      s += notes[i];
+      s += skip_reasons_[i];
     }
-    if (unlisted_) s += "; and " + std::to_string(unlisted_) + " more";
+    if (unlisted_skips_) s += "; and " + std::to_string(unlisted_skips_) + " more";
     s += ")";
   }
-  if (!dropped_.empty()) {
-    s += "; dropped";
-    bool first = true;
-    for (const auto& [name, count] : dropped_) {
-      s += (first ? " " : ", ") + name + " " + std::to_string(count);
-      first = false;
-    }
-  }
+  for (std::size_t i = 0; i < dropped_.size(); ++i)
+    s += (i ? ", " : "; dropped ") + dropped_[i].first + " " + std::to_string(dropped_[i].second);
+  for (const std::string& remark : remarks_) s += "; " + remark;
+  if (unlisted_remarks_) s += "; and " + std::to_string(unlisted_remarks_) + " more remarks";
   return s;
 }
 

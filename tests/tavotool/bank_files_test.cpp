@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "bank.qif",
                    {},
                    3,
-                   "BANK.DAT: added 5, cut 1, transliterated 0, skipped 0 (line 28: category "
-                   "\"[Savings Account]\" is in no list of the account, kept as typed); dropped "
-                   "address (A) 1, memo (M) 1, split (S, E, $) 1\n",
+                   "BANK.DAT: added 5, cut 1, transliterated 0, skipped 0; dropped memo (M) 1, "
+                   "split (S, E, $) 1, address (A) 1; line 28: category \"[Savings Account]\" is "
+                   "in no list of the account, kept as typed\n",
                    "1991-03-15,Deposit,,Paycheck, Salary,no,1250.10,1250.10\r\n"
                    "2005-03-16,Check,10234,Corner Market, Food,yes,-83.47,1166.63\r\n"
                    "2005-04-01,Withdraw,,Service charge,Bank,yes,-2.50,1164.13\r\n"
@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "large-amounts.csv",
                    {},
                    3,
-                   "BANK.DAT: added 3, cut 0, transliterated 0, skipped 0 (line 2: amount "
+                   "BANK.DAT: added 3, cut 0, transliterated 0, skipped 0; line 2: amount "
                    "200000.01 is stored as 200000.02 (single precision); line 3: amount 16777217 "
-                   "is stored as 16777216 (single precision))\n",
+                   "is stored as 16777216 (single precision)\n",
                    "2024-01-02,Deposit,,House sale,Other,no,200000.02,200000.02\r\n"
                    "2024-01-03,Deposit,,Lottery,Gift,no,16777216.00,16977216.00\r\n"
                    "2024-01-04,Withdraw,,Rounding,Bank,no,-0.10,16977216.00\r\n"}),

@@ -53,42 +53,42 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    3,
                    "DIALER.DAT: added 3, cut 0, transliterated 0, skipped 1 (line 26: no name "
-                   "(FN, N or ORG); line 1: the number \"+46 70 123 45 67\" is stored as "
-                   "\"+46701234567\", without its blanks and punctuation); dropped EMAIL 1, "
-                   "PHOTO 1, TEL 3\n"},
+                   "(FN, N or ORG)); dropped TEL 3, EMAIL 1, PHOTO 1; line 1: the number \"+46 70 "
+                   "123 45 67\" is stored as \"+46701234567\", without its blanks and "
+                   "punctuation\n"},
         SampleCase{"WithoutCharset",
                    "phone-no-charset.vcf",
                    {},
                    0,
-                   "DIALER.DAT: added 1, cut 0, transliterated 0, skipped 0 (line 1: text that "
-                   "is not UTF-8 and names no CHARSET, read as Windows-1252)\n"},
+                   "DIALER.DAT: added 1, cut 0, transliterated 0, skipped 0; line 1: text that "
+                   "is not UTF-8 and names no CHARSET, read as Windows-1252\n"},
         SampleCase{"Cloud30",
                    "cloud-3.0.vcf",
                    {},
                    3,
                    "DIALER.DAT: added 2, cut 1, transliterated 0, skipped 1 (line 23: the number "
                    "\"+44 (0) 20 7946 0958 ext. 1234\" is longer than 14 characters without its "
-                   "blanks and punctuation (--cut stores it cut); line 1: the number \"+46 70 765 "
-                   "43 21\" is stored as \"+46707654321\", without its blanks and punctuation; "
-                   "line 17: the number \"+1 (555) 555-0100\" is stored as \"+15555550100\", "
-                   "without its blanks and punctuation); dropped ADR 1, ADR country 1, EMAIL 1, "
-                   "NOTE 1, ORG 1, TEL 1\n"},
+                   "blanks and punctuation (--cut stores it cut)); dropped ORG 1, ADR country 1, "
+                   "EMAIL 1, TEL 1, ADR 1, NOTE 1; line 1: the number \"+46 70 765 43 21\" is "
+                   "stored as \"+46707654321\", without its blanks and punctuation; line 17: the "
+                   "number \"+1 (555) 555-0100\" is stored as \"+15555550100\", without its "
+                   "blanks and punctuation\n"},
         SampleCase{"Cloud30Cut",
                    "cloud-3.0.vcf",
                    {"--cut"},
                    3,
-                   "DIALER.DAT: added 3, cut 2, transliterated 0, skipped 0 (line 1: the number "
-                   "\"+46 70 765 43 21\" is stored as \"+46707654321\", without its blanks and "
-                   "punctuation; line 17: the number \"+1 (555) 555-0100\" is stored as "
-                   "\"+15555550100\", without its blanks and punctuation); dropped ADR 1, ADR "
-                   "country 1, EMAIL 1, NOTE 1, ORG 1, TEL 1\n"},
+                   "DIALER.DAT: added 3, cut 2, transliterated 0, skipped 0; dropped ORG 1, ADR "
+                   "country 1, EMAIL 1, TEL 1, ADR 1, NOTE 1; line 1: the number \"+46 70 765 43 "
+                   "21\" is stored as \"+46707654321\", without its blanks and punctuation; line "
+                   "17: the number \"+1 (555) 555-0100\" is stored as \"+15555550100\", without "
+                   "its blanks and punctuation\n"},
         SampleCase{"AltId40",
                    "altid-4.0.vcf",
                    {},
                    0,
-                   "DIALER.DAT: added 1, cut 0, transliterated 0, skipped 0 (line 1: the number "
+                   "DIALER.DAT: added 1, cut 0, transliterated 0, skipped 0; line 1: the number "
                    "\"+81-90-1234-5678\" is stored as \"+819012345678\", without its blanks and "
-                   "punctuation)\n"},
+                   "punctuation\n"},
         SampleCase{"MailCsv",
                    "mail-export.csv",
                    {},

@@ -197,8 +197,8 @@ TEST_F(ToolData, EventsLandOnTheirLocalDateAndWhatCannotBeANoteIsReported) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "TAVOCALE.DAT: added 2, cut 1, transliterated 0, skipped 2 (line 14: a year outside "
-            "1900 to 9999; line 18: a to-do, not a note; line 4: repeats; only its first day is "
-            "kept)\n");
+            "1900 to 9999; line 18: a to-do, not a note); line 4: repeats; only its first day is "
+            "kept\n");
   // 23:00 in New York is 05:00 the next day in Berlin.
   EXPECT_EQ(ReadFile(Fresh() / "TAVOCALE.DAT"),
             "\xFE"

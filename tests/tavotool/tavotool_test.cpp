@@ -153,8 +153,8 @@ TEST_F(Tool, APhonesVCardTwoOneIsDecodedAndWhatDoesNotFitIsMarked) {
             "\"+48601234567\"\n"
             "line 8: no name, address or number, skipped\n"
             "DIALER.DAT: would add 1, cut 1, transliterated 1, skipped 1 (line 8: no name, "
-            "address or number; line 1: the number \"+48 601 234 567\" is stored as "
-            "\"+48601234567\", without its blanks and punctuation)\n");
+            "address or number); line 1: the number \"+48 601 234 567\" is stored as "
+            "\"+48601234567\", without its blanks and punctuation\n");
   EXPECT_FALSE(fs::exists(fs::path(Fresh()) / "DIALER.DAT"));
 }
 
