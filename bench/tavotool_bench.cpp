@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -68,7 +69,9 @@ Data& Shared() {
 
 using Write = std::function<void(const fs::path&, std::ostream&)>;
 using Export = std::function<std::string(const fs::path&)>;
-using Import = std::function<void(const fs::path&, std::string_view)>;
+// The data directory, the input file (absolute: a register import works in the data directory)
+// and its text.
+using Import = std::function<void(const fs::path&, const std::string&, std::string_view)>;
 
 // Takes the bytes and keeps none, as a pipe to another program would.
 struct Discard : std::streambuf {
@@ -98,9 +101,11 @@ void BM_Import(benchmark::State& state, const Export& export_, const Import& imp
                const char* file) {
   const fs::path root = Shared().dir.Path();
   const std::string text = export_(root / "data");
+  const std::string input = (root / "input").string();
+  std::ofstream(input, std::ios::binary) << text;
   for (auto _ : state) {
     fs::remove(root / "fresh" / file);
-    import(root / "fresh", text);
+    import(root / "fresh", input, text);
   }
 }
 
@@ -139,28 +144,28 @@ BENCHMARK_CAPTURE(BM_Export, register_ledger, kLedgerWrite)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_Export, notes_ics, kIcsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     BM_Import, phone_vcard, kVCard,
-    [](const fs::path& d, std::string_view t) {
-      tavotool::ImportPhoneBook(d, "in.vcf", t, tavotool::PhoneFormat::kVCard, false, sink);
+    [](const fs::path& d, const std::string& in, std::string_view) {
+      tavotool::ImportPhoneBook(d, in, tavotool::PhoneFormat::kVCard, {}, sink);
     },
     "DIALER.DAT")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     BM_Import, phone_csv, kPhoneCsv,
-    [](const fs::path& d, std::string_view t) {
-      tavotool::ImportPhoneBook(d, "in.csv", t, tavotool::PhoneFormat::kCsv, false, sink);
+    [](const fs::path& d, const std::string& in, std::string_view) {
+      tavotool::ImportPhoneBook(d, in, tavotool::PhoneFormat::kCsv, {}, sink);
     },
     "DIALER.DAT")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     BM_Import, register_csv, kRegisterCsv,
-    [](const fs::path& d, std::string_view t) {
-      tavotool::ImportRegister(d, "in.csv", t, false, sink);
+    [](const fs::path& d, const std::string& in, std::string_view) {
+      tavotool::ImportRegister(d, in, {}, sink);
     },
     "BANK.DAT")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     BM_Import, notes_ics, kIcs,
-    [](const fs::path& d, std::string_view t) {
+    [](const fs::path& d, const std::string&, std::string_view t) {
       tavotool::ImportNotes(d, "in.ics", t, false, sink);
     },
     "TAVOCALE.DAT")

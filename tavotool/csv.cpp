@@ -2,85 +2,89 @@
 #include "tavotool/csv.h"
 
 #include "tavotool/input_error.h"
+#include "tavotool/text.h"
 
 namespace tavotool {
-namespace {
 
-// The records of `text` as fields, without checking their count.
-std::vector<CsvRecord> SplitRecords(std::string_view text, const std::string& file) {
-  std::vector<CsvRecord> records;
-  std::size_t line = 1, i = 0;
-  while (i < text.size()) {
-    CsvRecord record{line, {}};
-    std::string field;
-    for (;;) {
-      if (i < text.size() && text[i] == '"') {
-        const std::size_t opened = line;
-        ++i;
-        for (;;) {
-          if (i >= text.size())
-            throw InputErrorAt(file, opened, "a quoted field that is never closed");
-          if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
+bool CsvReader::Next(CsvRecord& record) {
+  if (!lines_.Next(line_)) return false;
+  record.line = lines_.Number();
+  record.fields.clear();
+  std::string field;
+  std::string fault;  // the first fault; the record is read to its end all the same
+  std::size_t fault_line = 0;
+  const auto bad = [&](const char* why) {
+    if (fault.empty()) {
+      fault = why;
+      fault_line = lines_.Number();
+    }
+  };
+  std::size_t i = 0;
+  for (;;) {
+    if (i < line_.size() && line_[i] == '"') {
+      ++i;
+      for (;;) {
+        if (i >= line_.size()) {
+          // A line break inside the quotes belongs to the field.
+          if (!lines_.Next(line_)) {
+            if (fault.empty()) {
+              fault = "a quoted field that is never closed";
+              fault_line = record.line;
             }
-            ++i;
             break;
           }
-          if (text[i] == '\n') ++line;
-          field += text[i++];
+          field += '\n';
+          i = 0;
+          continue;
         }
-        if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-          throw InputErrorAt(file, line, "text after the closing quote of a field");
-      } else {
-        while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-          if (text[i] == '"') throw InputErrorAt(file, line, "a quote inside an unquoted field");
-          field += text[i++];
+        if (line_[i] == '"') {
+          if (i + 1 < line_.size() && line_[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
         }
+        field += line_[i++];
       }
-      record.fields.push_back(std::move(field));
-      field.clear();
-      if (i < text.size() && text[i] == ',') {
-        ++i;
-        continue;
+      if (i < line_.size() && line_[i] != ',') {
+        bad("text after the closing quote of a field");
+        while (i < line_.size() && line_[i] != ',') field += line_[i++];
       }
-      if (i < text.size() && text[i] == '\r') ++i;
-      if (i < text.size()) {
-        if (text[i] != '\n') throw InputErrorAt(file, line, "a carriage return inside a field");
-        ++i;
-        ++line;
+    } else {
+      while (i < line_.size() && line_[i] != ',') {
+        if (line_[i] == '"') bad("a quote inside an unquoted field");
+        if (line_[i] == '\r') bad("a carriage return inside a field");
+        field += line_[i++];
       }
-      break;
     }
-    records.push_back(std::move(record));
+    record.fields.push_back(std::move(field));
+    field.clear();
+    if (i < line_.size() && line_[i] == ',') {
+      ++i;
+      continue;
+    }
+    break;
   }
-  return records;
+  if (!fault.empty()) throw InputErrorAt(lines_.Path(), fault_line, fault);
+  return true;
 }
 
-}  // namespace
-
-std::vector<CsvRecord> ReadCsv(std::string_view text, const std::vector<std::string_view>& columns,
-                               const std::string& file) {
-  std::vector<CsvRecord> records = SplitRecords(text, file);
-  if (records.empty()) throw InputErrorAt(file, 0, "no header row");
-  const std::vector<std::string>& header = records.front().fields;
-  if (header != std::vector<std::string>(columns.begin(), columns.end())) {
-    std::string want;
-    for (std::string_view c : columns) {
-      if (!want.empty()) want += ',';
-      want += c;
-    }
-    throw InputErrorAt(file, 1, "the header row must be " + want);
+std::vector<std::optional<std::size_t>> ColumnsByName(const std::vector<std::string>& header,
+                                                      const std::vector<std::string_view>& names,
+                                                      std::vector<std::string>& unknown) {
+  std::vector<std::optional<std::size_t>> at(names.size());
+  for (std::size_t h = 0; h < header.size(); ++h) {
+    bool known = false;
+    for (std::size_t n = 0; n < names.size(); ++n)
+      if (IEquals(Trimmed(header[h]), names[n]) && !at[n]) {
+        at[n] = h;
+        known = true;
+      }
+    if (!known && !Trimmed(header[h]).empty()) unknown.push_back(std::string(Trimmed(header[h])));
   }
-  records.erase(records.begin());
-  for (const CsvRecord& r : records)
-    if (r.fields.size() != columns.size())
-      throw InputErrorAt(file, r.line,
-                         std::to_string(r.fields.size()) + " fields where there are " +
-                             std::to_string(columns.size()) + " columns");
-  return records;
+  return at;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {

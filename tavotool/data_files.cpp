@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tavotool/data_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,8 +104,21 @@ void Stream(const BlockWriter::Sink& sink, const std::function<void(std::ostream
 }  // namespace
 
 void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write) {
-  if (path.empty()) {
+  if (path.empty() || path == "-") {
     Stream([](std::string_view b) { return WriteAll(STDOUT_FILENO, b); }, write, "standard output");
+    return;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(path + ": " + std::strerror(errno));
+    try {
+      Stream([fd](std::string_view b) { return WriteAll(fd, b); }, write, path);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (::close(fd) != 0) throw std::runtime_error(path + ": " + std::strerror(errno));
     return;
   }
   kit::FileReplace replace;

@@ -20,8 +20,10 @@ std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok = f
 void ReadBlocks(const std::filesystem::path& path, bool missing_ok,
                 const std::function<bool(std::string_view block)>& take);
 
-// What `write` writes, to standard output or to `path` replaced whole, handed on in blocks as it
-// is made: no export holds its whole output. When `write` throws, an old file at `path` stays.
+// What `write` writes, handed on in blocks as it is made (no export holds its whole output): to
+// standard output (no `path`, or "-"); to `path` replaced whole when it is a regular file or names
+// none yet, so that when `write` throws an old file stays; else (a device, a FIFO) straight into
+// it, as any Unix tool writes there.
 void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write);
 
 }  // namespace tavotool

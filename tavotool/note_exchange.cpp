@@ -61,8 +61,8 @@ std::string UtcNow() {
   return text;
 }
 
-// The reader drops a value's leading and trailing blanks.
-std::string Trimmed(std::string_view text) {
+// The reader drops a value's leading and trailing blanks (spaces only, unlike Trimmed).
+std::string SpacesTrimmed(std::string_view text) {
   const std::size_t from = text.find_first_not_of(' ');
   return from == std::string_view::npos ? std::string() : TrimRight(text.substr(from));
 }
@@ -126,9 +126,9 @@ bool HasXProperty(const IcalLibrary& ical, icalcomponent* c, std::string_view na
 std::vector<std::string> NoteTexts(const IcalLibrary& ical, icalcomponent* c) {
   std::vector<std::string> texts = SplitLines(ical.description(c));
   const char* raw_summary = ical.summary(c);
-  const std::string summary = Trimmed(raw_summary ? raw_summary : "");
+  const std::string summary = SpacesTrimmed(raw_summary ? raw_summary : "");
   const bool empty_note = summary == kEmptyNoteSummary && HasXProperty(ical, c, kEmptyNoteMark);
-  const bool repeated = !texts.empty() && Trimmed(texts.front()) == summary;
+  const bool repeated = !texts.empty() && SpacesTrimmed(texts.front()) == summary;
   std::vector<std::string> head;
   if (!summary.empty() && !empty_note && !repeated) head.push_back(summary);
   if (const char* location = ical.location(c); location && *location)
@@ -166,8 +166,8 @@ void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream&
       WriteContentLine(out, TextProperty("SUMMARY", first));
       // A first line that the summary would lose blanks of, and a second line that a reader
       // would take for a repeated summary, go in the description whole.
-      const bool whole = Trimmed(first) != first ||
-                         (n.lines.size() > 1 && Trimmed(FromCp437(n.lines[1])) == first);
+      const bool whole = SpacesTrimmed(first) != first ||
+                         (n.lines.size() > 1 && SpacesTrimmed(FromCp437(n.lines[1])) == first);
       std::string description = Joined(n.lines, whole ? 0 : 1);
       if (!description.empty()) {
         // Line ends before leading and after trailing blanks keep them; an empty line is no
@@ -195,7 +195,7 @@ void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream&
   out << "END:VCALENDAR\r\n";
 }
 
-void ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
+bool ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
                  bool dry_run, std::ostream& out) {
   DosSession dos(data);
   ImportReport report(dry_run);
@@ -222,7 +222,7 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
       return report.Skipped(line, "a year outside 1900 to 9999");
     int days = static_cast<int>((last - first).count()) + 1;
     if (days > kMaxDays) {
-      report.Remark(line, "an event over " + std::to_string(days) +
+      report.Changed(line, "an event over " + std::to_string(days) +
                               " days: a note on each of its first " + std::to_string(kMaxDays));
       days = kMaxDays;
     }
@@ -259,7 +259,7 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
       fields.push_back(std::move(more));
     }
     if (ical.first_property(c, ICAL_RRULE_PROPERTY) || ical.first_property(c, ICAL_RDATE_PROPERTY))
-      report.Remark(line, "kept the first day of a repeating event");
+      report.Changed(line, "kept the first day of a repeating event");
     fields.insert(fields.begin(), FieldIn{"date", "", {}, {}});
     for (int d = 0; d < days; ++d) {
       const chr::year_month_day day = first + chr::days(d);
@@ -274,12 +274,12 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
     report.Dropped(line, "ATTENDEE", ical.count_properties(c, ICAL_ATTENDEE_PROPERTY));
   });
   for (const LineCut& cut : cuts)
-    report.Remark(cut.line, "a content line of " + std::to_string(cut.length) + " bytes, cut to " +
+    report.Changed(cut.line, "a content line of " + std::to_string(cut.length) + " bytes, cut to " +
                                 std::to_string(kMaxContentLine) + " bytes");
   if (dry_run) {
     for (const std::string& l : report.Lines()) out << l << "\n";
     out << report.Summary(calendar::kNoteFileName, true) << "\n";
-    return;
+    return report.Whole();
   }
   const std::filesystem::path path = dos.HostPath(calendar::kNoteFileName);
   const kit::DataLock lock = kit::DataLock::Take(path);
@@ -289,6 +289,7 @@ void ImportNotes(const std::filesystem::path& data, const std::string& file, std
     ReplaceWholeFile(path, bytes + added);
   }
   out << report.Summary(calendar::kNoteFileName, false) << "\n";
+  return report.Whole();
 }
 
 }  // namespace tavotool

@@ -18,7 +18,8 @@ void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream&
 // calendar's lock; prints the dry-run lines or the summary to `out`. A timed event's note
 // begins with its local times, its LOCATION is a line of its own, and an event over several
 // days gives a note on each of them.
-void ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
+// False when something was cut, dropped, skipped or changed (a repeating event's other days).
+bool ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
                  bool dry_run, std::ostream& out);
 
 }  // namespace tavotool

@@ -6,18 +6,28 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "checkbook/balance_file.h"
+#include "checkbook/categories.h"
 #include "checkbook/record.h"
 #include "checkbook/register_file.h"
 #include "kit/console/data_lock.h"
+#include "tavotool/bank_csv.h"
+#include "tavotool/bank_transaction.h"
 #include "tavotool/csv.h"
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
+#include "tavotool/import_history.h"
 #include "tavotool/import_report.h"
 #include "tavotool/input_error.h"
+#include "tavotool/input_lines.h"
+#include "tavotool/ofx_reader.h"
+#include "tavotool/qif_reader.h"
+#include "tavotool/record_loop.h"
 #include "tavotool/replace.h"
 #include "tavotool/text.h"
 
@@ -30,10 +40,6 @@ const std::vector<std::string_view> kColumns{"date",     "type",    "check",  "m
                                              "category", "cleared", "amount", "balance"};
 constexpr std::string_view kCheckPrefix = "C #";
 constexpr std::size_t kCheckDigits = 5, kMemoRoom = 25;  // the entry form keeps 25 of the 26
-
-struct Date {
-  int year, month, day;
-};
 
 // "MM-DD-YY"; a two-digit year below 80 is 20YY, else 19YY.
 std::optional<Date> RecordDate(std::string_view text) {
@@ -58,11 +64,17 @@ std::string Format(const char* pattern, auto... values) {
   return text;
 }
 
-// The shortest of "3.25" and the nine digits that give the very single back.
+// "3.25" when the cents give the very single back (every amount typed in cents does), else the
+// fewest decimals that do.
 std::string SingleText(float value) {
   const std::string cents = Format("%.2f", static_cast<double>(value));
   if (std::strtof(cents.c_str(), nullptr) == value) return cents;
-  return Format("%.9g", static_cast<double>(value));
+  // Fixed notation, never "1e-05", which no importer reads as an amount; nine significant
+  // digits give any single back, so the loop ends.
+  for (int decimals = 3;; ++decimals) {
+    const std::string digits = Format("%.*f", decimals, static_cast<double>(value));
+    if (std::strtof(digits.c_str(), nullptr) == value) return digits;
+  }
 }
 
 std::string Cents(float value) {
@@ -165,21 +177,59 @@ constexpr TypeName kTypes[] = {{"Deposit", "Deposit ", true},
                                {"Interest", "Interest", true},
                                {"Check", kCheckPrefix, false}};
 
-std::optional<Date> IsoDateOf(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const std::string mmddyy = std::string(text.substr(5, 2)) + "-" + std::string(text.substr(8, 2)) +
-                             "-" + std::string(text.substr(2, 2));
-  const auto d = RecordDate(mmddyy);
-  if (!d || std::to_string(d->year) != text.substr(0, 4)) return std::nullopt;
-  return d;
+// The format of an import: by the file's name, else by how it begins.
+BankFormat GuessFormat(const std::string& file, std::string_view start) {
+  std::string ext = std::filesystem::path(file).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".qif") return BankFormat::kQif;
+  if (ext == ".ofx" || ext == ".qfx") return BankFormat::kOfx;
+  if (ext == ".csv") return BankFormat::kCsv;
+  const std::string_view t = Trimmed(start.substr(0, start.find('\n')));
+  if (!t.empty() && t[0] == '!') return BankFormat::kQif;
+  if (start.find("OFXHEADER") != std::string_view::npos ||
+      start.find("<OFX>") != std::string_view::npos)
+    return BankFormat::kOfx;
+  return BankFormat::kCsv;
 }
 
-float Amount(const std::string& text, const std::string& file, std::size_t line) {
-  char* end = nullptr;
-  const float v = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v))
-    throw InputErrorAt(file, line, "an amount that is no number: \"" + Printable(text) + "\"");
-  return v;
+// An amount's text that the single it is stored as does not give back at its own number of
+// decimals: "16777217" stored as 16777216, "200000.01" as 200000.02.
+// Signs aside: the checkbook's sign rule may turn one.
+std::optional<std::string> ChangedBySingle(const std::string& text, float stored) {
+  const std::size_t point = text.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  const std::string shown = Format("%.*f", decimals, std::fabs(static_cast<double>(stored)));
+  if (std::strtod(shown.c_str(), nullptr) == std::fabs(std::strtod(text.c_str(), nullptr)))
+    return std::nullopt;
+  return shown;
+}
+
+// A category as the account's list has it: a code (kept as typed when it is one, so that our
+// own files come back byte for byte), or a name, which gives its code; none when the list has
+// neither.
+std::optional<std::string> ListedCategory(const checkbook::CategoryList& list,
+                                          const std::string& typed) {
+  const std::string_view want = Trimmed(typed);
+  std::vector<const checkbook::Category*> all;
+  for (const checkbook::Category& c : list.deposit) all.push_back(&c);
+  for (const checkbook::Category& c : list.withdraw) all.push_back(&c);
+  for (const checkbook::Category* c : all) {
+    const std::string_view code = Trimmed(c->code);
+    if (code.empty() || !IEquals(code, want)) continue;
+    return code == want ? typed : c->code;
+  }
+  for (const checkbook::Category* c : all)
+    if (!Trimmed(c->code).empty() && IEquals(Trimmed(c->name), want)) return c->code;
+  return std::nullopt;
+}
+
+// What makes a register record the same transaction: its date, amount and memo.
+std::string SameKey(const Record& r) {
+  std::string key(checkbook::TextOf(r.date));
+  char amount[4];
+  std::memcpy(amount, &r.amount, sizeof amount);
+  key.append(amount, sizeof amount);
+  return key + TrimRight(std::string(checkbook::TextOf(r.memo)));
 }
 
 }  // namespace
@@ -202,7 +252,7 @@ void ExportRegister(const std::filesystem::path& data, RegisterFormat format, st
     switch (format) {
       case RegisterFormat::kCsv:
         out << CsvLine({IsoDate(o->date), o->type, o->check, o->memo, o->category,
-                        o->cleared ? "yes" : "no", SingleText(o->amount), SingleText(o->balance)});
+                        o->cleared ? "yes" : "no", SingleText(o->amount), Cents(o->balance)});
         break;
       case RegisterFormat::kLedger:
         out << LedgerEntry(*o, records[i].IsIncome());
@@ -214,82 +264,152 @@ void ExportRegister(const std::filesystem::path& data, RegisterFormat format, st
   }
 }
 
-void ImportRegister(const std::filesystem::path& data, const std::string& file,
-                    std::string_view text, bool dry_run, std::ostream& out) {
+bool ImportRegister(const std::filesystem::path& data, const std::string& file,
+                    const RegisterImport& how, std::ostream& out) {
+  // Opened before the session makes the data directory the working one.
+  InputLines lines(file);
+  const BankFormat format = how.format.value_or(GuessFormat(file, lines.Peek()));
+  const std::string ofx_text = format == BankFormat::kOfx ? ReadInputText(file) : "";
   DosSession dos(data);
   std::string name;
   const std::filesystem::path path = RegisterPath(dos, name);
 
-  ImportReport report(dry_run);
-  std::vector<Record> added;
-  for (const CsvRecord& row : ReadCsv(text, kColumns, file)) {
-    const std::vector<std::string>& f = row.fields;
-    const std::optional<Date> date = IsoDateOf(f[0]);
-    if (!date) {
-      report.Skipped(row.line, "no valid date from 1980 to 2079 (YYYY-MM-DD)");
-      continue;
-    }
-    const TypeName* type = nullptr;
-    for (const TypeName& t : kTypes)
-      if (IEquals(f[1], t.outside)) type = &t;
-    if (!type)
-      throw InputErrorAt(file, row.line,
-                         "a type that is none of Deposit, Withdraw, Acct.Fee, Interest, Check");
-    if (!IEquals(f[5], "yes") && !IEquals(f[5], "no") && !f[5].empty())
-      throw InputErrorAt(file, row.line, "cleared must be yes or no");
-    float amount = Amount(f[6], file, row.line);
-    // The checkbook's sign rule: deposits and interest add, everything else takes away.
-    amount = type->income ? std::fabs(amount) : -std::fabs(amount);
-
-    const bool check = type->stored == kCheckPrefix;
-    FieldIn check_number, memo, category;
-    try {
-      if (check) check_number = Fit("check", f[2], kCheckDigits);
-      memo = Fit("memo", f[3], kMemoRoom);
-      category = Fit("category", f[4], 9);
-    } catch (const InputError& bad) {
-      throw InputErrorAt(file, row.line, bad.what());
-    }
-    Record r;
-    checkbook::SetText(r.type, std::string(type->stored) + check_number.stored);
-    checkbook::SetText(r.date, Format("%02d-%02d-%02d", date->month, date->day, date->year % 100));
-    checkbook::SetText(r.memo, memo.stored);
-    checkbook::SetText(r.category, category.stored);
-    r.cleared = IEquals(f[5], "yes") ? checkbook::kClearedMark : ' ';
-    r.amount = amount;
-    std::vector<FieldIn> fields{{"date", IsoDate(*date), {}, {}},
-                                {"type", std::string(type->outside), {}, {}}};
-    if (check) fields.push_back(std::move(check_number));
-    fields.push_back(std::move(memo));
-    fields.push_back(std::move(category));
-    fields.push_back({"cleared", r.IsCleared() ? "yes" : "no", {}, {}});
-    fields.push_back({"amount", SingleText(amount), {}, {}});
-    report.Added(row.line, fields);
-    added.push_back(r);
-  }
-  if (dry_run) {
-    for (const std::string& line : report.Lines()) out << line << "\n";
-    out << report.Summary(name, true) << "\n";
-    return;
-  }
-
-  const kit::DataLock lock = kit::DataLock::Take(path);
+  std::optional<kit::DataLock> lock;
+  if (!how.dry_run) lock.emplace(kit::DataLock::Take(path));
   // The new records go where the checkbook appends: after the records it counts.
   std::string bytes = ReadWholeFile(path, true);
   const std::vector<Record> records = ReadRecords(bytes);
   bytes.resize(records.size() * checkbook::kRecordSize, '\0');
+  std::unordered_set<std::string> present;
+  if (!how.allow_duplicates)
+    for (const Record& r : records) present.insert(SameKey(r));
+  ImportedIds imported(data, name);
+  std::optional<checkbook::CategoryList> categories;
+  if (std::filesystem::exists(dos.HostPath(checkbook::AccountListName(name))) ||
+      std::filesystem::exists(dos.HostPath(checkbook::kDefaultCategories)))
+    categories = checkbook::LoadCategories(dos.K(), name);
+  std::optional<WholeFileWriter> writer;
+  if (!how.dry_run) {
+    writer.emplace(path);
+    writer->Write(bytes);
+  }
   float balance = records.empty() ? 0.0f : records.back().balance;
-  for (Record r : added) {
+
+  ImportReport report(how.dry_run, &out);
+  const auto add = [&](const BankTransaction& t) {
+    if (!t.date || t.date->year < 1980 || t.date->year > 2079) {
+      report.Skipped(t.line, "no valid date from 1980 to 2079");
+      return;
+    }
+    const TypeName* type = nullptr;
+    for (const TypeName& n : kTypes)
+      if (IEquals(t.type, n.outside)) type = &n;
+    if (!t.type.empty() && !type)
+      throw InputErrorAt(file, t.line,
+                         "a type that is none of Deposit, Withdraw, Acct.Fee, Interest, Check");
+    const float written = std::strtof(t.amount.c_str(), nullptr);
+    if (!std::isfinite(written))
+      throw InputErrorAt(file, t.line, "an amount too large: \"" + t.amount + "\"");
+    // A bank's type that its amount's sign contradicts gives way to the sign.
+    if (type && !t.type_gives_sign && type->income != (written >= 0)) type = nullptr;
+    // A number on money going out makes it a check.
+    if (!type) type = &kTypes[written >= 0 ? 0 : t.check.empty() ? 1 : 4];
+    // The checkbook's sign rule: deposits and interest add, everything else takes away.
+    const float amount = type->income ? std::fabs(written) : -std::fabs(written);
+
+    const bool check = type->stored == kCheckPrefix;
+    std::string category = t.category;
+    bool unlisted = false;
+    if (categories && !Trimmed(category).empty()) {
+      if (const auto listed = ListedCategory(*categories, category))
+        category = *listed;
+      else
+        unlisted = true;
+    }
+    FieldIn check_number, memo, category_in;
+    try {
+      if (check) check_number = Fit("check", t.check, kCheckDigits);
+      memo = Fit("memo", t.memo, kMemoRoom);
+      category_in = Fit("category", category, checkbook::kCodeWidth);
+    } catch (const InputError& bad) {
+      throw InputErrorAt(file, t.line, bad.what());
+    }
+    std::vector<std::string> dropped = t.dropped;
+    if (!check && !t.check.empty()) dropped.push_back("check number of a deposit");
+    Record r;
+    checkbook::SetText(r.type, std::string(type->stored) + check_number.stored);
+    checkbook::SetText(r.date,
+                       Format("%02d-%02d-%02d", t.date->month, t.date->day, t.date->year % 100));
+    checkbook::SetText(r.memo, memo.stored);
+    checkbook::SetText(r.category, category_in.stored);
+    r.cleared = t.cleared ? checkbook::kClearedMark : ' ';
+    r.amount = amount;
+    if (!how.allow_duplicates) {
+      if (!t.fitid.empty() && imported.Has(t.fitid)) {
+        report.Skipped(t.line, "imported before (FITID " + Printable(t.fitid) + ")");
+        return;
+      }
+      if (present.count(SameKey(r))) {
+        report.Skipped(t.line, "already in " + name + " (the same date, amount and memo)");
+        return;
+      }
+    }
+    if (unlisted)
+      report.Remark(t.line, "category \"" + Printable(t.category) +
+                                "\" is in no list of the account, kept as typed");
+    if (const auto shown = ChangedBySingle(t.amount, amount))
+      report.Changed(t.line, "amount " + t.amount + " is stored as " +
+                                 (t.amount[0] == '-' ? "-" : "") + *shown + " (single precision)");
+    std::vector<FieldIn> fields{{"date", IsoDate(*t.date), {}, {}},
+                                {"type", std::string(type->outside), {}, {}}};
+    if (check) fields.push_back(std::move(check_number));
+    fields.push_back(std::move(memo));
+    fields.push_back(std::move(category_in));
+    fields.push_back({"cleared", r.IsCleared() ? "yes" : "no", {}, {}});
+    fields.push_back({"amount", SingleText(amount), {}, {}});
+    report.Added(t.line, fields, dropped);
     balance = balance + r.amount;  // single precision, as the checkbook adds
     r.balance = balance;
-    bytes += r.Serialize();
+    if (writer) writer->Write(r.Serialize());
+    if (!t.fitid.empty()) imported.Add(t.fitid);
+  };
+
+  BankTransaction t;
+  if (format == BankFormat::kOfx) {
+    OfxReader reader(ofx_text, file);
+    ForEachRecord(lines, report, how.skip_bad, [&] {
+      if (!reader.Next(t)) return false;
+      add(t);
+      return true;
+    });
+  } else if (format == BankFormat::kQif) {
+    QifReader reader(lines, how.date_format, how.decimal_comma);
+    ForEachRecord(lines, report, how.skip_bad, [&] {
+      if (!reader.Next(t)) return false;
+      add(t);
+      return true;
+    });
+  } else {
+    BankCsvReader reader(lines, how.columns, how.date_format, how.decimal_comma);
+    ForEachRecord(lines, report, how.skip_bad, [&] {
+      if (!reader.Next(t)) return false;
+      add(t);
+      return true;
+    });
   }
-  if (!added.empty()) {
-    ReplaceWholeFile(path, bytes);
+
+  if (how.dry_run) {
+    out << report.Summary(name, true) << "\n";
+    return report.Whole();
+  }
+  if (report.AddedCount() > 0) {
+    writer->Commit();
     // A register name without "." has no balance file, in the checkbook as here.
     if (checkbook::BalanceFileName(name)) checkbook::WriteBalanceFile(dos.K(), name, balance);
+    imported.Save();
   }
   out << report.Summary(name, false) << "\n";
+  return report.Whole();
 }
 
 }  // namespace tavotool

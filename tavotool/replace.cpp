@@ -4,13 +4,34 @@
 #include <stdexcept>
 #include <string>
 
-#include "kit/files/replace.h"
-
 namespace tavotool {
+namespace {
+
+void Check(const std::filesystem::path& target, std::error_code ec) {
+  if (ec) throw std::runtime_error(target.string() + ": " + ec.message());
+}
+
+}  // namespace
 
 void ReplaceWholeFile(const std::filesystem::path& target, std::string_view bytes) {
-  if (const std::error_code ec = kit::ReplaceFile(target, bytes))
-    throw std::runtime_error(target.string() + ": " + ec.message());
+  Check(target, kit::ReplaceFile(target, bytes));
+}
+
+WholeFileWriter::WholeFileWriter(const std::filesystem::path& target) : target_(target) {
+  Check(target_, replace_.Begin(target_));
+}
+
+void WholeFileWriter::Write(std::string_view bytes) {
+  pending_ += bytes;
+  if (pending_.size() < (1 << 16)) return;
+  Check(target_, replace_.Write(pending_));
+  pending_.clear();
+}
+
+void WholeFileWriter::Commit() {
+  Check(target_, replace_.Write(pending_));
+  pending_.clear();
+  Check(target_, replace_.Commit());
 }
 
 }  // namespace tavotool

@@ -2,7 +2,10 @@
 #pragma once
 // The one way the tool replaces a file.
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "kit/files/replace.h"
 
 namespace tavotool {
 
@@ -11,5 +14,19 @@ namespace tavotool {
 // the directory synced. On any failure the temporary goes and the old file stays; throws
 // std::runtime_error naming the file and the reason.
 void ReplaceWholeFile(const std::filesystem::path& target, std::string_view bytes);
+
+// The same replace written a piece at a time, for an import that does not hold all it adds.
+// Dropped without Commit (an error, bad input), it leaves the old file as it was.
+class WholeFileWriter {
+ public:
+  explicit WholeFileWriter(const std::filesystem::path& target);
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  std::filesystem::path target_;
+  kit::FileReplace replace_;
+  std::string pending_;  // written in blocks, not a record at a time
+};
 
 }  // namespace tavotool

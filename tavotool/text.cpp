@@ -103,6 +103,27 @@ std::string TrimRight(std::string_view text) {
   return std::string(text);
 }
 
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlank = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+}
+
+bool ConvertToUtf8(std::string& bytes, const std::string& charset) {
+  iconv_t cd = ::iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string out(bytes.size() * 4 + 4, '\0');
+  char* in_p = bytes.data();
+  std::size_t in_left = bytes.size();
+  char* out_p = out.data();
+  std::size_t out_left = out.size();
+  const bool ok = ::iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<std::size_t>(-1);
+  ::iconv_close(cd);
+  if (ok) bytes.assign(out.data(), static_cast<std::size_t>(out_p - out.data()));
+  return ok;
+}
+
 std::string Printable(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {

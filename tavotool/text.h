@@ -30,6 +30,12 @@ std::string FromCp437(std::string_view cp437);
 
 // Without trailing blanks, for a field's value outside.
 std::string TrimRight(std::string_view text);
+// Without leading and trailing blanks, tabs and line ends.
+std::string_view Trimmed(std::string_view text);
+
+// Bytes in `charset` as UTF-8, in place; false (and `bytes` unchanged) when the C library does
+// not know the charset or the bytes are not in it.
+bool ConvertToUtf8(std::string& bytes, const std::string& charset);
 
 // The same text without regard to the case of a to z, as keywords outside are compared.
 bool IEquals(std::string_view a, std::string_view b);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tavotool/vcard.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -20,43 +18,56 @@ struct PhysicalLine {
   std::string_view text;
 };
 
-std::vector<PhysicalLine> SplitLines(std::string_view text) {
-  std::vector<PhysicalLine> lines;
-  std::size_t number = 1;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back({number++, line});
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 bool QuotedPrintableLine(std::string_view logical) {
   const std::size_t colon = logical.find(':');
   return colon != std::string_view::npos &&
          UpperAscii(logical.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+bool Base64Line(std::string_view logical) {
+  const std::size_t colon = logical.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string head = UpperAscii(logical.substr(0, colon));
+  return head.find("BASE64") != std::string::npos || head.find("ENCODING=B") != std::string::npos;
+}
+
+// A line that only base64 digits make up: how 2.1 goes on with a base64 value, unindented, up
+// to a blank line.
+bool Base64Digits(std::string_view line) {
+  return !line.empty() && line.find_first_not_of(
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                              "0123456789+/= \t") == std::string_view::npos;
+}
+
 // Physical lines joined into logical ones: a line that starts with a blank or a tab continues
-// the one before (3.0, 4.0), and a quoted-printable value ending in "=" goes on (2.1).
-std::vector<PhysicalLine> Unfold(const std::vector<PhysicalLine>& physical,
-                                 std::vector<std::string>& storage) {
+// the one before (3.0, 4.0), a quoted-printable value ending in "=" goes on (2.1), and so does
+// a base64 value on lines of base64 digits (2.1).
+template <typename Lines>
+std::vector<PhysicalLine> Unfold(const Lines& physical, std::vector<std::string>& storage) {
   std::vector<std::pair<std::size_t, std::string>> joined;
-  for (const PhysicalLine& p : physical) {
-    if (!joined.empty() && !p.text.empty() && (p.text[0] == ' ' || p.text[0] == '\t')) {
-      joined.back().second += p.text.substr(1);
+  bool in_base64 = false;
+  for (const auto& p : physical) {
+    const std::string_view text = p.text;
+    if (!joined.empty() && !text.empty() && (text[0] == ' ' || text[0] == '\t')) {
+      joined.back().second += text.substr(1);
       continue;
     }
     if (!joined.empty() && QuotedPrintableLine(joined.back().second) &&
         !joined.back().second.empty() && joined.back().second.back() == '=') {
       joined.back().second.pop_back();
-      joined.back().second += p.text;
+      joined.back().second += text;
       continue;
     }
-    joined.emplace_back(p.number, std::string(p.text));
+    if (in_base64 && Base64Digits(text)) {
+      joined.back().second += text;
+      continue;
+    }
+    if (text.find_first_not_of(" \t") == std::string_view::npos) {
+      in_base64 = false;
+      continue;
+    }
+    joined.emplace_back(p.number, std::string(text));
+    in_base64 = Base64Line(text);
   }
   storage.clear();
   storage.reserve(joined.size());
@@ -126,22 +137,6 @@ std::string DecodeQuotedPrintable(std::string_view v) {
   return out;
 }
 
-// Bytes in `charset` as UTF-8; none when the C library does not know the charset or the bytes
-// are not in it.
-bool ConvertToUtf8(std::string& bytes, const std::string& charset) {
-  iconv_t cd = ::iconv_open("UTF-8", charset.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string out(bytes.size() * 4 + 4, '\0');
-  char* in_p = bytes.data();
-  std::size_t in_left = bytes.size();
-  char* out_p = out.data();
-  std::size_t out_left = out.size();
-  const bool ok = ::iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<std::size_t>(-1);
-  ::iconv_close(cd);
-  if (ok) bytes.assign(out.data(), static_cast<std::size_t>(out_p - out.data()));
-  return ok;
-}
-
 std::string Unescape(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -163,7 +158,7 @@ std::string VCardProperty::Param(std::string_view key) const {
   return {};
 }
 
-std::vector<std::string> VCardProperty::Components(const std::string& file) const {
+std::vector<std::string> VCardProperty::Components(const std::string& file, bool* guessed) const {
   std::string bytes = value;
   for (const auto& [k, v] : params)
     if ((k == "ENCODING" && IEquals(v, "QUOTED-PRINTABLE")) ||
@@ -176,6 +171,7 @@ std::vector<std::string> VCardProperty::Components(const std::string& file) cons
   } else if (!IsUtf8(bytes)) {
     // Old phones wrote their own code page without saying so.
     ConvertToUtf8(bytes, "WINDOWS-1252");
+    if (guessed) *guessed = true;
   }
   std::vector<std::string> components;
   std::string current;
@@ -200,33 +196,64 @@ const VCardProperty* VCard::Find(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<VCard> ReadVCards(std::string_view text, const std::string& file) {
-  std::vector<std::string> storage;
-  const std::vector<PhysicalLine> lines = Unfold(SplitLines(text), storage);
-  std::vector<VCard> cards;
-  bool inside = false;
-  for (const PhysicalLine& line : lines) {
-    if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
-    const bool begin = IEquals(line.text, "BEGIN:VCARD"), end = IEquals(line.text, "END:VCARD");
-    if (begin) {
-      if (inside)
-        throw InputErrorAt(
-            file, line.number,
-            "a card begins inside the card of line " + std::to_string(cards.back().line));
-      cards.push_back({line.number, {}});
-      inside = true;
-    } else if (end) {
-      if (!inside) throw InputErrorAt(file, line.number, "END:VCARD without BEGIN:VCARD");
-      inside = false;
-    } else if (!inside) {
-      throw InputErrorAt(file, line.number, "text outside a card");
-    } else {
-      cards.back().properties.push_back(ParseProperty(line, file));
+bool VCardReader::NextLine(Physical& line) {
+  if (pending_) {
+    line = std::move(*pending_);
+    pending_.reset();
+    return true;
+  }
+  if (!lines_.Next(line.text)) return false;
+  line.number = lines_.Number();
+  return true;
+}
+
+bool VCardReader::Next(VCard& card) {
+  const std::string& file = lines_.Path();
+  Physical line;
+  // Up to the next BEGIN; text before it is reported once, as one fault.
+  std::size_t stray = 0;
+  for (;;) {
+    if (!NextLine(line)) {
+      if (stray) throw InputErrorAt(file, stray, "text outside a card");
+      if (!any_) {
+        any_ = true;  // said once
+        throw InputErrorAt(file, 0, "no BEGIN:VCARD: not a vCard file");
+      }
+      return false;
+    }
+    const std::string_view t = line.text;
+    if (IEquals(t, "BEGIN:VCARD")) break;
+    if (t.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (!stray) stray = line.number;
+    if (IEquals(t, "END:VCARD")) {
+      pending_.reset();
+      throw InputErrorAt(file, line.number, "END:VCARD without BEGIN:VCARD");
     }
   }
-  if (inside) throw InputErrorAt(file, cards.back().line, "the card begun here has no END:VCARD");
-  if (cards.empty()) throw InputErrorAt(file, 0, "no BEGIN:VCARD: not a vCard file");
-  return cards;
+  if (stray) {
+    pending_ = std::move(line);
+    throw InputErrorAt(file, stray, "text outside a card");
+  }
+  any_ = true;
+  const std::size_t begin = line.number;
+  card_lines_.clear();
+  for (;;) {
+    if (!NextLine(line)) throw InputErrorAt(file, begin, "the card begun here has no END:VCARD");
+    if (IEquals(line.text, "END:VCARD")) break;
+    if (IEquals(line.text, "BEGIN:VCARD")) {
+      const std::size_t next = line.number;
+      pending_ = std::move(line);
+      throw InputErrorAt(
+          file, begin,
+          "the card begun here has no END:VCARD before the card of line " + std::to_string(next));
+    }
+    card_lines_.push_back(std::move(line));
+  }
+  card = VCard{begin, {}};
+  std::vector<std::string> storage;
+  for (const PhysicalLine& logical : Unfold(card_lines_, storage))
+    card.properties.push_back(ParseProperty(logical, file));
+  return true;
 }
 
 std::string EscapeVCardText(std::string_view text) {

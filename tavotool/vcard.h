@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// vCard 2.1, 3.0 and 4.0 as phones and address books write them, read into properties; and the
-// cards the phone book exports.
+// vCard 2.1, 3.0 and 4.0 as phones and address books write them, read a card at a time into
+// properties; and the escaping of the cards the phone book exports.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "tavotool/input_lines.h"
 
 namespace tavotool {
 
@@ -17,8 +20,10 @@ struct VCardProperty {
   std::string value;                                        // as written, folding undone
 
   // The value decoded (quoted-printable, CHARSET) to UTF-8 and split into its components at
-  // the unescaped semicolons, each unescaped. Throws InputError on an unknown CHARSET.
-  std::vector<std::string> Components(const std::string& file) const;
+  // the unescaped semicolons, each unescaped. Text that is not UTF-8 and names no CHARSET is
+  // read as Windows-1252, as old phones wrote it, and `guessed` is set. Throws InputError on a
+  // value not in its CHARSET.
+  std::vector<std::string> Components(const std::string& file, bool* guessed = nullptr) const;
   std::string Param(std::string_view name) const;  // empty when absent
 };
 
@@ -28,9 +33,26 @@ struct VCard {
   const VCardProperty* Find(std::string_view name) const;  // the first of that name
 };
 
-// Every card of the text. Throws InputError naming `file` and the line for a card without END,
-// an END or text outside a card, or a line that is no property.
-std::vector<VCard> ReadVCards(std::string_view text, const std::string& file);
+class VCardReader {
+ public:
+  explicit VCardReader(InputLines& lines) : lines_(lines) {}
+  // The next card; false at the end. A card without END, an END or text outside a card, or a
+  // line that is no property throws InputError naming the file and the line, once the reader is
+  // past it: the next call gives the card after it. A file without a card is refused.
+  bool Next(VCard& card);
+
+ private:
+  struct Physical {
+    std::size_t number;
+    std::string text;
+  };
+  bool NextLine(Physical& line);
+
+  InputLines& lines_;
+  std::vector<Physical> card_lines_;
+  std::optional<Physical> pending_;  // a BEGIN read while finding the end of a broken card
+  bool any_ = false;
+};
 
 // A text value with commas, semicolons, backslashes and line breaks escaped (3.0 and 4.0).
 std::string EscapeVCardText(std::string_view text);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The CSV reader on arbitrary bytes: records of exactly the header's width or an InputError,
-// never a crash or a hang.
+// The CSV reader on arbitrary bytes: records or InputErrors with their lines, one after the
+// other to the end, never a crash or a hang.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,11 +15,21 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  try {
-    for (const tavotool::CsvRecord& r : tavotool::ReadCsv(text, {"a", "b"}, "IN.CSV"))
-      if (r.fields.size() != 2) std::abort();
-  } catch (const tavotool::InputError&) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  std::FILE* in = ::fmemopen(text.empty() ? nullptr : text.data(), text.size(), "rb");
+  if (!in) return 0;
+  tavotool::InputLines lines(in, "IN.CSV");
+  tavotool::CsvReader reader(lines);
+  tavotool::CsvRecord r;
+  // Every fault is thrown past its record: the reader always goes on, and the lines only grow.
+  for (std::size_t last = 0;;) {
+    try {
+      if (!reader.Next(r)) break;
+      if (r.fields.empty() || r.line <= last) std::abort();
+      last = r.line;
+    } catch (const tavotool::InputError& e) {
+      if (e.line == 0) std::abort();
+    }
   }
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/settings/settings.h"
 #include "host/module/machine_settings.h"
+#include "host/settings/settings.h"
 #include "tests/support/temp_dir.h"
 
 std::vector<std::string> FuzzSeeds() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The vCard reader on arbitrary bytes: a card list or an InputError, never a crash or a hang,
-// and every property's components decode.
+// The vCard reader on arbitrary bytes: cards or InputErrors to the end of the text, never a
+// crash or a hang, and every property's components decode.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,20 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  try {
-    for (const tavotool::VCard& card : tavotool::ReadVCards(text, "IN.VCF"))
+  std::string text(reinterpret_cast<const char*>(data), size);
+  std::FILE* in = ::fmemopen(text.empty() ? nullptr : text.data(), text.size(), "rb");
+  if (!in) return 0;
+  tavotool::InputLines lines(in, "IN.VCF");
+  tavotool::VCardReader reader(lines);
+  tavotool::VCard card;
+  // A fault is thrown past its card: the reader goes on to the end.
+  for (int faults = 0; faults <= static_cast<int>(size) + 1;) {
+    try {
+      if (!reader.Next(card)) return 0;
       for (const tavotool::VCardProperty& p : card.properties) p.Components("IN.VCF");
-  } catch (const tavotool::InputError&) {
+    } catch (const tavotool::InputError&) {
+      ++faults;
+    }
   }
-  return 0;
+  std::abort();  // more faults than bytes: the reader stood still
 }

@@ -50,7 +50,8 @@ class NotesSample : public Notes, public ::testing::WithParamInterface<Sample> {
 TEST_P(NotesSample, KeepsWhatANoteCanHoldAndCountsTheRest) {
   const CommandResult r =
       Run({"calendar", "import", std::string(TAVOTOOL_SAMPLES "/") + GetParam().file});
-  ASSERT_EQ(r.status, 0) << r.err;
+  // Both samples hold what a note cannot keep, which the status says as well as the summary.
+  ASSERT_EQ(r.status, 3) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "TAVOCALE.DAT: " + GetParam().summary + "\n");
   EXPECT_EQ(Stored(), GetParam().notes);
@@ -129,7 +130,7 @@ TEST_F(Notes, AVeryLongContentLineIsCutAndReported) {
             "DTSTART;VALUE=DATE:20240101\r\nDESCRIPTION:" +
                 text + "\r\nEND:VJOURNAL\r\nEND:VCALENDAR\r\n");
   const CommandResult r = Run({"calendar", "import", "long.ics"});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 3) << r.err;  // the cut line
   EXPECT_EQ(r.out,
             "TAVOCALE.DAT: added 1, cut 1, transliterated 0, skipped 0; line 5: a content "
             "line of " +

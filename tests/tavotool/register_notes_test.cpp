@@ -201,7 +201,7 @@ TEST_F(ToolData, EventsLandOnTheirLocalDateAndWhatCannotBeANoteIsReported) {
   const CommandResult r =
       RunCommand({TAVOTOOL_PATH, "calendar", "import", "other.ics", "--data", Fresh()},
                  {"TZ=Europe/Berlin", "XDG_CONFIG_HOME=" + dir.Path().string()});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 3) << r.err;  // skips and a cut
   EXPECT_EQ(r.out,
             "TAVOCALE.DAT: added 2, cut 1, transliterated 0, skipped 2 (line 14: a year outside "
             "1900 to 9999; line 18: a to-do, not a note); line 4: kept the first day of a "

@@ -128,7 +128,9 @@ TEST_F(Tool, TheAddressBooksOwnExportImportsBack) {
                   "vcard", "--outfile", "peer.vcf"});
   ASSERT_EQ(converted.status, 0) << converted.err;
   const CommandResult imported = Run({"phone", "import", "peer.vcf", "--data", Fresh()});
-  ASSERT_EQ(imported.status, 0) << imported.err;
+  // The second number has no field: dropped, said so, and the status tells.
+  ASSERT_EQ(imported.status, 3) << imported.err;
+  EXPECT_EQ(imported.out.substr(imported.out.find("; dropped")), "; dropped TEL 1\n");
   EXPECT_EQ(ReadFile(fs::path(Fresh()) / "DIALER.DAT"),
             Record("Ann Smith", "12 Oak St", "Springfield", "IL", "62704", "(555) 010-2000") +
                 Record("J\x81rgen M\x81ller", "", "", "", "", "030 1234"));
@@ -143,14 +145,17 @@ TEST_F(Tool, APhonesVCardTwoOneIsDecodedAndWhatDoesNotFitIsMarked) {
             "END:VCARD\r\n\r\n"
             "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;;;;\r\nEND:VCARD\r\n");
   const CommandResult dry = Run({"phone", "import", "phone.vcf", "--data", Fresh(), "--dry-run"});
-  ASSERT_EQ(dry.status, 0) << dry.err;
+  ASSERT_EQ(dry.status, 3) << dry.err;
   EXPECT_EQ(dry.out,
+            "line 1: the number \"+48 601 234 567\" is stored as \"+48601234567\", without its "
+            "blanks and punctuation\n"
             "line 1: add name \"Lukasz Wójcik-Kowalc\"[cut: \"zykowski\"][no code page 437 "
             "form: Ł>L] address \"Straße 1\" city \"Köln\" state \"\" zip \"50667\" phone "
-            "\"+48 601 234 56\"[cut: \"7\"]\n"
+            "\"+48601234567\"\n"
             "line 8: no name, address or number, skipped\n"
-            "DIALER.DAT: would add 1, cut 2, transliterated 1, skipped 1 (line 8: no name, "
-            "address or number)\n");
+            "DIALER.DAT: would add 1, cut 1, transliterated 1, skipped 1 (line 8: no name, "
+            "address or number); line 1: the number \"+48 601 234 567\" is stored as "
+            "\"+48601234567\", without its blanks and punctuation\n");
   EXPECT_FALSE(fs::exists(fs::path(Fresh()) / "DIALER.DAT"));
 }
 
@@ -158,7 +163,7 @@ TEST_F(Tool, ControlCharactersFromTheInputNeverReachTheTerminal) {
   WriteFile("evil.csv",
             "name,address,city,state,zip,phone\r\n\"\x1B]0;owned\x07\x1B[2J\",,,,,\r\n");
   const CommandResult dry = Run({"phone", "import", "evil.csv", "--data", Fresh(), "--dry-run"});
-  ASSERT_EQ(dry.status, 0) << dry.err;
+  ASSERT_EQ(dry.status, 3) << dry.err;
   EXPECT_EQ(dry.out.find('\x1B'), std::string::npos);
   EXPECT_NE(dry.out.find("name \"?]0;owned??[2J\"[no code page 437 form: \\x1B>? \\x07>? \\x1B>?]"),
             std::string::npos)
