@@ -8,9 +8,6 @@
 
 namespace tavotool {
 
-// The history folder of the data directory: the one place the tool names it.
-std::filesystem::path HistoryFolder(const std::filesystem::path& data);
-
 class ImportedIds {
  public:
   // The ids kept for `register_name`; none when there is no such file yet.
