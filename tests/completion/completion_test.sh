@@ -40,7 +40,10 @@ tavotool ph|phone
 tavotool phone |--help export import
 tavotool check export |--data --format --help --output -o
 tavotool check export --format |csv ledger qif
-tavotool check import --format |csv
+tavotool check import --format |csv ofx qfx qif
+tavotool check import --d|--data --date-format --decimal-comma --dry-run
+tavotool check import --columns |
+tavotool phone import --|--allow-duplicates --cut --data --dry-run --format --help --skip-bad
 tavotool phone export --format |csv vcard
 tavotool phone export --vcard-version |3.0 4.0
 tavotool calendar export --as |event journal
