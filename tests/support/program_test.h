@@ -28,9 +28,7 @@ class ProgramTest : public ::testing::Test {
   // ahead, and a click reaches the screen the keys before it opened.
   static constexpr std::chrono::milliseconds kSettle = tavo_test::kSettle;
   void Keys(std::initializer_list<pc::KeyCode> keys) { Keys(std::vector<pc::KeyCode>(keys)); }
-  void Keys(const std::vector<pc::KeyCode>& keys) {
-    for (pc::KeyCode k : keys) frontend.Key(k).Wait(kSettle);
-  }
+  void Keys(const std::vector<pc::KeyCode>& keys) { SettledKeys(frontend, keys); }
   void Text(std::string_view text) { SettledText(frontend, text); }
   void Click(int row, int column, int buttons = 1) {
     frontend.Click(row, column, buttons).Wait(kSettle);
