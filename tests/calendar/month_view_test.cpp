@@ -85,32 +85,40 @@ TEST_P(Grids, ShowTheMonthInItsRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     MonthView, Grids,
-    ::testing::Values(
-        GridCase{"SixRowsInJanuary2022", {2022, 1, 15}, {}, "January 2022 ",
-                 "                           1\n"
-                 "   2   3   4   5   6   7   8\n"
-                 "   9  10  11  12  13  14  15\n"
-                 "  16  17  18  19  20  21  22\n"
-                 "  23  24  25  26  27  28  29\n"
-                 "  30  31                    \n",
-                 "15"},
-        GridCase{"FourRowsInFebruary2015", {2015, 2, 1}, {}, "February 2015",
-                 "   1   2   3   4   5   6   7\n"
-                 "   8   9  10  11  12  13  14\n"
-                 "  15  16  17  18  19  20  21\n"
-                 "  22  23  24  25  26  27  28\n"
-                 "                            \n"
-                 "                            \n",
-                 " 1"},
-        // Left from the first of January leaves no trace of January's sixth row.
-        GridCase{"LeftFromTheFirstOfJanuary", {2022, 1, 1}, {key::kLeft}, "December 2021",
-                 "               1   2   3   4\n"
-                 "   5   6   7   8   9  10  11\n"
-                 "  12  13  14  15  16  17  18\n"
-                 "  19  20  21  22  23  24  25\n"
-                 "  26  27  28  29  30  31    \n"
-                 "                            \n",
-                 "31"}),
+    ::testing::Values(GridCase{"SixRowsInJanuary2022",
+                               {2022, 1, 15},
+                               {},
+                               "January 2022 ",
+                               "                           1\n"
+                               "   2   3   4   5   6   7   8\n"
+                               "   9  10  11  12  13  14  15\n"
+                               "  16  17  18  19  20  21  22\n"
+                               "  23  24  25  26  27  28  29\n"
+                               "  30  31                    \n",
+                               "15"},
+                      GridCase{"FourRowsInFebruary2015",
+                               {2015, 2, 1},
+                               {},
+                               "February 2015",
+                               "   1   2   3   4   5   6   7\n"
+                               "   8   9  10  11  12  13  14\n"
+                               "  15  16  17  18  19  20  21\n"
+                               "  22  23  24  25  26  27  28\n"
+                               "                            \n"
+                               "                            \n",
+                               " 1"},
+                      // Left from the first of January leaves no trace of January's sixth row.
+                      GridCase{"LeftFromTheFirstOfJanuary",
+                               {2022, 1, 1},
+                               {key::kLeft},
+                               "December 2021",
+                               "               1   2   3   4\n"
+                               "   5   6   7   8   9  10  11\n"
+                               "  12  13  14  15  16  17  18\n"
+                               "  19  20  21  22  23  24  25\n"
+                               "  26  27  28  29  30  31    \n"
+                               "                            \n",
+                               "31"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Move {

@@ -56,9 +56,9 @@ TEST(Frame, StandardSchemeValues) {
   struct Slot {
     int slot, colour, mono;
   };
-  const Slot table[] = {{1, 31, 7},  {2, 30, 7},  {3, 15, 7},   {4, 14, 7},  {5, 13, 7},  {6, 4, 7},
-                        {7, 12, 7},  {8, 11, 7},  {9, 10, 7},   {10, 9, 7},  {11, 6, 7},  {12, 1, 7},
-                        {13, 3, 7},  {14, 5, 7},  {15, 31, 23}, {16, 14, 0}};
+  const Slot table[] = {{1, 31, 7}, {2, 30, 7}, {3, 15, 7},   {4, 14, 7}, {5, 13, 7}, {6, 4, 7},
+                        {7, 12, 7}, {8, 11, 7}, {9, 10, 7},   {10, 9, 7}, {11, 6, 7}, {12, 1, 7},
+                        {13, 3, 7}, {14, 5, 7}, {15, 31, 23}, {16, 14, 0}};
   kit::ColourScheme colour = kit::StandardScheme();
   kit::ColourScheme mono = kit::StandardScheme();
   EXPECT_EQ(colour.Slots(), 16);

@@ -157,7 +157,7 @@ TEST_F(PasswordCheck, EightKeysBeepTwiceAndShowNothingReadable) {
   RunUntilIdle();
   EXPECT_EQ(frontend.Beeps(), 2);
   EXPECT_EQ(Cells(18, 52, 58), "secrety");  // the keys after the sixth go in column 58
-  EXPECT_EQ(Attr(18, 52), 0x00);           // black on black
+  EXPECT_EQ(Attr(18, 52), 0x00);            // black on black
 }
 
 TEST_F(PasswordCheck, EightKeysCheckTheFirstSix) {

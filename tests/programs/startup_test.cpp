@@ -105,13 +105,13 @@ TEST(CheckbookScheme, EachRolePaintsInItsColour) {
     std::uint8_t colour;
   };
   const Painted painted[] = {
-      {1, 1, 1, "╔", 3},               // frame
-      {2, 35, 44, "My Account", 14},   // title
-      {4, 3, 8, "Trans.", 11},         // label
+      {1, 1, 1, "╔", 3},                // frame
+      {2, 35, 44, "My Account", 14},    // title
+      {4, 3, 8, "Trans.", 11},          // label
       {4, 23, 34, "Free Memory ", 12},  // key
-      {5, 57, 57, "√", 14},            // title
-      {5, 72, 78, "Balance", 12},      // key
-      {21, 1, 1, "┌", 1},              // filler
+      {5, 57, 57, "√", 14},             // title
+      {5, 72, 78, "Balance", 12},       // key
+      {21, 1, 1, "┌", 1},               // filler
       {25, 2, 10, "tavorilo ", 7},
       {25, 11, 15, "PLUS ", 15},  // prompt
       {25, 16, 20, "(tm) ", 6},   // trademark
