@@ -42,15 +42,15 @@ TEST_F(MonthView, TheFullScreenOfMarch2024) {
       "└──────────────────────────────────────────────────────────────────────────────┘\n";
   EXPECT_EQ(host::ScreenText(machine_).substr(0, expected.size()), expected);
   EXPECT_EQ(Row(16), std::string(80, ' '));
-  // Colours: frame, box, hot letters, title, selected day, help key names.
-  EXPECT_EQ(Attr(1, 1), 1);
+  // The frame, the top bar (plain words, hot letters, the title; the indicator steady with no
+  // note today) and the line of the month and today's date.
+  EXPECT_EQ(AttrMap(1, 1, 4, 80, {{'f', 1}, {'h', 6}, {'w', 7}, {'t', 4}, {'e', 12}, {'d', 15}}),
+            "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
+            "ffhhhwwwwwffwhwwwwffwhwwwffwhwwwffwhwwwwffffffffffffffftttttttttttttttttffffffff\n"
+            "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
+            "ffffffffffffffffeeeeeeeeeeeffffffffffffffffffddddddddddddddddddddddddfffffffffff\n");
+  // Colours: box, heading, label, selected day, help key names.
   EXPECT_EQ(Attr(5, 6), 9);
-  EXPECT_EQ(Attr(2, 3), 6);
-  EXPECT_EQ(Attr(2, 6), 7);
-  EXPECT_EQ(Attr(2, 29), 6);
-  EXPECT_EQ(Attr(2, 56), 4);
-  EXPECT_EQ(Attr(4, 17), 12);
-  EXPECT_EQ(Attr(4, 46), 15);
   EXPECT_EQ(Attr(6, 11), 14);
   EXPECT_EQ(Attr(7, 10), 11);
   EXPECT_EQ(Attr(9, 26), 0x70);  // the 7th
