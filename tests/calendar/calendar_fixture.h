@@ -4,15 +4,11 @@
 // fixture note files, a scripted user, the screen and the files read back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <initializer_list>
 #include <string>
 
 #include "calendar/calendar.h"
-#include "host/headless/headless.h"
-#include "pc/machine.h"
-#include "tests/support/script.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_test.h"
 
 namespace calendar_test {
 
@@ -23,9 +19,9 @@ inline std::string Note(std::string_view date, std::initializer_list<std::string
   return s;
 }
 
-class CalendarTest : public ::testing::Test {
+class CalendarTest : public tavo_test::ProgramTest {
  protected:
-  explicit CalendarTest(bool mouse = true) : machine_(frontend, tavo_test::WithMouse(mouse)) {
+  explicit CalendarTest(bool mouse = true) : ProgramTest(mouse) {
     Config(false);
     Today(2024, 3, 7);
   }
@@ -34,25 +30,9 @@ class CalendarTest : public ::testing::Test {
   void Notes(const std::string& bytes) { tavo_test::WriteFile("TAVOCALE.DAT", bytes); }
   std::string NoteBytes() { return tavo_test::ReadFile("TAVOCALE.DAT"); }
 
-  void Keys(std::initializer_list<pc::KeyCode> keys) { tavo_test::SettledKeys(frontend, keys); }
-  void Text(std::string_view text) { tavo_test::SettledText(frontend, text); }
-  static constexpr std::chrono::milliseconds kSettle = tavo_test::kSettle;
-
   kit::RunResult Run() { return calendar::Run(machine_, TAVO_LAUNCH_TOKEN); }
   // Runs until the script is used up; the last screen stays.
   void RunUntilIdle() { EXPECT_THROW(Run(), host::ScriptExhausted); }
-
-  std::string Row(int row) { return host::ScreenRow(machine_, row); }
-  // Cells as code page 437 bytes (ASCII reads as itself).
-  std::string Cells(int row, int first, int last) {
-    return host::ScreenRowCp437(machine_, row)
-        .substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
-  }
-  std::uint8_t Attr(int row, int column) { return host::ScreenAttr(machine_, row, column); }
-
-  tavo_test::TempDir dir;
-  host::Headless frontend;
-  pc::Machine machine_;
 };
 
 }  // namespace calendar_test

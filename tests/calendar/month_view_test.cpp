@@ -12,11 +12,13 @@ namespace key = pc::key;
 
 class MonthView : public CalendarTest {
  protected:
-  // Grid rows 8 to 13, columns 8 to 35.
-  std::string Grid() {
-    std::string out;
-    for (int row = 8; row <= 13; ++row) out += Cells(row, 8, 35) + "\n";
-    return out;
+  // The selected day as the grid (rows 8 to 13, columns 8 to 35) shows it: the highlighted cells.
+  std::string Selected() {
+    std::string selected;
+    for (int row = 8; row <= 13; ++row)
+      for (int column = 8; column <= 35; ++column)
+        if (Attr(row, column) == 0x70) selected += Cells(row, column, column);
+    return selected;
   }
 };
 
@@ -40,15 +42,15 @@ TEST_F(MonthView, TheFullScreenOfMarch2024) {
       "└──────────────────────────────────────────────────────────────────────────────┘\n";
   EXPECT_EQ(host::ScreenText(machine_).substr(0, expected.size()), expected);
   EXPECT_EQ(Row(16), std::string(80, ' '));
-  // Colours: frame, box, hot letters, title, selected day, help key names.
-  EXPECT_EQ(Attr(1, 1), 1);
+  // The frame, the top bar (plain words, hot letters, the title; the indicator steady with no
+  // note today) and the line of the month and today's date.
+  EXPECT_EQ(AttrMap(1, 1, 4, 80, {{'f', 1}, {'h', 6}, {'w', 7}, {'t', 4}, {'e', 12}, {'d', 15}}),
+            "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
+            "ffhhhwwwwwffwhwwwwffwhwwwffwhwwwffwhwwwwffffffffffffffftttttttttttttttttffffffff\n"
+            "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
+            "ffffffffffffffffeeeeeeeeeeeffffffffffffffffffddddddddddddddddddddddddfffffffffff\n");
+  // Colours: box, heading, label, selected day, help key names.
   EXPECT_EQ(Attr(5, 6), 9);
-  EXPECT_EQ(Attr(2, 3), 6);
-  EXPECT_EQ(Attr(2, 6), 7);
-  EXPECT_EQ(Attr(2, 29), 6);
-  EXPECT_EQ(Attr(2, 56), 4);
-  EXPECT_EQ(Attr(4, 17), 12);
-  EXPECT_EQ(Attr(4, 46), 15);
   EXPECT_EQ(Attr(6, 11), 14);
   EXPECT_EQ(Attr(7, 10), 11);
   EXPECT_EQ(Attr(9, 26), 0x70);  // the 7th
@@ -59,45 +61,65 @@ TEST_F(MonthView, TheFullScreenOfMarch2024) {
   EXPECT_EQ(Attr(2, 14), 6);  // no note today: the indicator is steady
 }
 
-TEST_F(MonthView, MonthsTakeFourToSixRows) {
-  Today(2022, 1, 15);
+// A month's grid, rows 8 to 13 from column 8, with its title and the selected day.
+struct GridCase {
+  const char* name;
+  pc::Date today;
+  std::vector<pc::KeyCode> keys;
+  const char* title;  // row 4, columns 16 to 28
+  const char* grid;
+  const char* selected;
+  friend void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+};
+class Grids : public MonthView, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(Grids, ShowTheMonthInItsRows) {
+  const GridCase& c = GetParam();
+  Today(c.today.year, c.today.month, c.today.day);
+  for (pc::KeyCode k : c.keys) Keys({k});
   RunUntilIdle();
-  EXPECT_EQ(Grid(),
-            "                           1\n"
-            "   2   3   4   5   6   7   8\n"
-            "   9  10  11  12  13  14  15\n"
-            "  16  17  18  19  20  21  22\n"
-            "  23  24  25  26  27  28  29\n"
-            "  30  31                    \n");
+  EXPECT_EQ(Cells(4, 16, 28), c.title);
+  EXPECT_EQ(Region(8, 8, 13, 35), c.grid);
+  EXPECT_EQ(Selected(), c.selected);
 }
 
-TEST_F(MonthView, February2015TakesFourRows) {
-  Today(2015, 2, 1);
-  RunUntilIdle();
-  EXPECT_EQ(Grid(),
-            "   1   2   3   4   5   6   7\n"
-            "   8   9  10  11  12  13  14\n"
-            "  15  16  17  18  19  20  21\n"
-            "  22  23  24  25  26  27  28\n"
-            "                            \n"
-            "                            \n");
-  EXPECT_EQ(Cells(4, 16, 28), "February 2015");
-}
-
-TEST_F(MonthView, LeftFromTheFirstOfJanuaryLeavesNoTraceOfItsSixthRow) {
-  Today(2022, 1, 1);
-  Keys({key::kLeft});
-  RunUntilIdle();
-  EXPECT_EQ(Cells(4, 16, 28), "December 2021");
-  EXPECT_EQ(Grid(),
-            "               1   2   3   4\n"
-            "   5   6   7   8   9  10  11\n"
-            "  12  13  14  15  16  17  18\n"
-            "  19  20  21  22  23  24  25\n"
-            "  26  27  28  29  30  31    \n"
-            "                            \n");
-  EXPECT_EQ(Attr(12, 30), 0x70);
-}
+INSTANTIATE_TEST_SUITE_P(
+    MonthView, Grids,
+    ::testing::Values(GridCase{"SixRowsInJanuary2022",
+                               {2022, 1, 15},
+                               {},
+                               "January 2022 ",
+                               "                           1\n"
+                               "   2   3   4   5   6   7   8\n"
+                               "   9  10  11  12  13  14  15\n"
+                               "  16  17  18  19  20  21  22\n"
+                               "  23  24  25  26  27  28  29\n"
+                               "  30  31                    \n",
+                               "15"},
+                      GridCase{"FourRowsInFebruary2015",
+                               {2015, 2, 1},
+                               {},
+                               "February 2015",
+                               "   1   2   3   4   5   6   7\n"
+                               "   8   9  10  11  12  13  14\n"
+                               "  15  16  17  18  19  20  21\n"
+                               "  22  23  24  25  26  27  28\n"
+                               "                            \n"
+                               "                            \n",
+                               " 1"},
+                      // Left from the first of January leaves no trace of January's sixth row.
+                      GridCase{"LeftFromTheFirstOfJanuary",
+                               {2022, 1, 1},
+                               {key::kLeft},
+                               "December 2021",
+                               "               1   2   3   4\n"
+                               "   5   6   7   8   9  10  11\n"
+                               "  12  13  14  15  16  17  18\n"
+                               "  19  20  21  22  23  24  25\n"
+                               "  26  27  28  29  30  31    \n"
+                               "                            \n",
+                               "31"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Move {
   const char* name;
@@ -119,11 +141,7 @@ TEST_P(Moves, ReachTheExpectedDate) {
   RunUntilIdle();
   EXPECT_EQ(Row(4).substr(10, 30).find(m.title) != std::string::npos, true) << Row(4);
   // Exactly one highlighted pair of cells in the grid: the selected day's.
-  std::string selected;
-  for (int row = 8; row <= 13; ++row)
-    for (int column = 8; column <= 35; ++column)
-      if (Attr(row, column) == 0x70) selected += Cells(row, column, column);
-  EXPECT_EQ(selected, m.digits);
+  EXPECT_EQ(Selected(), m.digits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

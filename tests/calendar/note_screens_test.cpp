@@ -19,9 +19,9 @@ TEST_F(Posting, TheBoxInTheMessageArea) {
   EXPECT_EQ(Cells(16, 1, 80),
             "   Posting a note for 03-07-2024         Blank lines will be ignored." +
                 std::string(11, ' '));
-  EXPECT_EQ(Cells(17, 1, 2), "\xC9\xCD");
-  EXPECT_EQ(Cells(18, 1, 80), "\xBA" + std::string(78, ' ') + "\xBA");
-  EXPECT_EQ(Cells(23, 80, 80), "\xBC");
+  EXPECT_EQ(Cells(17, 1, 2), "╔═");
+  EXPECT_EQ(Cells(18, 1, 80), "║" + std::string(78, ' ') + "║");
+  EXPECT_EQ(Cells(23, 80, 80), "╝");
   EXPECT_EQ(Cells(24, 15, 65), "Enter up to five lines.  Press (ESC) when finished.");
   EXPECT_EQ(Attr(16, 23), 10);  // the date
   EXPECT_EQ(Attr(17, 1), 9);
@@ -94,7 +94,7 @@ TEST_F(Posting, TypingOnTheFifthLineStopsAtTheMargin) {
   type_note();
   RunUntilIdle();
   EXPECT_EQ(Cells(22, 3, 78), std::string(75, 'w') + " ");
-  EXPECT_EQ(Cells(22, 80, 80), "\xBA");
+  EXPECT_EQ(Cells(22, 80, 80), "║");
   type_note();
   Keys({{'y', 0}, key::kEsc});
   EXPECT_EQ(Run().exit_code, 0);
@@ -250,26 +250,16 @@ TEST_F(NoteScreens, TheListShowsFortyTwoDatesAPage) {
   Keys({{'l', 0}});
   RunUntilIdle();
   EXPECT_EQ(Cells(17, 5, 33), "Dates that have notes posted.");
-  EXPECT_EQ(Cells(18, 1, 11),
-            "\xFE"
-            "01-01-2024");
-  EXPECT_EQ(Cells(24, 1, 11),
-            "\xFE"
-            "01-07-2024");
-  EXPECT_EQ(Cells(18, 14, 24),
-            "\xFE"
-            "01-08-2024");
-  EXPECT_EQ(Cells(24, 66, 76),
-            "\xFE"
-            "02-14-2024");  // the 42nd
+  EXPECT_EQ(Cells(18, 1, 11), "■01-01-2024");
+  EXPECT_EQ(Cells(24, 1, 11), "■01-07-2024");
+  EXPECT_EQ(Cells(18, 14, 24), "■01-08-2024");
+  EXPECT_EQ(Cells(24, 66, 76), "■02-14-2024");  // the 42nd
   EXPECT_EQ(Attr(18, 14), 6);
   EXPECT_EQ(Cells(25, 5, 30), "Press <ENTER> to see more.");
   Keys({{'l', 0}, key::kEnter});
   RunUntilIdle();
   EXPECT_EQ(Cells(17, 5, 33), "Dates that have notes posted.");
-  EXPECT_EQ(Cells(18, 1, 11),
-            "\xFE"
-            "02-15-2024");
+  EXPECT_EQ(Cells(18, 1, 11), "■02-15-2024");
   EXPECT_EQ(Cells(19, 1, 11), std::string(11, ' '));
   EXPECT_EQ(Cells(18, 14, 24), std::string(11, ' '));
   EXPECT_EQ(Cells(25, 5, 30), "Press <ENTER> to Continue.");
@@ -279,9 +269,7 @@ TEST_F(NoteScreens, AFullLastPageAsksForNoMore) {
   Notes(NumberedNotes(42));
   Keys({{'l', 0}});
   RunUntilIdle();
-  EXPECT_EQ(Cells(24, 66, 76),
-            "\xFE"
-            "02-14-2024");
+  EXPECT_EQ(Cells(24, 66, 76), "■02-14-2024");
   EXPECT_EQ(Cells(25, 5, 30), "Press <ENTER> to Continue.");
 }
 

@@ -28,33 +28,70 @@ TEST_F(CheckbookTest, BalancingShowsTheBankBalanceOfANewAccountAsZero) {
   EXPECT_EQ(Attr(23, 46), 0x0C);
 }
 
-TEST_F(CheckbookTest, PlusOnAClearedDepositTakesItOutOfTheBankBalance) {
-  Register(kSeed + kCleared100);
-  Keys({Letter('B'), kUp, Letter('+')});
+// "+" (a key, or a click on the help line's "+") on a record in balancing mode: the record's mark
+// on disk and on the screen, the bank balance, which sums the marked amounts, and the highlight,
+// which each "+" moves one line down.
+struct PlusCase {
+  const char* name;
+  std::string register_bytes;
+  std::vector<pc::KeyCode> keys;
+  bool click_plus;  // then a click on the "+" at row 23, column 34
+  const char* balance;
+  std::string file_after;
+  int mark_row;  // the screen row of the record marked or cleared
+  const char* mark_shown;
+  int highlight_row;
+  friend void PrintTo(const PlusCase& c, std::ostream* os) { *os << c.name; }
+};
+class Plus : public CheckbookTest, public ::testing::WithParamInterface<PlusCase> {};
+
+TEST_P(Plus, MarksOrClearsTheRecordAndSumsTheBankBalance) {
+  const PlusCase& c = GetParam();
+  Register(c.register_bytes);
+  Keys(c.keys);
+  if (c.click_plus) Click(23, 34);
   RunUntilIdle();
-  EXPECT_EQ(Cells(22, 56, 79), "Bank balance:       0.00");
-  EXPECT_EQ(RegisterBytes().substr(60 + 51, 1), " ");
-  EXPECT_EQ(Cells(8, 57, 57), " ");
-  EXPECT_EQ(Attr(9, 25), 0x70);  // then Down, onto the bottom-of-file line
+  EXPECT_EQ(Cells(22, 56, 79), c.balance);
+  EXPECT_EQ(RegisterBytes(), c.file_after);
+  EXPECT_EQ(Cells(c.mark_row, 57, 57), c.mark_shown);
+  EXPECT_EQ(Attr(c.highlight_row, 25), 0x70);
 }
 
-TEST_F(CheckbookTest, PlusTwiceOnTheSameRecordRestoresMarkAndSum) {
-  Register(kSeed + kCleared100);
-  Keys({Letter('B'), kUp, Letter('+'), kUp, Letter('+')});
-  RunUntilIdle();
-  EXPECT_EQ(Cells(22, 56, 79), "Bank balance:     100.00");
-  EXPECT_EQ(RegisterBytes(), kSeed + kCleared100);
+std::string Marked(std::string record, char mark) {
+  record[51] = mark;
+  return record;
 }
 
-TEST_F(CheckbookTest, PlusOnANeverMarkedRecordMarksItAndAddsItsAmount) {
-  Register(kSeed + kCleared100 + kNeverMarked);
-  Keys({Letter('B'), kUp});
-  Click(23, 34);  // the "+" of the help line
-  RunUntilIdle();
-  EXPECT_EQ(Cells(22, 56, 79), "Bank balance:      70.00");
-  EXPECT_EQ(RegisterBytes().substr(120 + 51, 1), "\xFB");
-  EXPECT_EQ(Cells(9, 57, 57), "√");
-}
+INSTANTIATE_TEST_SUITE_P(
+    CheckbookTest, Plus,
+    ::testing::Values(PlusCase{"OnAClearedDepositTakesItOutOfTheBankBalance",
+                               kSeed + kCleared100,
+                               {Letter('B'), kUp, Letter('+')},
+                               false,
+                               "Bank balance:       0.00",
+                               kSeed + Marked(kCleared100, ' '),
+                               8,
+                               " ",
+                               9},
+                      PlusCase{"TwiceOnTheSameRecordRestoresMarkAndSum",
+                               kSeed + kCleared100,
+                               {Letter('B'), kUp, Letter('+'), kUp, Letter('+')},
+                               false,
+                               "Bank balance:     100.00",
+                               kSeed + kCleared100,
+                               8,
+                               "√",
+                               9},
+                      PlusCase{"ClickedOnANeverMarkedRecordMarksItAndAddsItsAmount",
+                               kSeed + kCleared100 + kNeverMarked,
+                               {Letter('B'), kUp},
+                               true,
+                               "Bank balance:      70.00",
+                               kSeed + kCleared100 + Marked(kNeverMarked, kMark),
+                               9,
+                               "√",
+                               10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckbookTest, BalancingBeepsOnTheBottomLineAndOnOtherKeysAndAClickOnEscEnds) {
   Register(kSeed + kCleared100);

@@ -4,19 +4,14 @@
 // a register built from records, a scripted user, and the screen and files read back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <initializer_list>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "checkbook/checkbook.h"
 #include "checkbook/record.h"
-#include "host/cp437/cp437.h"
-#include "host/headless/headless.h"
-#include "pc/machine.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_test.h"
 
 namespace checkbook_test {
 
@@ -90,20 +85,15 @@ inline std::string CategoryFile(const std::string& prefix = "") {
   return out;
 }
 
-class CheckbookTest : public ::testing::Test {
+class CheckbookTest : public tavo_test::ProgramTest {
  protected:
-  explicit CheckbookTest(bool mouse = true) : machine_(frontend, Options(mouse)) {
-    tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+  explicit CheckbookTest(bool mouse = true) : ProgramTest(mouse) {
+    tavo_test::WriteConfig(false);
     tavo_test::WriteFile("CATEGORY.IFO", CategoryFile());
     Account("BANK.DAT", "My Account");
     machine_.SetSystemDate(pc::Date{1991, 3, 14});
   }
 
-  static pc::MachineOptions Options(bool mouse) {
-    pc::MachineOptions o;
-    o.mouse_driver = mouse;
-    return o;
-  }
   void Account(const std::string& register_name, const std::string& title) {
     tavo_test::WriteFile("MONEY.FIL", register_name + "\r\n" + title + "\r\n");
   }
@@ -111,32 +101,9 @@ class CheckbookTest : public ::testing::Test {
   std::string RegisterBytes() { return tavo_test::ReadFile("BANK.DAT"); }
   bool Exists(const char* name) { return std::filesystem::exists(name); }
 
-  // Keys typed one at a time, each after the program settled from the one before.
-  void Keys(std::initializer_list<pc::KeyCode> keys) {
-    for (pc::KeyCode k : keys) frontend.Key(k).Wait(kSettle);
-  }
-  void Text(std::string_view text) {
-    for (char c : text) frontend.Type(std::string_view(&c, 1)).Wait(kSettle);
-  }
-  void Click(int row, int column) { frontend.Click(row, column).Wait(kSettle); }
-  static constexpr std::chrono::milliseconds kSettle{200};
-
   kit::RunResult Run() { return checkbook::Run(machine_, ""); }
   // Runs to the end of the script; a script without a way out leaves the last screen standing.
   void RunUntilIdle() { EXPECT_THROW(Run(), host::ScriptExhausted); }
-
-  std::string Row(int row) { return host::ScreenRow(machine_, row); }
-  // Columns first..last (from 1) of a row, as UTF-8.
-  std::string Cells(int row, int first, int last) {
-    const std::string cp = host::ScreenRowCp437(machine_, row);
-    return host::Cp437ToUtf8(
-        cp.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
-  }
-  std::uint8_t Attr(int row, int column) { return host::ScreenAttr(machine_, row, column); }
-
-  tavo_test::TempDir dir;
-  host::Headless frontend;
-  pc::Machine machine_;
 };
 
 class CheckbookTestNoMouse : public CheckbookTest {

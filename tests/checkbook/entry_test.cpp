@@ -52,16 +52,28 @@ TEST_F(EntryTest, ADepositAndACheckAfterTheSeedGiveTheirAmountsAndBalances) {
 TEST_F(EntryTest, TheTypeMenuAndTheCategoryMenuShowOverTheRegister) {
   Keys({Letter('I')});
   RunUntilIdle();
-  EXPECT_EQ(Cells(5, 20, 39), "┌──────────────────┐");
-  EXPECT_EQ(Cells(6, 20, 39), "│ Transaction Type │");
-  EXPECT_EQ(Cells(7, 17, 42), "┌──┴──────────────────┴──┐");
-  EXPECT_EQ(Cells(8, 17, 42), "│  A> Check              │");
-  EXPECT_EQ(Cells(10, 17, 42), "│  C> Fee    assessed    │");
-  EXPECT_EQ(Cells(11, 17, 42), "│                        │");
-  EXPECT_EQ(Cells(13, 17, 42), "│  E> Interest earned    │");
-  EXPECT_EQ(Cells(14, 17, 42), "└────────────────────────┘");
-  EXPECT_EQ(Attr(8, 20), 0xB4);  // the letter: menu-letter colour on the label colour
-  EXPECT_EQ(Attr(8, 21), 0xB0);
+  EXPECT_EQ(Region(5, 20, 6, 39),
+            "┌──────────────────┐\n"
+            "│ Transaction Type │\n");
+  EXPECT_EQ(Region(7, 17, 14, 42),
+            "┌──┴──────────────────┴──┐\n"
+            "│  A> Check              │\n"
+            "│  B> Withdrawal         │\n"
+            "│  C> Fee    assessed    │\n"
+            "│                        │\n"
+            "│  D> Deposit            │\n"
+            "│  E> Interest earned    │\n"
+            "└────────────────────────┘\n");
+  // The letters in the menu-letter colour on the label colour, the rest black on it.
+  EXPECT_EQ(AttrMap(7, 17, 14, 42, {{'l', 0xB4}, {'b', 0xB0}}),
+            "bbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+            "bbblbbbbbbbbbbbbbbbbbbbbbb\n"
+            "bbblbbbbbbbbbbbbbbbbbbbbbb\n"
+            "bbblbbbbbbbbbbbbbbbbbbbbbb\n"
+            "bbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+            "bbblbbbbbbbbbbbbbbbbbbbbbb\n"
+            "bbblbbbbbbbbbbbbbbbbbbbbbb\n"
+            "bbbbbbbbbbbbbbbbbbbbbbbbbb\n");
   EXPECT_EQ(Cells(23, 4, 29), "Select a transaction type:");
   EXPECT_EQ(Attr(23, 4), 0x0F);
 }
@@ -70,10 +82,13 @@ TEST_F(EntryTest, TheCategoryMenuOffersTheDepositGroupForADeposit) {
   Keys({Letter('I'), Letter('D'), kEnter, kEnter});
   RunUntilIdle();
   EXPECT_EQ(Cells(3, 21, 40), "│    Categories    │");
-  EXPECT_EQ(Cells(4, 17, 44), "┌───┴──────────────────┴───┐");
-  EXPECT_EQ(Cells(5, 17, 44), "│ A> Dep 1                 │");
-  EXPECT_EQ(Cells(8, 17, 44), "│ D> Dep 4                 │");
-  EXPECT_EQ(Cells(9, 17, 44), "└──────────────────────────┘");
+  EXPECT_EQ(Region(4, 17, 9, 44),
+            "┌───┴──────────────────┴───┐\n"
+            "│ A> Dep 1                 │\n"
+            "│ B> Dep 2                 │\n"
+            "│ C> Dep 3                 │\n"
+            "│ D> Dep 4                 │\n"
+            "└──────────────────────────┘\n");
   EXPECT_EQ(Cells(23, 4, 21), "Select a category:");
 }
 

@@ -53,15 +53,22 @@ TEST(Frame, CheckbookStyleDefaultSurvivesAMissingOrShortFile) {
 }
 
 TEST(Frame, StandardSchemeValues) {
-  kit::ColourScheme scheme = kit::StandardScheme();
-  EXPECT_EQ(scheme.Slots(), 16);
+  struct Slot {
+    int slot, colour, mono;
+  };
+  const Slot table[] = {{1, 31, 7}, {2, 30, 7}, {3, 15, 7},   {4, 14, 7}, {5, 13, 7}, {6, 4, 7},
+                        {7, 12, 7}, {8, 11, 7}, {9, 10, 7},   {10, 9, 7}, {11, 6, 7}, {12, 1, 7},
+                        {13, 3, 7}, {14, 5, 7}, {15, 31, 23}, {16, 14, 0}};
+  kit::ColourScheme colour = kit::StandardScheme();
+  kit::ColourScheme mono = kit::StandardScheme();
+  EXPECT_EQ(colour.Slots(), 16);
   EXPECT_EQ(kit::StandardScheme(15).Slots(), 15);
-  const int colour[16] = {31, 30, 15, 14, 13, 4, 12, 11, 10, 9, 6, 1, 3, 5, 31, 14};
-  const int mono[16] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 23, 0};
-  scheme.Fill(false);
-  for (int s = 1; s <= 16; ++s) EXPECT_EQ(scheme[s], colour[s - 1]) << s;
-  scheme.Fill(true);
-  for (int s = 1; s <= 16; ++s) EXPECT_EQ(scheme[s], mono[s - 1]) << s;
+  colour.Fill(false);
+  mono.Fill(true);
+  for (const Slot& s : table) {
+    EXPECT_EQ(colour[s.slot], s.colour) << s.slot;
+    EXPECT_EQ(mono[s.slot], s.mono) << s.slot;
+  }
 }
 
 TEST(Frame, RefusalWaitsForAKeyOnlyWhenAsked) {

@@ -52,15 +52,15 @@ TEST_F(EntryEditor, TheFormShowsAStoredEntryWithItsFlags) {
   FullPage("Office", EntryLine("Word", "D:", "APPS\\WP", "\xFEWP", "B"), 1);
   Edit(1);
   RunUntilIdle();
-  EXPECT_EQ(Cells(3, 6, 68),
+  EXPECT_EQ(Cells(3, 6, 73),
             "(ESC) to Abort             Edit                  Press <F1> to Save.");
-  EXPECT_EQ(Cells(8, 4, 43), "     Title:>Word                          <");
-  EXPECT_EQ(Cells(10, 4, 14), "     Drive:>D<");
-  EXPECT_EQ(Cells(12, 4, 22), " Directory:>\\APPS\\WP  ");
-  EXPECT_EQ(Cells(14, 4, 16), "  Run File:>WP  ");
-  EXPECT_EQ(Cells(16, 16, 1), "N");
-  EXPECT_EQ(Cells(18, 16, 1), "Y");
-  EXPECT_EQ(Cells(20, 16, 1), "Y");
+  EXPECT_EQ(Cells(8, 4, 46), "     Title:>Word                          <");
+  EXPECT_EQ(Cells(10, 4, 17), "     Drive:>D<");
+  EXPECT_EQ(Cells(12, 4, 25), " Directory:>\\APPS\\WP  ");
+  EXPECT_EQ(Cells(14, 4, 19), "  Run File:>WP  ");
+  EXPECT_EQ(Cells(16, 16, 16), "N");
+  EXPECT_EQ(Cells(18, 16, 16), "Y");
+  EXPECT_EQ(Cells(20, 16, 16), "Y");
   EXPECT_EQ(Attr(8, 20), 0x70);
   EXPECT_NE(Status().find("Enter the name or title you want to show up"), std::string::npos);
 }
@@ -127,7 +127,7 @@ TEST_F(EntryEditor, ABlankDriveIsOfferedAsCAndEditingResumesThere) {
   Edit(1);
   Keys({F(1)});
   RunUntilIdle();
-  EXPECT_EQ(Cells(10, 16, 1), "C");
+  EXPECT_EQ(Cells(10, 16, 16), "C");
   EXPECT_NE(Status().find("Enter the letter that represents the drive"), std::string::npos);
   Edit(1);
   Keys({F(1), F(1), kEsc});
@@ -169,12 +169,12 @@ TEST_F(EntryEditor, TheApplicationsListShowsNumbersTitlesAndDots) {
   FullPage("Office", EntryLine("Word", "D:", "WP", "WP", "N"), 1);
   Option(1);
   RunUntilIdle();
-  EXPECT_EQ(Cells(2, 42, 17), "Applications List");
-  EXPECT_EQ(Cells(3, 39, 37),
-            "\xB2\x10"
+  EXPECT_EQ(Cells(2, 42, 58), "Applications List");
+  EXPECT_EQ(Cells(3, 39, 75),
+            "▓►"
             "1  Word" +
-                std::string(26, '.') + "\x11\xB2");
-  EXPECT_EQ(Cells(4, 41, 33), "2  " + std::string(30, '.'));
+                std::string(26, '.') + "◄▓");
+  EXPECT_EQ(Cells(4, 41, 73), "2  " + std::string(30, '.'));
   EXPECT_EQ(Attr(3, 41), 0x70);
 }
 
@@ -187,17 +187,17 @@ TEST_F(EntryEditor, TheDriveListLeavesMissingLettersAsBlankRowsAtTheEnd) {
   Edit(1);
   Keys({kTab, F(2)});
   RunUntilIdle();
-  EXPECT_EQ(Cells(8, 29, 6), "Drives");
-  EXPECT_EQ(Cells(9, 28, 11), "A Drive    ");
-  EXPECT_EQ(Cells(10, 28, 11), "C Drive    ");
-  EXPECT_EQ(Cells(11, 28, 11), "D Drive    ");
-  EXPECT_EQ(Cells(12, 28, 11), std::string(11, ' '));
+  EXPECT_EQ(Cells(8, 29, 34), "Drives");
+  EXPECT_EQ(Cells(9, 28, 38), "A Drive    ");
+  EXPECT_EQ(Cells(10, 28, 38), "C Drive    ");
+  EXPECT_EQ(Cells(11, 28, 38), "D Drive    ");
+  EXPECT_EQ(Cells(12, 28, 38), std::string(11, ' '));
   // A blank row leaves the drive; a letter row sets it.
   Edit(1);
   Keys({kTab, F(2), kDown, kDown, kDown, kEnter, F(1)});
   Edit(1);
   RunUntilIdle();
-  EXPECT_EQ(Cells(10, 16, 1), "C");
+  EXPECT_EQ(Cells(10, 16, 16), "C");
   Edit(1);
   Keys({kTab, F(2), kDown, kDown, kEnter, F(1), kEsc});
   EXPECT_EQ(Run().exit_code, 0);
@@ -213,9 +213,9 @@ TEST_F(EntryEditor, ManyDrivesMoveTheDriveListUpToFitTheScreen) {
   Edit(1);
   Keys({kTab, F(2)});
   RunUntilIdle();
-  EXPECT_EQ(Cells(3, 29, 6), "Drives");  // top row 4 for 20 rows
-  EXPECT_EQ(Cells(23, 28, 11), "T Drive    ");
-  EXPECT_EQ(Cells(24, 38, 1), "\x19");  // the bottom border on row 24
+  EXPECT_EQ(Cells(3, 29, 34), "Drives");  // top row 4 for 20 rows
+  EXPECT_EQ(Cells(23, 28, 38), "T Drive    ");
+  EXPECT_EQ(Cells(24, 38, 38), "↓");  // the bottom border on row 24
   EXPECT_NE(Status().find("Use up or down arrow keys"), std::string::npos);
 }
 
@@ -236,9 +236,9 @@ TEST_F(EntryEditor, TheDirectoryListOffersTheDrivesOwnLinesAndKeepsThePathBelowT
   Edit(1);
   Keys({kTab, kTab, F(2)});
   RunUntilIdle();
-  EXPECT_EQ(Cells(2, 35, 14), "Directory List");
-  EXPECT_EQ(Cells(5, 34, 40), "C:\\UTIL\\EDIT" + std::string(28, ' '));
-  EXPECT_EQ(Cells(6, 31, 3), " \xC8\xCD");  // three lines: the bottom border
+  EXPECT_EQ(Cells(2, 35, 48), "Directory List");
+  EXPECT_EQ(Cells(5, 34, 73), "C:\\UTIL\\EDIT" + std::string(28, ' '));
+  EXPECT_EQ(Cells(6, 31, 33), " ╚═");  // three lines: the bottom border
   Edit(1);
   Keys({kTab, kTab, F(2), kDown, kDown, kEnter, F(1), kEsc});
   EXPECT_EQ(Run().exit_code, 0);
@@ -303,9 +303,9 @@ TEST_F(EntryEditor, TheFileListGivesTheNameWithoutItsExtension) {
   Edit(1);
   Keys({kTab, kTab, kTab, F(2)});
   RunUntilIdle();
-  EXPECT_EQ(Cells(2, 56, 9), "File List");
-  EXPECT_EQ(Cells(3, 55, 14), "EDIT.EXE      ");
-  EXPECT_EQ(Cells(4, 55, 14), "README        ");
+  EXPECT_EQ(Cells(2, 56, 64), "File List");
+  EXPECT_EQ(Cells(3, 55, 68), "EDIT.EXE      ");
+  EXPECT_EQ(Cells(4, 55, 68), "README        ");
   Edit(1);
   Keys({kTab, kTab, kTab, F(2), kDown, kEnter, F(1), kEsc});
   EXPECT_EQ(Run().exit_code, 0);
@@ -322,9 +322,9 @@ TEST_F(EntryEditor, ABlankDirectoryListsTheRootOfTheDrive) {
   Edit(1);
   Keys({kTab, kTab, kTab, F(2)});
   RunUntilIdle();
-  EXPECT_EQ(Cells(3, 55, 14), "APP.DAT       ");
-  EXPECT_EQ(Cells(4, 55, 14), "CONFIG.IFO    ");
-  EXPECT_EQ(Cells(5, 55, 14), "MENU1.DAT     ");
+  EXPECT_EQ(Cells(3, 55, 68), "APP.DAT       ");
+  EXPECT_EQ(Cells(4, 55, 68), "CONFIG.IFO    ");
+  EXPECT_EQ(Cells(5, 55, 68), "MENU1.DAT     ");
 }
 
 // Twenty directories in a window of 19 rows (rows 3 to 21 from column 34).
@@ -349,21 +349,21 @@ TEST_F(Scrolling, DownScrollsByOneAtTheBottomAndStopsAtTheLastItem) {
   for (int i = 0; i < 18; ++i) Keys({kDown});
   RunUntilIdle();
   EXPECT_EQ(HighlightedRow(), 21);
-  EXPECT_EQ(Cells(3, 34, 3), "C:\\");
+  EXPECT_EQ(Cells(3, 34, 36), "C:\\");
   Edit(1);
   Keys({kTab, kTab, F(2)});
   for (int i = 0; i < 21; ++i) Keys({kDown});
   RunUntilIdle();
   EXPECT_EQ(HighlightedRow(), 21);
-  EXPECT_EQ(Cells(3, 34, 9), "C:\\DIR101");
-  EXPECT_EQ(Cells(21, 34, 9), "C:\\DIR119");
+  EXPECT_EQ(Cells(3, 34, 42), "C:\\DIR101");
+  EXPECT_EQ(Cells(21, 34, 42), "C:\\DIR119");
 }
 
 TEST_F(Scrolling, UpAtTheFirstItemDoesNothing) {
   Keys({kUp});
   RunUntilIdle();
   EXPECT_EQ(HighlightedRow(), 3);
-  EXPECT_EQ(Cells(3, 34, 3), "C:\\");
+  EXPECT_EQ(Cells(3, 34, 36), "C:\\");
 }
 
 // The down arrow sits on the bottom border, row 22, column 73. A tick is about 55 ms.

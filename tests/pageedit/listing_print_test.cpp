@@ -24,7 +24,7 @@ TEST_F(PageEditorTest, TheListingShowsEachEntryAndMasksProtectedOnes) {
   EXPECT_EQ(Row(7),
             "║3 │C│                              B│                    │                    ║");
   EXPECT_EQ(Attr(5, 10), 0x70);
-  EXPECT_EQ(Cells(25, 3, 48), "Press <ANY-KEY> to continue or (S)ort this page.");
+  EXPECT_EQ(Cells(25, 3, 50), "Press <ANY-KEY> to continue or (S)ort this page.");
 }
 
 TEST_F(PageEditorTest, SortingPutsFreeSlotsLastWithThePlaceholderAndSavesOnYes) {
@@ -32,13 +32,13 @@ TEST_F(PageEditorTest, SortingPutsFreeSlotsLastWithThePlaceholderAndSavesOnYes) 
   Option(3);
   Text("s");
   RunUntilIdle();
-  EXPECT_EQ(Cells(5, 7, 5), "Alpha");
-  EXPECT_EQ(Cells(6, 7, 4), "zeta");
-  EXPECT_EQ(Cells(7, 7, 1), "\xFE");
+  EXPECT_EQ(Cells(5, 7, 11), "Alpha");
+  EXPECT_EQ(Cells(6, 7, 10), "zeta");
+  EXPECT_EQ(Cells(7, 7, 7), "■");
   Option(3);
   Text("sx");
   RunUntilIdle();
-  EXPECT_EQ(Cells(25, 3, 23), "Save Sorted List (Y/N)?");
+  EXPECT_EQ(Cells(25, 3, 25), "Save Sorted List (Y/N)?");
   Option(3);
   Text("sxqy");
   Keys({kEsc});
@@ -56,7 +56,7 @@ TEST_F(PageEditorTest, SortingTwiceAndAnsweringNoLeavesThePageAndTheOldOrder) {
   Option(3);
   RunUntilIdle();
   EXPECT_EQ(PageBytes(), before);
-  EXPECT_EQ(Cells(5, 7, 4), "zeta");
+  EXPECT_EQ(Cells(5, 7, 10), "zeta");
 }
 
 TEST_F(PageEditorTest, TheSavePromptTakesAClickOnY) {
@@ -131,7 +131,7 @@ TEST_F(PageEditorTest, PrintingWaitsForTheKeyAndEscAborts) {
   FullPage("Office", "", 0);
   Option(5);
   RunUntilIdle();
-  EXPECT_EQ(Cells(15, 21, 37), "Set printer press <ENTER> when ready.");
+  EXPECT_EQ(Cells(15, 21, 57), "Set printer press <ENTER> when ready.");
   Option(5);
   Keys({kEsc, kEsc});
   EXPECT_EQ(Run().exit_code, 0);
@@ -189,7 +189,7 @@ TEST_F(PageEditorTest, DeletingAnEntryFreesItsSlotAfterYes) {
   Option(2);
   Keys({kEnter});
   RunUntilIdle();
-  EXPECT_EQ(Cells(18, 24, 35), " Delete This Application (Yes/No) ?");
+  EXPECT_EQ(Cells(18, 24, 58), " Delete This Application (Yes/No) ?");
   Option(2);
   Keys({kEnter});
   Text("n");
@@ -213,8 +213,8 @@ TEST_F(PageEditorTest, DeletingThePageEndsTheRunAndLeavesThePasswordFile) {
   tavo_test::WriteFile("MENU1.PAS", "13,\"aaaaaa\"\r\n");
   Option(6);
   RunUntilIdle();
-  EXPECT_EQ(Cells(15, 20, 34), "Delete Office Page" + std::string(16, ' '));
-  EXPECT_EQ(Cells(15, 55, 10), "(Yes/No) ?");
+  EXPECT_EQ(Cells(15, 20, 53), "Delete Office Page" + std::string(16, ' '));
+  EXPECT_EQ(Cells(15, 55, 64), "(Yes/No) ?");
   Option(6);
   Text("n");
   Keys({kEsc});

@@ -31,11 +31,22 @@ TEST_F(Menu, ShowsTheFrameAndTheMenuBox) {
             "tavorilo PLUS (TM) v6.0    Editing Office Page." + std::string(16, ' ') + "║ " +
                 Rep(shade, 4));
   EXPECT_EQ(Row(8), Rep(shade, 16) + " ╔══" + Rep("═", 38) + "══╗ " + Rep(shade, 18));
-  EXPECT_EQ(Cells(9, 26, 27), " Choose From Options Below ");
   EXPECT_EQ(Row(10), Rep(shade, 16) + " ╟──" + Rep("─", 38) + "──╢ " + Rep(shade, 18));
-  EXPECT_EQ(Cells(11, 17, 46), " \xBA \x10 Add/Edit applications on this page.. \x11 \xBA ");
-  EXPECT_EQ(Cells(17, 21, 38), " Password protection for this page... ");
-  EXPECT_EQ(Cells(19, 34, 11), "(ESC)  Quit");
+  // The menu box: its title, the seven items with the pointers at the first, the quit line.
+  EXPECT_EQ(Region(8, 17, 20, 62),
+            " ╔══════════════════════════════════════════╗ \n"
+            " ║        Choose From Options Below         ║ \n"
+            " ╟──────────────────────────────────────────╢ \n"
+            " ║ ► Add/Edit applications on this page.. ◄ ║ \n"
+            " ║   Delete an application on this page..   ║ \n"
+            " ║   List all applications on this page..   ║ \n"
+            " ║   Change the title to this page.......   ║ \n"
+            " ║   Print all applications on this page.   ║ \n"
+            " ║   Delete this page of applications....   ║ \n"
+            " ║   Password protection for this page...   ║ \n"
+            " ╟──────────────────────────────────────────╢ \n"
+            " ║               (ESC)  Quit                ║ \n"
+            " ╚══════════════════════════════════════════╝ \n");
   EXPECT_EQ(Row(24), std::string(80, '-'));
   EXPECT_EQ(Row(25), std::string(8, ' ') +
                          "Use up or down arrow keys to highlight. Press <ENTER> to Select." +
@@ -77,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MenuMoves,
 TEST_F(Menu, EscEndsWithoutClearingTheScreen) {
   Keys({kEsc});
   EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(Cells(9, 26, 27), " Choose From Options Below ");
+  EXPECT_EQ(Cells(9, 26, 52), " Choose From Options Below ");
   EXPECT_FALSE(machine_.View().pointer_visible);
 }
 
@@ -90,7 +101,7 @@ TEST_F(Menu, AClickBesideTheItemsRunsNothing) {
   Click(10, 30);  // the separator
   Click(5, 70);   // outside the box
   RunUntilIdle();
-  EXPECT_EQ(Cells(9, 26, 27), " Choose From Options Below ");
+  EXPECT_EQ(Cells(9, 26, 52), " Choose From Options Below ");
   EXPECT_EQ(Highlighted(), 1);
   EXPECT_EQ(PageBytes(), "\"Office\"\r\n" + FreeLines(20));
 }

@@ -4,21 +4,17 @@
 // and page files as fixtures, a scripted user, the screen and the files read back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/headless/headless.h"
 #include "pageedit/password_settings.h"
 #include "pageedit/program.h"
 #include "pc/command.h"
-#include "pc/machine.h"
 #include "pc/printer.h"
 #include "tests/support/capture_printer.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_test.h"
 
 namespace pageedit_test {
 
@@ -71,16 +67,11 @@ class FakeCommands : public pc::CommandRunner {
   std::function<void()> act_;
 };
 
-class PageEditorTest : public ::testing::Test {
+class PageEditorTest : public tavo_test::ProgramTest {
  protected:
-  explicit PageEditorTest(bool mouse = true) : machine_(frontend, Options(mouse)) {
-    tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
+  explicit PageEditorTest(bool mouse = true) : ProgramTest(mouse) {
+    tavo_test::WriteConfig(false);
     tavo_test::WriteFile("APP.DAT", "\"MENU1.DAT\"\r\n");
-  }
-  static pc::MachineOptions Options(bool mouse) {
-    pc::MachineOptions o;
-    o.mouse_driver = mouse;
-    return o;
   }
 
   void Page(const std::string& bytes) { tavo_test::WriteFile("MENU1.DAT", bytes); }
@@ -90,18 +81,6 @@ class PageEditorTest : public ::testing::Test {
     Page("\"" + title + "\"\r\n" + entries + FreeLines(20 - count));
   }
 
-  // Each step after the program settled from the one before, so a click reaches the screen the
-  // keys before it opened.
-  void Keys(std::initializer_list<pc::KeyCode> keys) {
-    for (pc::KeyCode k : keys) frontend.Key(k).Wait(kSettle);
-  }
-  void Text(std::string_view text) {
-    for (char c : text) frontend.Type(std::string_view(&c, 1)).Wait(kSettle);
-  }
-  void Click(int row, int column, int buttons = 1) {
-    frontend.Click(row, column, buttons).Wait(kSettle);
-  }
-  static constexpr std::chrono::milliseconds kSettle{100};
   // Option n of the menu by keys, from the first item.
   void Option(int n) {
     for (int i = 1; i < n; ++i) Keys({kDown});
@@ -117,17 +96,6 @@ class PageEditorTest : public ::testing::Test {
   // The script ends inside a dialog: its screen stays for the test to read.
   void RunUntilIdle() { EXPECT_THROW(Run(), host::ScriptExhausted); }
 
-  std::string Row(int row) { return host::ScreenRow(machine_, row); }
-  // The text of a row from `column`, `width` cells.
-  std::string Cells(int row, int column, int width) {
-    const std::string cp = host::ScreenRowCp437(machine_, row);
-    return cp.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
-  }
-  std::uint8_t Attr(int row, int column) { return host::ScreenAttr(machine_, row, column); }
-
-  tavo_test::TempDir dir;
-  host::Headless frontend;
-  pc::Machine machine_;
   std::string printed;
   std::vector<std::string> runs;
 };

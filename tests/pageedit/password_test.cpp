@@ -58,8 +58,8 @@ TEST_F(PagePassword, SixKeysGoOnToTheConfirmationWithoutEnter) {
   Answer("Y");
   Text("abcdef");
   RunUntilIdle();
-  EXPECT_EQ(Cells(20, 14, 30), " The Password is  abcdef      ");
-  EXPECT_EQ(Cells(20, 44, 22), "(A)ccept or (C)hange ?");
+  EXPECT_EQ(Cells(20, 14, 43), " The Password is  abcdef      ");
+  EXPECT_EQ(Cells(20, 44, 65), "(A)ccept or (C)hange ?");
   EXPECT_NE(Row(25).find("CAUTION !!  Don't forget your password."), std::string::npos);
 }
 
@@ -156,8 +156,8 @@ TEST_F(PasswordCheck, EightKeysBeepTwiceAndShowNothingReadable) {
   Text("secretxy");
   RunUntilIdle();
   EXPECT_EQ(frontend.Beeps(), 2);
-  EXPECT_EQ(Cells(18, 52, 7), "secrety");  // the keys after the sixth go in column 58
-  EXPECT_EQ(Attr(18, 52), 0x00);           // black on black
+  EXPECT_EQ(Cells(18, 52, 58), "secrety");  // the keys after the sixth go in column 58
+  EXPECT_EQ(Attr(18, 52), 0x00);            // black on black
 }
 
 TEST_F(PasswordCheck, EightKeysCheckTheFirstSix) {
@@ -186,7 +186,7 @@ TEST_F(PasswordCheck, ThreeWrongPasswordsDenyAccessAndLeaveTheEntry) {
     Keys({kEnter});
   }
   RunUntilIdle();
-  EXPECT_EQ(Cells(9, 26, 27), " Choose From Options Below ");  // back at the menu
+  EXPECT_EQ(Cells(9, 26, 52), " Choose From Options Below ");  // back at the menu
   EXPECT_EQ(PageBytes(), page);
 }
 

@@ -69,12 +69,13 @@ TEST_F(PhoneTest, FiveEntriesShowTheFrameRowsAndTheBottomOfFileRowInColour) {
   EXPECT_TRUE(AttrRun(12, 23, 42, 0x70));
   EXPECT_EQ(Attr(12, 2), 0x01);
   EXPECT_TRUE(AttrRun(13, 23, 42, 0x01));
-  EXPECT_TRUE(AttrRun(22, 1, 36, 0x03));
-  EXPECT_TRUE(AttrRun(22, 37, 38, 0x0B));
+  // The help line in slot 13 with its key names in slot 8; the bottom box in slot 10 and in it
+  // "tavorilo " and " v6.0" in 7 on 0, "PLUS " in slot 3, "(TM)" in slot 11, the name in slot 7.
+  EXPECT_EQ(AttrMap(22, 1, 22, 80, {{'h', 0x03}, {'k', 0x0B}}),
+            "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhkkhhhhhhhhhhhhhhhhhhhkkhhhhhhhhhhhhhhhhhhhhh\n");
   EXPECT_EQ(Attr(23, 1), 0x09);
-  EXPECT_TRUE(AttrRun(24, 23, 27, 0x0F));  // "PLUS "
-  EXPECT_TRUE(AttrRun(24, 28, 31, 0x06));  // "(TM)"
-  EXPECT_EQ(Attr(24, 50), 0x0C);
+  EXPECT_EQ(AttrMap(24, 14, 24, 71, {{'w', 0x07}, {'p', 0x0F}, {'t', 0x06}, {'m', 0x0C}}),
+            "wwwwwwwwwpppppttttwwwwwwwwwwmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm\n");
 }
 
 TEST_F(PhoneTest, MonochromeTakesTheMonochromeValueOfEverySlot) {

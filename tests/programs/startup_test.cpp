@@ -6,6 +6,8 @@
 #include "checkbook/checkbook.h"
 #include "host/headless/headless.h"
 #include "pageedit/program.h"
+#include "tests/support/screen_grid.h"
+#include "tests/support/script.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -93,15 +95,46 @@ TEST_F(Startup, CheckbookWithItsConfigRunsQuietly) {
   EXPECT_EQ(host::ScreenAttr(machine, 1, 1), 0x03);
 }
 
-TEST(CheckbookScheme, ColourAndMonochromeValues) {
-  kit::ColourScheme s = checkbook::CheckbookScheme();
-  ASSERT_EQ(s.Slots(), 9);
-  s.Fill(false);
-  EXPECT_EQ(s[checkbook::kFrame], 3);
-  EXPECT_EQ(s[checkbook::kMenuLetter], 4);
-  s.Fill(true);
-  EXPECT_EQ(s[checkbook::kPrompt], 7);
-  EXPECT_EQ(s[checkbook::kMenuLetter], 0);
+// The checkbook's own scheme as its main screen shows it: each text in the colour of its role,
+// and plain white in monochrome; the type menu that (I)nsert opens shows its letters in the
+// menu-letter colour on the label colour (black on white in monochrome).
+TEST(CheckbookScheme, EachRolePaintsInItsColour) {
+  struct Painted {
+    int row, first, last;
+    const char* text;
+    std::uint8_t colour;
+  };
+  const Painted painted[] = {
+      {1, 1, 1, "╔", 3},                // frame
+      {2, 35, 44, "My Account", 14},    // title
+      {4, 3, 8, "Trans.", 11},          // label
+      {4, 23, 34, "Free Memory ", 12},  // key
+      {5, 57, 57, "√", 14},             // title
+      {5, 72, 78, "Balance", 12},       // key
+      {21, 1, 1, "┌", 1},               // filler
+      {25, 2, 10, "tavorilo ", 7},
+      {25, 11, 15, "PLUS ", 15},  // prompt
+      {25, 16, 20, "(tm) ", 6},   // trademark
+      {25, 21, 24, "v6.0", 7},
+  };
+  for (bool mono : {false, true}) {
+    SCOPED_TRACE(mono ? "monochrome" : "colour");
+    TempDir dir;
+    tavo_test::WriteConfig(mono);
+    WriteFile("MONEY.FIL", "BANK.DAT\r\nMy Account\r\n");
+    host::Headless frontend;
+    pc::Machine machine{frontend};
+    frontend.Key({'I', 0});
+    EXPECT_THROW(checkbook::Run(machine, ""), host::ScriptExhausted);
+    EXPECT_EQ(tavo_test::Cells(machine, 8, 20, 21), "A>");
+    EXPECT_EQ(host::ScreenAttr(machine, 8, 20), mono ? 0x70 : 0xB4);
+    for (const Painted& p : painted) {
+      EXPECT_EQ(tavo_test::Cells(machine, p.row, p.first, p.last), p.text);
+      for (int column = p.first; column <= p.last; ++column)
+        EXPECT_EQ(host::ScreenAttr(machine, p.row, column), mono ? 7 : p.colour)
+            << p.text << " at " << p.row << "," << column;
+    }
+  }
 }
 
 }  // namespace

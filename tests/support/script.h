@@ -4,8 +4,8 @@
 // scripted typing, keys one at a time, each after the program settled from the one before (a
 // command drops whatever was typed ahead).
 #include <chrono>
-#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "host/headless/headless.h"
 #include "pc/machine.h"
@@ -26,7 +26,7 @@ inline pc::MachineOptions WithMouse(bool mouse) {
   return o;
 }
 
-inline void SettledKeys(host::Headless& f, std::initializer_list<pc::KeyCode> keys) {
+inline void SettledKeys(host::Headless& f, const std::vector<pc::KeyCode>& keys) {
   for (pc::KeyCode k : keys) f.Key(k).Wait(kSettle);
 }
 inline void SettledText(host::Headless& f, std::string_view text) {
