@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                   WriteFile("CATEGORY.IFO", checkbook_test::CategoryFile());
                   WriteFile("MONEY.FIL", "BANK.DAT\r\nMy Account\r\n");
                   WriteFile("BANK.DAT", checkbook_test::NumberedRegister(3));
-                  WriteFile("BANK.BAL", " 3 \r\n");  // the last balance, so the start finds it whole
+                  WriteFile("BANK.BAL",
+                            " 3 \r\n");  // the last balance, so the start finds it whole
                 },
                 {"I", "D", "Enter", "P", "a", "y", "Enter", "A", "1", "0", "Enter", "Esc"},
                 "BANK.BAL"},

@@ -18,11 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/calendar.h"
-#include "checkbook/checkbook.h"
 #include "host/headless/headless.h"
-#include "pageedit/program.h"
-#include "phone/program.h"
+#include "tests/programs/program_steps.h"
 #include "tests/support/capture_printer.h"
 #include "tests/support/script.h"
 
@@ -67,25 +64,6 @@ class Recorder : public host::Headless {
   int screens_ = 0;
 };
 
-std::optional<pc::KeyCode> NamedKey(const std::string& name) {
-  using namespace pc::key;
-  static const std::map<std::string, pc::KeyCode> names{
-      {"Esc", kEsc},       {"Enter", kEnter}, {"Tab", kTab},         {"ShiftTab", kShiftTab},
-      {"Backspace", kBackspace},              {"Up", kUp},           {"Down", kDown},
-      {"Left", kLeft},     {"Right", kRight}, {"Home", kHome},       {"End", kEnd},
-      {"PgUp", kPgUp},     {"PgDn", kPgDn},   {"Ins", kIns},         {"Del", kDel},
-      {"AltC", kAltC},     {"AltR", kAltR}};
-  if (const auto found = names.find(name); found != names.end()) return found->second;
-  if (name.size() >= 2 && name[0] == 'F' && std::all_of(name.begin() + 1, name.end(), ::isdigit)) {
-    const int n = std::stoi(name.substr(1));
-    if (n >= 1 && n <= 10) return F(n);
-  }
-  if (name.size() == 6 && name.rfind("Ctrl-", 0) == 0 && std::isalpha(name[5]))
-    return Ctrl(name[5]);
-  if (name.size() == 1) return pc::KeyCode{static_cast<std::uint8_t>(name[0]), 0};
-  return std::nullopt;
-}
-
 bool Cell(const std::string& text, int& row, int& column) {
   return std::sscanf(text.c_str(), "%d,%d", &row, &column) == 2;
 }
@@ -103,7 +81,7 @@ bool AddStep(Recorder& user, const std::string& step) {
     user.Release().Wait(tavo_test::kSettle);
   } else if (step.rfind("wait:", 0) == 0) {
     user.Wait(std::chrono::milliseconds(std::stoi(step.substr(5))));
-  } else if (const auto key = NamedKey(step)) {
+  } else if (const auto key = tavo_test::KeyNamed(step)) {
     user.Key(*key).Wait(tavo_test::kSettle);
   } else {
     return false;
@@ -133,15 +111,11 @@ void WriteFiles(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using Run = kit::RunResult (*)(pc::Machine&, std::string);
-  const std::map<std::string, Run> programs{{"phone", phone::Run},
-                                            {"pageedit", pageedit::Run},
-                                            {"checkbook", checkbook::Run},
-                                            {"calendar", calendar::Run}};
-  const auto program = argc > 1 ? programs.find(argv[1]) : programs.end();
-  if (program == programs.end()) {
-    std::fprintf(stderr, "usage: tavo_record_run phone|pageedit|checkbook|calendar"
-                         " [--mono] [--no-mouse] STEP...\n");
+  const auto program = argc > 1 ? tavo_test::ProgramNamed(argv[1]) : std::nullopt;
+  if (!program) {
+    std::fprintf(stderr,
+                 "usage: tavo_record_run phone|pageedit|checkbook|calendar"
+                 " [--mono] [--no-mouse] STEP...\n");
     return 2;
   }
   std::ostringstream out;
@@ -164,7 +138,7 @@ int main(int argc, char** argv) {
   machine.Printer().SetSink(std::make_unique<tavo_test::CapturePrinter>(printed));
   int status = 0;
   try {
-    const kit::RunResult r = program->second(machine, TAVO_LAUNCH_TOKEN);
+    const kit::RunResult r = (*program)(machine, TAVO_LAUNCH_TOKEN);
     user.Note(machine);
     out << "--- exit " << r.exit_code << ' ' << r.report << '\n';
     status = r.exit_code;
