@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "host/cp437/terminal_text.h"
+#include "host/places/places.h"
 #include "kit/console/data_lock.h"
 #include "tavo_version.h"
 #include "tavotool/bank_csv.h"
@@ -32,7 +33,7 @@ constexpr int kNothingDone = 1, kUsage = 2, kNotWhole = 3;
 
 // The options every subcommand of one kind of data shares.
 struct Common {
-  std::string data = tavotool::DefaultDataDirectory().string();
+  std::string data = host::DefaultDataDirectory().string();
   std::string output;  // exports
   std::string input;   // imports
   bool dry_run = false;
