@@ -21,6 +21,8 @@ std::filesystem::path DefaultDataDirectory() {
   return BaseDirectory("XDG_DATA_HOME", ".local/share");
 }
 
-std::filesystem::path ConfigDirectory() { return BaseDirectory("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path ConfigDirectory() {
+  return BaseDirectory("XDG_CONFIG_HOME", ".config");
+}
 
 }  // namespace host

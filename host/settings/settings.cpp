@@ -30,7 +30,9 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-std::filesystem::path Settings::DefaultPath() { return ConfigDirectory() / "tavo.ini"; }
+std::filesystem::path Settings::DefaultPath() {
+  return ConfigDirectory() / "tavo.ini";
+}
 
 namespace {
 

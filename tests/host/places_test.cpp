@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The data and settings directories from the environment, as tavo, tavotool and the modules
 // find them.
+#include "host/places/places.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
-
-#include "host/places/places.h"
 
 namespace {
 
