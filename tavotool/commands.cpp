@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The options that an export and an import of every kind of data share.
+#include "tavotool/commands.h"
+
+namespace tavotool {
+
+CLI::App* AddExport(CLI::App& kind, Common& c, const std::string& what) {
+  CLI::App* e = kind.add_subcommand(
+      "export", what + " to standard output, or to -o FILE; changes no data file");
+  e->add_option("-o,--output", c.output, "the file to write (replaced whole)")->type_name("FILE");
+  e->add_option("--data", c.data, "the data directory (default: " + c.data + ")")->type_name("DIR");
+  return e;
+}
+
+CLI::App* AddImport(CLI::App& kind, Common& c, const std::string& what, const std::string& file) {
+  CLI::App* i =
+      kind.add_subcommand("import", what + "; when any of FILE is malformed, nothing is written");
+  i->add_option("FILE", c.input, file)->required();
+  i->add_flag("--dry-run", c.dry_run,
+              "list what would be added, record by record, marking every field that is cut and "
+              "every character without a code page 437 form; write nothing");
+  i->add_option("--data", c.data, "the data directory (default: " + c.data + ")")->type_name("DIR");
+  return i;
+}
+
+}  // namespace tavotool
