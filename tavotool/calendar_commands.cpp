@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "tavotool/commands.h"
-#include "tavotool/data_files.h"
 #include "tavotool/input_lines.h"
 #include "tavotool/note_exchange.h"
 
@@ -20,34 +19,24 @@ struct CalendarOptions {
 
 void AddCalendarCommands(CLI::App& app, Common& c, Commands& commands) {
   auto o = std::make_shared<CalendarOptions>();
-  CLI::App* notes = app.add_subcommand("calendar", "the calendar notes, TAVOCALE.DAT");
-  notes->require_subcommand(1);
+  CLI::App* notes = AddKind(app, "calendar", "the calendar notes, TAVOCALE.DAT");
 
-  CLI::App* export_ = AddExport(*notes, c, "writes every note");
+  CLI::App* export_ = AddExport(*notes, c, commands, "writes every note",
+                                [&c, o](std::ostream& out) { ExportNotes(c.data, o->form, out); });
   AddFormat(*export_, o->ics, {{"ics", "ics"}}, "ics, the only one written");
   AddChoice(*export_, "--as", o->form,
             {{"event", NoteForm::kEvent}, {"journal", NoteForm::kJournal}},
             "all-day events (the default), which calendar programs import, or journal entries; "
             "the first line is the SUMMARY and the lines after it the DESCRIPTION");
-  commands.push_back({export_, [&c, o] {
-                        WriteOutput(c.output,
-                                    [&](std::ostream& out) { ExportNotes(c.data, o->form, out); });
-                        return kDone;
-                      }});
 
-  CLI::App* import = AddImport(
-      *notes, c,
+  AddImport(
+      *notes, c, commands,
       "appends the events and journal entries of FILE as notes: a timed event's note begins with "
       "its local times (\"10:00-11:00 \"), a LOCATION is a line of its own, an event over several "
       "days gives a note on each; a repeating event keeps its first day; alarms and attendees "
       "are counted as dropped; to-dos are skipped; a content line over 64 KiB is cut, and said so",
-      "an iCalendar file; several calendars one after another are all read");
-  commands.push_back({import, [&c] {
-                        return ImportNotes(c.data, c.input, ReadInputText(c.input), c.dry_run,
-                                           std::cout)
-                                   ? kDone
-                                   : kNotWhole;
-                      }});
+      "an iCalendar file; several calendars one after another are all read",
+      [&c] { return ImportNotes(c.data, c.input, ReadInputText(c.input), c.dry_run, std::cout); });
 }
 
 }  // namespace tavotool

@@ -7,7 +7,6 @@
 #include "tavotool/bank_csv.h"
 #include "tavotool/bank_transaction.h"
 #include "tavotool/commands.h"
-#include "tavotool/data_files.h"
 #include "tavotool/register_exchange.h"
 
 namespace tavotool {
@@ -20,25 +19,24 @@ struct CheckOptions {
 
 // --columns as a whole, once each name is known: a set that misses or repeats a column is a
 // usage error, named as the user wrote it.
-bool ColumnsUsable(const std::vector<std::string>& columns) {
-  if (columns.empty()) return true;
+void CheckColumnsTogether(const std::vector<std::string>& columns) {
+  if (columns.empty()) return;
   const std::string wrong = CheckColumnSet(columns);
-  if (wrong.empty()) return true;
+  if (wrong.empty()) return;
   std::string given;
   for (const std::string& name : columns) given += (given.empty() ? "" : ",") + name;
-  std::cerr << "--columns: \"" << given << "\" has " << wrong
-            << "\nRun with --help for more information.\n";
-  return false;
+  throw UsageError("--columns: \"" + given + "\" has " + wrong);
 }
 
 }  // namespace
 
 void AddCheckCommands(CLI::App& app, Common& c, Commands& commands) {
   auto o = std::make_shared<CheckOptions>();
-  CLI::App* check = app.add_subcommand("check", "the checkbook register named in MONEY.FIL");
-  check->require_subcommand(1);
+  CLI::App* check = AddKind(app, "check", "the checkbook register named in MONEY.FIL");
 
-  CLI::App* export_ = AddExport(*check, c, "writes every record with a valid date");
+  CLI::App* export_ =
+      AddExport(*check, c, commands, "writes every record with a valid date",
+                [&c, o](std::ostream& out) { ExportRegister(c.data, o->format, out, std::cerr); });
   AddFormat(*export_, o->format,
             {{"csv", RegisterFormat::kCsv},
              {"ledger", RegisterFormat::kLedger},
@@ -49,16 +47,15 @@ void AddCheckCommands(CLI::App& app, Common& c, Commands& commands) {
       "cents give the stored single-precision value back, else in the fewest digits that do; "
       "the balance in cents. Ledger: one transaction per record against Assets:Checking. QIF "
       "(!Type:Bank): D, T, N, P, L, C.");
-  commands.push_back({export_, [&c, o] {
-                        WriteOutput(c.output, [&](std::ostream& out) {
-                          ExportRegister(c.data, o->format, out, std::cerr);
-                        });
-                        return kDone;
-                      }});
 
-  CLI::App* import = AddImport(
-      *check, c, "appends the transactions of FILE to the register and recalculates the balances",
-      "a CSV, QIF, OFX or QFX file");
+  CLI::App* import =
+      AddImport(*check, c, commands,
+                "appends the transactions of FILE to the register and recalculates the balances",
+                "a CSV, QIF, OFX or QFX file", [&c, o] {
+                  CheckColumnsTogether(o->how.columns);
+                  o->how.dry_run = c.dry_run;
+                  return ImportRegister(c.data, c.input, o->how, std::cout);
+                });
   AddFormat(*import, o->how.format,
             {{"csv", BankFormat::kCsv},
              {"qif", BankFormat::kQif},
@@ -97,12 +94,6 @@ void AddCheckCommands(CLI::App& app, Common& c, Commands& commands) {
       "so. An amount that single precision cannot hold as written is reported. A transaction "
       "already in the register (by its OFX FITID, kept in .history/, or by the same date, "
       "amount and memo) is skipped.");
-  commands.push_back({import, [&c, o] {
-                        if (!ColumnsUsable(o->how.columns)) return kUsage;
-                        o->how.dry_run = c.dry_run;
-                        return ImportRegister(c.data, c.input, o->how, std::cout) ? kDone
-                                                                                  : kNotWhole;
-                      }});
 }
 
 }  // namespace tavotool

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,26 @@ struct Command {
 };
 using Commands = std::vector<Command>;
 
+// Options that are each fine but do not go together: reported as a usage error, status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // `tavotool phone`, `check` and `calendar`, in that order, each with its export and import.
 void AddPhoneCommands(CLI::App& app, Common& c, Commands& commands);
 void AddCheckCommands(CLI::App& app, Common& c, Commands& commands);
 void AddCalendarCommands(CLI::App& app, Common& c, Commands& commands);
 
-// An export (-o FILE and --data) and an import (FILE, --dry-run and --data) under `kind`.
-CLI::App* AddExport(CLI::App& kind, Common& c, const std::string& what);
-CLI::App* AddImport(CLI::App& kind, Common& c, const std::string& what, const std::string& file);
+// `tavotool NAME`, the subcommand of one kind of data, which takes one of its own.
+CLI::App* AddKind(CLI::App& app, const std::string& name, const std::string& description);
+
+// An export (-o FILE and --data) under `kind`, whose work hands the output to `write`.
+CLI::App* AddExport(CLI::App& kind, Common& c, Commands& commands, const std::string& what,
+                    std::function<void(std::ostream&)> write);
+// An import (FILE, --dry-run and --data) under `kind`, whose work is `import`: true when every
+// record went in whole.
+CLI::App* AddImport(CLI::App& kind, Common& c, Commands& commands, const std::string& what,
+                    const std::string& file, std::function<bool()> import);
 
 // An option that takes one of `names` (in any case); a value that is none of them is refused in
 // our words, naming the option, the value and what it takes.

@@ -47,6 +47,9 @@ int Run(const tavotool::Commands& commands, tavotool::Common& c) {
     if (!c.output.empty() && c.output != "-") c.output = fs::absolute(c.output).string();
     for (const tavotool::Command& command : commands)
       if (*command.app) return command.run();
+  } catch (const tavotool::UsageError& e) {
+    std::cerr << e.what() << "\nRun with --help for more information.\n";
+    return tavotool::kUsage;
   } catch (const kit::LockRefused& e) {
     std::cerr << "tavotool: " << host::EscapeForTerminal(e.what()) << "; nothing was imported\n";
     return kNothingDone;

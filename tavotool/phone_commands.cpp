@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "tavotool/commands.h"
-#include "tavotool/data_files.h"
 #include "tavotool/phone_exchange.h"
 
 namespace tavotool {
@@ -21,23 +20,22 @@ struct PhoneOptions {
 
 void AddPhoneCommands(CLI::App& app, Common& c, Commands& commands) {
   auto o = std::make_shared<PhoneOptions>();
-  CLI::App* phone = app.add_subcommand("phone", "the phone book, DIALER.DAT");
-  phone->require_subcommand(1);
+  CLI::App* phone = AddKind(app, "phone", "the phone book, DIALER.DAT");
 
-  CLI::App* export_ = AddExport(*phone, c, "writes every entry");
+  CLI::App* export_ = AddExport(
+      *phone, c, commands, "writes every entry",
+      [&c, o](std::ostream& out) { ExportPhoneBook(c.data, o->format, o->vcard_version, out); });
   AddFormat(*export_, o->format, {{"vcard", PhoneFormat::kVCard}, {"csv", PhoneFormat::kCsv}},
             "vCard (the default) or CSV");
   AddChoice(*export_, "--vcard-version", o->vcard_version,
             {{"4.0", VCardVersion::k40}, {"3.0", VCardVersion::k30}}, "4.0 (the default) or 3.0");
-  commands.push_back({export_, [&c, o] {
-                        WriteOutput(c.output, [&](std::ostream& out) {
-                          ExportPhoneBook(c.data, o->format, o->vcard_version, out);
-                        });
-                        return kDone;
-                      }});
 
-  CLI::App* import = AddImport(*phone, c, "appends the entries of FILE to DIALER.DAT",
-                               "a vCard (2.1, 3.0, 4.0) or CSV file");
+  CLI::App* import =
+      AddImport(*phone, c, commands, "appends the entries of FILE to DIALER.DAT",
+                "a vCard (2.1, 3.0, 4.0) or CSV file", [&c, o] {
+                  o->how.dry_run = c.dry_run;
+                  return ImportPhoneBook(c.data, c.input, o->import_format, o->how, std::cout);
+                });
   AddFormat(*import, o->import_format, {{"vcard", PhoneFormat::kVCard}, {"csv", PhoneFormat::kCsv}},
             "by default from the file's name or its first line");
   import->add_flag("--cut", o->how.cut,
@@ -59,12 +57,6 @@ void AddPhoneCommands(CLI::App& app, Common& c, Commands& commands) {
       "(name, address, city, state, zip, phone, in any case and order) and any other column "
       "is dropped the same way. An entry equal to one already there is skipped. Text that is "
       "not UTF-8 and has no CHARSET is read as Windows-1252, and said so.");
-  commands.push_back({import, [&c, o] {
-                        o->how.dry_run = c.dry_run;
-                        return ImportPhoneBook(c.data, c.input, o->import_format, o->how, std::cout)
-                                   ? kDone
-                                   : kNotWhole;
-                      }});
 }
 
 }  // namespace tavotool
