@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -88,13 +87,6 @@ Request ParseArguments(const std::vector<std::string>& args, const fs::path& def
   if (start.program.empty()) return Refuse{"name a module: phone, edit, check or calendar"};
   if (start.data.empty()) return Refuse{"--data needs a directory"};
   return start;
-}
-
-fs::path DefaultDataDirectory() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return fs::path(xdg) / "tavorilo";
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / ".local" / "share" / "tavorilo";
 }
 
 void PrepareDataDirectory(const fs::path& data, const std::vector<fs::path>& shipped) {

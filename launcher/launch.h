@@ -24,9 +24,6 @@ using Request = std::variant<Start, ShowHelp, ShowVersion, Refuse>;
 Request ParseArguments(const std::vector<std::string>& args,
                        const std::filesystem::path& default_data);
 
-// ${XDG_DATA_HOME:-~/.local/share}/tavorilo.
-std::filesystem::path DefaultDataDirectory();
-
 // Creates the data directory when missing, with a colour CONFIG.IFO, and copies each shipped
 // file (CATEGORY.IFO) the directory does not have yet. Throws std::runtime_error.
 void PrepareDataDirectory(const std::filesystem::path& data,

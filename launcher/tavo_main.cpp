@@ -6,6 +6,7 @@
 
 #include "host/commands/command_runner.h"
 #include "host/cp437/terminal_text.h"
+#include "host/places/places.h"
 #include "launcher/launch.h"
 #include "tavo_version.h"
 
@@ -15,7 +16,7 @@
 
 int main(int argc, char** argv) {
   const launcher::Request request =
-      launcher::ParseArguments({argv + 1, argv + argc}, launcher::DefaultDataDirectory());
+      launcher::ParseArguments({argv + 1, argv + argc}, host::DefaultDataDirectory());
   if (std::holds_alternative<launcher::ShowHelp>(request)) {
     std::cout << launcher::kHelp;
     return 0;

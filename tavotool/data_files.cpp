@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <streambuf>
@@ -15,13 +14,6 @@
 #include "tavotool/input_error.h"
 
 namespace tavotool {
-
-std::filesystem::path DefaultDataDirectory() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home && *data_home) return std::filesystem::path(data_home) / "tavorilo";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : ".") / ".local/share/tavorilo";
-}
 
 void ReadBlocks(const std::filesystem::path& path, bool missing_ok,
                 const std::function<bool(std::string_view block)>& take) {

@@ -9,9 +9,6 @@
 
 namespace tavotool {
 
-// ${XDG_DATA_HOME:-~/.local/share}/tavorilo, the directory `tavo` starts the modules in.
-std::filesystem::path DefaultDataDirectory();
-
 // The whole file; throws InputError when it cannot be read (a missing file is `missing_ok`'s
 // empty text).
 std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok = false);

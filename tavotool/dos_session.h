@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "host/headless/headless.h"
 #include "kit/context/context.h"
 #include "pc/machine.h"
+#include "tavotool/unattended_frontend.h"
 
 namespace tavotool {
 
@@ -23,7 +23,7 @@ class DosSession {
   std::filesystem::path HostPath(std::string_view dos_name);
 
  private:
-  host::Headless frontend_;  // no screen and no keys: nothing here waits for a user
+  UnattendedFrontend frontend_;
   std::unique_ptr<pc::Machine> machine_;
   std::unique_ptr<kit::Context> k_;
 };

@@ -116,8 +116,7 @@ std::string CompactCode(std::string_view code) {
   std::string name;
   for (char c : code)
     if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
+  return TrimRight(name);
 }
 
 std::string AccountName(bool income, std::string_view code) {

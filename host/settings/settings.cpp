@@ -10,12 +10,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+#include "host/places/places.h"
 #include "host/settings/known_keys.h"
 
 namespace host {
@@ -31,15 +31,7 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 std::filesystem::path Settings::DefaultPath() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home && *home ? home : ".") / ".config";
-  }
-  return base / "tavorilo" / "tavo.ini";
+  return ConfigDirectory() / "tavo.ini";
 }
 
 namespace {
