@@ -9,6 +9,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 
 namespace calendar {
 namespace {
@@ -122,7 +123,7 @@ void NotePad::ListNoteDates() {
     NoteReader notes(k_, kNoteFileName);
     if (!notes.AtEnd()) {
       Slot(kHeading);
-      Say(17, 5, "Dates that have notes posted.");
+      kit::Say(k_, 17, 5, "Dates that have notes posted.");
     }
     while (!notes.AtEnd()) {
       const std::string line(notes.NextLine());
@@ -130,7 +131,7 @@ void NotePad::ListNoteDates() {
       // A full page asks for more only when another date is there to show.
       if (column > kListLastColumn) {
         Slot(kHeading);
-        Say(25, 5, "Press <ENTER> to see more.");
+        kit::Say(k_, 25, 5, "Press <ENTER> to see more.");
         WaitForKey();
         kit::SetTextWindow(k_, kListTop, kMessageBottom);
         Plain();
@@ -140,7 +141,7 @@ void NotePad::ListNoteDates() {
         column = 1;
       }
       Slot(kHotLetter);
-      Say(row, column, std::string_view(line).substr(0, kHeaderKeyLength));
+      kit::Say(k_, row, column, std::string_view(line).substr(0, kHeaderKeyLength));
       listed = true;
       if (++row > kListBottom) {
         row = kListTop;
@@ -152,7 +153,7 @@ void NotePad::ListNoteDates() {
   if (!listed) return;
   kit::SetTextWindow(k_, 17, kMessageBottom);
   Slot(kHeading);
-  Say(25, 5, "Press <ENTER> to Continue.");
+  kit::Say(k_, 25, 5, "Press <ENTER> to Continue.");
   WaitForKey();
 }
 

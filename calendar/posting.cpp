@@ -8,6 +8,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 
 namespace calendar {
@@ -19,10 +20,6 @@ constexpr int kEditRow = 18, kEditColumn = 3, kEditWidth = 76;
 constexpr int kHelpRow = 24;
 constexpr int kEditAttribute = 0x70;
 
-std::string Repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
-
 }  // namespace
 
 void NotePad::DrawPostingBox(const std::string& date_text) {
@@ -32,10 +29,10 @@ void NotePad::DrawPostingBox(const std::string& date_text) {
              {"         Blank lines will be ignored.", kPlain}});
   kit::PutLine(k_);
   Slot(kBox);
-  Say(17, 1, kDoubleTopLeft + Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
+  kit::Say(k_, 17, 1, kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
   for (int row = kEditRow; row < kEditRow + kNoteLines; ++row)
-    Say(row, 1, kDoubleVertical + Repeat(' ', 78) + kDoubleVertical);
-  Say(23, 1, kDoubleBottomLeft + Repeat(kDoubleHorizontal, 78) + kDoubleBottomRight);
+    kit::Say(k_, row, 1, kDoubleVertical + kit::Repeat(' ', 78) + kDoubleVertical);
+  kit::Say(k_, 23, 1, kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, 78) + kDoubleBottomRight);
   kit::Locate(k_, kHelpRow, 15);
   PutPieces({{"Enter up to five lines.  Press (", kPlain},
              {"ESC", kEmphasis},
@@ -70,7 +67,7 @@ void NotePad::PostNote(const std::string& date_text) {
     kit::PutLine(k_, std::string_view(lines[static_cast<std::size_t>(n)]).substr(0, kEditWidth));
   }
   Plain();
-  Say(kHelpRow, 4, Repeat(' ', 75));
+  kit::Say(k_, kHelpRow, 4, kit::Repeat(' ', 75));
 
   if (edit_area_.last_line > 0) {
     kit::Locate(k_, kHelpRow, 34);

@@ -47,7 +47,6 @@ class NotePad {
   void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
   void Plain() { kit::SetColour(k_, 7, 0); }
   void Inverse() { kit::SetColour(k_, 0, 7); }
-  void Say(int row, int column, std::string_view text);
   // Texts printed one after the other, each in its slot (kPlain: 7 on 0).
   struct Piece {
     std::string_view text;

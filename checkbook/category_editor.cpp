@@ -9,6 +9,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/editline/editline.h"
 #include "kit/editline/exit_codes.h"
 
@@ -42,36 +43,37 @@ void Checkbook::DrawCategoryScreen(const CategoryList& list) {
   kit::SetColour(k_, 7, 0);
   kit::ClearWindow(k_);
   kit::SetColour(k_, 15, 0);
-  Say(2, 10, account_.title.substr(0, kTitleRoom));
+  kit::Say(k_, 2, 10, account_.title.substr(0, kTitleRoom));
   kit::SetColour(k_, 7, 0);
-  Say(2, 44, "Category           Code");
+  kit::Say(k_, 2, 44, "Category           Code");
   Slot(kKey);
-  Say(3, 10, "\xDA" + std::string(48, '\xC4') + "\xC2" + std::string(11, '\xC4') + "\xBF");
+  kit::Say(k_, 3, 10, "\xDA" + std::string(48, '\xC4') + "\xC2" + std::string(11, '\xC4') + "\xBF");
   for (int row = 4; row <= 24; ++row)
-    Say(row, 10, "\xB3" + std::string(48, ' ') + "\xB3" + std::string(11, ' ') + "\xB3");
-  Say(25, 10, "\xC0" + std::string(48, '\xC4') + "\xC1" + std::string(11, '\xC4') + "\xD9");
+    kit::Say(k_, row, 10, "\xB3" + std::string(48, ' ') + "\xB3" + std::string(11, ' ') + "\xB3");
+  kit::Say(k_, 25, 10,
+           "\xC0" + std::string(48, '\xC4') + "\xC1" + std::string(11, '\xC4') + "\xD9");
   for (int row = 4; row <= 24; ++row) {
     const int letter = row <= 7 ? row - 4 : row - 8;
     kit::SetColour(k_, 15, 0);
-    Say(row, 33, std::string(1, static_cast<char>('A' + letter)));
+    kit::Say(k_, row, 33, std::string(1, static_cast<char>('A' + letter)));
     kit::SetColour(k_, 7, 0);
     kit::PutText(k_, ">");
     Slot(kFiller);
-    Say(row, 32, kBracket.substr(static_cast<std::size_t>(row - 4), 1));
+    kit::Say(k_, row, 32, kBracket.substr(static_cast<std::size_t>(row - 4), 1));
   }
-  Say(6, 12, std::string(20, '\xC4'));
-  Say(16, 12, std::string(20, '\xC4'));
+  kit::Say(k_, 6, 12, std::string(20, '\xC4'));
+  kit::Say(k_, 16, 12, std::string(20, '\xC4'));
   kit::SetColour(k_, 15, 0);
-  Say(5, 12, "Deposit Categories");
-  Say(15, 12, "Withdraw Categories");
+  kit::Say(k_, 5, 12, "Deposit Categories");
+  kit::Say(k_, 15, 12, "Withdraw Categories");
   kit::DrawLabel(k_, 20, 15, "Press (ESC)", {7, 0, scheme_[kKey], 0});
   kit::SetColour(k_, 7, 0);
-  Say(21, 14, "when finished.");
+  kit::Say(k_, 21, 14, "when finished.");
   kit::SetColour(k_, 0, 7);
   CategoryList shown = list;
   for (int f = 0; f < kFields; ++f) {
     const Category& c = CategoryOf(shown, f);
-    Say(RowOf(f), f % 2 == 0 ? kNameColumn : kCodeColumn, f % 2 == 0 ? c.name : c.code);
+    kit::Say(k_, RowOf(f), f % 2 == 0 ? kNameColumn : kCodeColumn, f % 2 == 0 ? c.name : c.code);
   }
 }
 
@@ -97,14 +99,14 @@ void Checkbook::CategoryEditor() {
   }
   if (!AskToSave()) return;
   kit::SetColour(k_, 23, 0);
-  Say(23, 15, " Saving !!  ");
+  kit::Say(k_, 23, 15, " Saving !!  ");
   try {
     FailuresThrow failures(k_);
     SaveCategories(k_, register_.Name(), list);
   } catch (const kit::ServiceError& e) {
     kit::SetColour(k_, 7, 0);
-    Say(23, 15, std::string(" Not saved  ") + std::string(e.what()).substr(0, 50));
-    Say(24, 15, "Press any key.");
+    kit::Say(k_, 23, 15, std::string(" Not saved  ") + std::string(e.what()).substr(0, 50));
+    kit::Say(k_, 24, 15, "Press any key.");
     kit::Beep(k_);
     kit::WaitKey(k_);
   }
@@ -113,7 +115,7 @@ void Checkbook::CategoryEditor() {
 bool Checkbook::AskToSave() {
   for (;;) {
     kit::SetColour(k_, 7, 0);
-    Say(23, 15, "Save (");
+    kit::Say(k_, 23, 15, "Save (");
     Slot(kKey);
     kit::PutText(k_, "Y");
     kit::SetColour(k_, 7, 0);

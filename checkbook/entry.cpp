@@ -11,6 +11,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/region/region.h"
 
 namespace checkbook {
@@ -59,13 +60,13 @@ class SavedScreen {
 
 void Checkbook::Prompt(std::string_view text) {
   Slot(kPrompt);
-  Say(23, 4, text);
+  kit::Say(k_, 23, 4, text);
 }
 
 void Checkbook::ChangeEntry() {
   Slot(kLabel);
   ClearHelp();
-  Say(22, 4, "Changing an existing entry:");
+  kit::Say(k_, 22, 4, "Changing an existing entry:");
   EnterTransaction();
   Recalculate();
   DrawRow(window_.current, true);
@@ -74,7 +75,7 @@ void Checkbook::ChangeEntry() {
 void Checkbook::InsertEntry() {
   Slot(kLabel);
   ClearHelp();
-  Say(22, 4, "Inserting a new record:");
+  kit::Say(k_, 22, 4, "Inserting a new record:");
   Record r;
   if (window_.current > 1) r.date = window_.Row(window_.current - 1).date;
   try {
@@ -94,7 +95,7 @@ void Checkbook::InsertEntry() {
 void Checkbook::MenuLine(int row, int column, std::string_view before, std::string_view letter,
                          std::string_view after) {
   kit::SetColour(k_, 0, scheme_[kLabel]);
-  Say(row, column, before);
+  kit::Say(k_, row, column, before);
   kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]);
   kit::PutText(k_, letter);
   kit::SetColour(k_, 0, scheme_[kLabel]);
@@ -105,11 +106,11 @@ char Checkbook::TypeMenu() {
   SavedScreen saved(k_);
   MenuLine(5, 20, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
   MenuLine(6, 20, "\xB3 ", "Transaction Type ", "\xB3");
-  Say(7, 17, "\xDA\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xBF");
-  Say(11, 17, "\xB3" + std::string(24, ' ') + "\xB3");
+  kit::Say(k_, 7, 17, "\xDA\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xBF");
+  kit::Say(k_, 11, 17, "\xB3" + std::string(24, ' ') + "\xB3");
   for (const TransactionType& t : kTypes)
     MenuLine(t.menu_row, 17, "\xB3  ", std::string(1, t.letter), t.menu_text);
-  Say(14, 17, "\xC0" + std::string(24, '\xC4') + "\xD9");
+  kit::Say(k_, 14, 17, "\xC0" + std::string(24, '\xC4') + "\xD9");
   char chosen = 0;
   while (chosen < 'A' || chosen > 'E') chosen = kit::UpperAscii(kit::WaitKey(k_))[0];
   saved.Restore();
@@ -123,12 +124,12 @@ Category Checkbook::CategoryMenu(bool income) {
       income ? std::span<const Category>(list.deposit) : std::span<const Category>(list.withdraw);
   MenuLine(2, 21, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
   MenuLine(3, 21, "\xB3 ", "   Categories    ", "\xB3");
-  Say(4, 17, "\xDA\xC4\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xC4\xBF");
+  kit::Say(k_, 4, 17, "\xDA\xC4\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xC4\xBF");
   const int count = static_cast<int>(offered.size());
   for (int i = 0; i < count; ++i)
     MenuLine(5 + i, 17, "\xB3 ", std::string(1, static_cast<char>('A' + i)),
              "> " + offered[static_cast<std::size_t>(i)].name + "\xB3");
-  Say(5 + count, 17, "\xC0" + std::string(26, '\xC4') + "\xD9");
+  kit::Say(k_, 5 + count, 17, "\xC0" + std::string(26, '\xC4') + "\xD9");
   int chosen = -1;
   while (chosen < 0) {
     const int c = kit::UpperAscii(kit::WaitKey(k_))[0] - 'A';
@@ -146,8 +147,8 @@ void Checkbook::EnterTransaction() {
   Record& r = window_.Row(window_.current);
   const auto field = [&](int column, std::size_t width, std::string_view text) {
     Slot(kLabel);
-    Say(row, column, std::string(width, ' '));
-    Say(row, column, text);
+    kit::Say(k_, row, column, std::string(width, ' '));
+    kit::Say(k_, row, column, text);
   };
 
   Prompt("Select a transaction type:");
@@ -182,18 +183,18 @@ void Checkbook::EnterTransaction() {
   const Category category = CategoryMenu(r.IsIncome());
   SetText(r.category, category.code);
   Slot(kLabel);
-  Say(row, 47, TextOf(r.category));
+  kit::Say(k_, row, 47, TextOf(r.category));
 
   std::optional<float> amount;
   while (!amount) {
-    Say(23, 4, std::string(72, ' '));
+    kit::Say(k_, 23, 4, std::string(72, ' '));
     Prompt("Enter the amount: $");
     amount = StoredAmount(kit::ReadNumber(k_, "", kAmountRoom));
   }
   r.amount = *amount;
   if (!r.IsIncome()) r.amount = 0 - r.amount;
   Slot(kLabel);
-  Say(row, 58, FigureText(r.amount, kAmountPicture));
+  kit::Say(k_, row, 58, FigureText(r.amount, kAmountPicture));
 
   register_.Write(window_.CurrentRecord(), r);
   DrawHelp();

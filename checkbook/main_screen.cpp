@@ -8,6 +8,7 @@
 #include "kit/console/commands.h"
 #include "kit/console/numbers.h"
 #include "kit/console/system.h"
+#include "kit/draw/draw.h"
 
 namespace checkbook {
 namespace {
@@ -52,37 +53,32 @@ std::string FigureText(float value, std::string_view picture) {
   return text.size() <= picture.size() ? text : stars;
 }
 
-void Checkbook::Say(int row, int column, std::string_view text) {
-  kit::Locate(k_, row, column);
-  kit::PutText(k_, text);
-}
-
 void Checkbook::DrawMainScreen() {
   kit::SetColour(k_, 7, 0);
   kit::ClearWindow(k_);
   Slot(kFrame);
-  Say(1, 1, FrameLine('\xC9', '\xCD', '\xCD', '\xBB'));
-  Say(2, 1, FrameLine('\xBA', ' ', ' ', '\xBA'));
-  Say(3, 1, FrameLine('\xC7', '\xC4', '\xC2', '\xB6'));
-  Say(4, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  Say(5, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  Say(6, 1, FrameLine('\xC7', '\xC4', '\xC5', '\xB6'));
+  kit::Say(k_, 1, 1, FrameLine('\xC9', '\xCD', '\xCD', '\xBB'));
+  kit::Say(k_, 2, 1, FrameLine('\xBA', ' ', ' ', '\xBA'));
+  kit::Say(k_, 3, 1, FrameLine('\xC7', '\xC4', '\xC2', '\xB6'));
+  kit::Say(k_, 4, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
+  kit::Say(k_, 5, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
+  kit::Say(k_, 6, 1, FrameLine('\xC7', '\xC4', '\xC5', '\xB6'));
   for (int row = kFirstWindowRow; row < kFirstWindowRow + kWindowRows; ++row)
-    Say(row, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  Say(20, 1, FrameLine('\xC8', '\xCD', '\xCF', '\xBC'));
+    kit::Say(k_, row, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
+  kit::Say(k_, 20, 1, FrameLine('\xC8', '\xCD', '\xCF', '\xBC'));
 
   const std::string title = account_.title.substr(0, kTitleRoom);
   Slot(kTitle);
-  Say(2, 40 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
-      title + "   ");
+  kit::Say(k_, 2, 40 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
+           title + "   ");
   for (const Label& l : kHeads) {
     Slot(l.slot);
-    Say(l.row, l.column, l.text);
+    kit::Say(k_, l.row, l.column, l.text);
   }
   DrawFreeMemory();
 
   kit::SetColour(k_, 7, 0);
-  Say(25, 2, "tavorilo ");
+  kit::Say(k_, 25, 2, "tavorilo ");
   Slot(kPrompt);
   kit::PutText(k_, "PLUS ");
   Slot(kTrademark);
@@ -93,7 +89,8 @@ void Checkbook::DrawMainScreen() {
 
 void Checkbook::DrawFreeMemory() {
   Slot(kKey);
-  Say(4, 23, "Free Memory " + kit::NumberText(static_cast<double>(kit::FreeMemory(k_))) + " ");
+  kit::Say(k_, 4, 23,
+           "Free Memory " + kit::NumberText(static_cast<double>(kit::FreeMemory(k_))) + " ");
 }
 
 void Checkbook::DrawRow(int i, bool highlight) {
@@ -104,13 +101,13 @@ void Checkbook::DrawRow(int i, bool highlight) {
       kit::SetColour(k_, 0, 7);
     else
       kit::SetColour(k_, 7, 0);
-    Say(row, 2, TextOf(r.type));
-    Say(row, 11, TextOf(r.date));
-    Say(row, 20, TextOf(r.memo));
-    Say(row, 47, TextOf(r.category));
-    Say(row, 57, std::string(1, r.cleared));
-    Say(row, 58, FigureText(r.amount, kAmountPicture));
-    Say(row, 70, FigureText(r.balance, kBalancePicture));
+    kit::Say(k_, row, 2, TextOf(r.type));
+    kit::Say(k_, row, 11, TextOf(r.date));
+    kit::Say(k_, row, 20, TextOf(r.memo));
+    kit::Say(k_, row, 47, TextOf(r.category));
+    kit::Say(k_, row, 57, std::string(1, r.cleared));
+    kit::Say(k_, row, 58, FigureText(r.amount, kAmountPicture));
+    kit::Say(k_, row, 70, FigureText(r.balance, kBalancePicture));
     return;
   }
   if (i == window_.loaded + 1) {
@@ -118,14 +115,14 @@ void Checkbook::DrawRow(int i, bool highlight) {
       kit::SetColour(k_, 0, 7);
     else
       kit::SetColour(k_, 7, 0);
-    Say(row, 20, "     (bottom of file)     ");
+    kit::Say(k_, row, 20, "     (bottom of file)     ");
   } else {
     Slot(kFiller);
-    Say(row, 20, std::string(26, '\xB1'));
+    kit::Say(k_, row, 20, std::string(26, '\xB1'));
   }
   Slot(kFiller);
   for (const auto& [column, width] : kShading)
-    Say(row, column, std::string(static_cast<std::size_t>(width), '\xB0'));
+    kit::Say(k_, row, column, std::string(static_cast<std::size_t>(width), '\xB0'));
 }
 
 void Checkbook::DrawRows() {
@@ -140,27 +137,27 @@ void Checkbook::MoveHighlight(int j) {
 
 void Checkbook::PutBalance(int i) {
   kit::SetColour(k_, 7, 0);
-  Say(kFirstWindowRow + i - 1, 70, FigureText(window_.Row(i).balance, kBalancePicture));
+  kit::Say(k_, kFirstWindowRow + i - 1, 70, FigureText(window_.Row(i).balance, kBalancePicture));
 }
 
 void Checkbook::DrawHelp() {
   Slot(kFiller);
-  Say(21, 1, "\xDA" + std::string(78, '\xC4') + "\xBF");
-  Say(22, 1, "\xB3" + std::string(78, ' ') + "\xB3");
-  Say(23, 1, "\xB3" + std::string(78, ' ') + "\xB3");
-  Say(24, 1, "\xC0" + std::string(78, '\xC4') + "\xD9");
+  kit::Say(k_, 21, 1, "\xDA" + std::string(78, '\xC4') + "\xBF");
+  kit::Say(k_, 22, 1, "\xB3" + std::string(78, ' ') + "\xB3");
+  kit::Say(k_, 23, 1, "\xB3" + std::string(78, ' ') + "\xB3");
+  kit::Say(k_, 24, 1, "\xC0" + std::string(78, '\xC4') + "\xD9");
   kit::SetColour(k_, 7, 0);
-  Say(22, 4, "Change current line:  <Up>  <Down>  <PgUp>  <PgDn>");
+  kit::Say(k_, 22, 4, "Change current line:  <Up>  <Down>  <PgUp>  <PgDn>");
   kit::DrawCommands(k_, kMoveKeys, {7, 0, scheme_[kLabel], 0});
   kit::SetColour(k_, 7, 0);
-  Say(23, 4, "Command options: (C)hange (I)nsert (D)elete (B)alance C(a)tegory (ESC)");
+  kit::Say(k_, 23, 4, "Command options: (C)hange (I)nsert (D)elete (B)alance C(a)tegory (ESC)");
   kit::DrawCommands(k_, kCommandKeys, {7, 0, scheme_[kKey], 0});
   kit::SetColour(k_, scheme_[kFrame], scheme_[kFiller]);
 }
 
 void Checkbook::ClearHelp() {
-  Say(22, 4, std::string(72, ' '));
-  Say(23, 4, std::string(72, ' '));
+  kit::Say(k_, 22, 4, std::string(72, ' '));
+  kit::Say(k_, 23, 4, std::string(72, ' '));
   kit::Locate(k_, 22, 4);
 }
 

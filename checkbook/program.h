@@ -68,7 +68,6 @@ class Checkbook {
   void MoveHighlight(int j);
   void PutBalance(int i);
   void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
-  void Say(int row, int column, std::string_view text);
 
   // command_loop.cpp
   enum class Next { kStay, kLeave };

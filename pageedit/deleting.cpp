@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Options 2 and 6: delete one entry (its slot becomes free), or the whole page file.
 #include "kit/console/screen.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "pageedit/program.h"
 
@@ -36,7 +37,7 @@ void PageEditor::DeleteEntry() {
   for (int background = 1; background <= kFlashColours; ++background) {
     Colour(0, background);
     kit::ClearWindow(k_);
-    Say(12, 39, "ZAP");
+    kit::Say(k_, 12, 39, "ZAP");
   }
 }
 
@@ -44,7 +45,7 @@ void PageEditor::DeletePage() {
   kit::WaitForRelease(k_);
   TitleDialogBox();
   Plain();
-  Say(15, 20, "Delete " + page_title_ + " Page ");
+  kit::Say(k_, 15, 20, "Delete " + page_title_ + " Page ");
   const int key = scheme_[kKeyNameSlot];
   SayPieces(15, 55, {{"(", 7}, {"Yes", key}, {"/", 7}, {"No", key}, {") ?", 7}});
   StatusBar(2, "You are about to delete this entire applications page.  Press ESC to Abort.");

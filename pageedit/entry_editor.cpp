@@ -6,6 +6,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/editfield/editfield.h"
 #include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
@@ -130,10 +131,12 @@ void RefitFields(Entry& e) {
 void PageEditor::DrawEntryForm() {
   Shadow(8, 4, 22, 79, scheme_[kShadowSlot]);
   Colour(scheme_[kStatusSlot]);
-  Say(7, 2, std::string(1, kFrameTopLeft) + std::string(74, kFrameHorizontal) + kFrameTopRight);
+  kit::Say(k_, 7, 2,
+           std::string(1, kFrameTopLeft) + std::string(74, kFrameHorizontal) + kFrameTopRight);
   for (int row = 8; row <= 20; ++row)
-    Say(row, 2, std::string(1, kFrameVertical) + std::string(74, ' ') + kFrameVertical);
-  Say(21, 2,
+    kit::Say(k_, row, 2, std::string(1, kFrameVertical) + std::string(74, ' ') + kFrameVertical);
+  kit::Say(
+      k_, 21, 2,
       std::string(1, kFrameBottomLeft) + std::string(74, kFrameHorizontal) + kFrameBottomRight);
   for (const Field& f : kFields) {
     SayPieces(f.row, kLabelColumn, {{f.label, 7}});
@@ -141,14 +144,14 @@ void PageEditor::DrawEntryForm() {
     SayPieces(f.row, f.column, {{std::string(f.width, ' '), 0, 7}, {"<", 7}});
   }
   Colour(0, 7);
-  Say(kFields[kPasswordWanted].row, kFields[kPasswordWanted].column, "N");
-  Say(kFields[kFastLoad].row, kFields[kFastLoad].column, "Y");
-  Say(kFields[kParameters].row, kFields[kParameters].column, "N");
+  kit::Say(k_, kFields[kPasswordWanted].row, kFields[kPasswordWanted].column, "N");
+  kit::Say(k_, kFields[kFastLoad].row, kFields[kFastLoad].column, "Y");
+  kit::Say(k_, kFields[kParameters].row, kFields[kParameters].column, "N");
 }
 
 void PageEditor::PrepareEntry(Entry& e) {
   Plain();
-  for (int row = 17; row <= 19; ++row) Say(row, 19, std::string(44, ' '));
+  for (int row = 17; row <= 19; ++row) kit::Say(k_, row, 19, std::string(44, ' '));
   e.title = Fit(e.title, kTitleWidth);
   // An empty stored drive shows as a blank, so the blank-drive rule applies at save.
   e.drive = Fit(e.drive.substr(0, 1), 1);
@@ -167,7 +170,8 @@ void PageEditor::PrepareEntry(Entry& e) {
 
 void PageEditor::ShowFields(Entry& e) {
   Colour(0, 7);
-  for (int i = 0; i < kFieldCount; ++i) Say(kFields[i].row, kFields[i].column, FieldText(e, i));
+  for (int i = 0; i < kFieldCount; ++i)
+    kit::Say(k_, kFields[i].row, kFields[i].column, FieldText(e, i));
 }
 
 int PageEditor::PickEntry(std::initializer_list<Piece> operation) {
@@ -228,7 +232,7 @@ void PageEditor::EditEntries() {
       // Only a drive letter goes into the drive field.
       text = before;
       Colour(0, 7);
-      Say(f.row, f.column, text);
+      kit::Say(k_, f.row, f.column, text);
       kit::Beep(k_);
       continue;
     }
@@ -246,7 +250,7 @@ void PageEditor::EditEntries() {
       if (field == kFastLoad) text = c == 'N' ? "N" : "Y";
       if (field == kParameters) text = c == 'Y' ? "Y" : "N";
       Colour(0, 7);
-      Say(f.row, f.column, text);
+      kit::Say(k_, f.row, f.column, text);
     }
     if (exit == code::kEsc) {
       kit::MouseHide(k_);

@@ -5,6 +5,7 @@
 
 #include "kit/console/screen.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "pageedit/program.h"
 
@@ -52,10 +53,11 @@ void PageEditor::DrawListing() {
   kit::SetTextWindow(k_, 1, 25);
   Slot(kKeyNameSlot);
   kit::ClearWindow(k_);
-  Say(1, 1, std::string(1, '\xC9') + std::string(78, '\xCD') + '\xBB');
-  for (std::size_t i = 0; i < kHeader.size(); ++i) Say(2 + static_cast<int>(i), 1, kHeader[i]);
+  kit::Say(k_, 1, 1, std::string(1, '\xC9') + std::string(78, '\xCD') + '\xBB');
+  for (std::size_t i = 0; i < kHeader.size(); ++i)
+    kit::Say(k_, 2 + static_cast<int>(i), 1, kHeader[i]);
   Colour(0, 7);
-  for (int n = 1; n <= kEntries; ++n) Say(kFirstEntryRow + n - 1, 1, ListingRow(n, At(n)));
+  for (int n = 1; n <= kEntries; ++n) kit::Say(k_, kFirstEntryRow + n - 1, 1, ListingRow(n, At(n)));
 }
 
 void PageEditor::ListEntries() {
@@ -82,7 +84,7 @@ void PageEditor::ListEntries() {
 }
 
 void PageEditor::SortEntries() {
-  Say(25, 3, "Sorting.    Please Wait !                       ");
+  kit::Say(k_, 25, 3, "Sorting.    Please Wait !                       ");
   const auto placeholder = [](Entry& e) {
     if (e.title.empty()) e.title = std::string(1, kSortPlaceholder);
   };

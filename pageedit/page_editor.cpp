@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kit/console/screen.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "pageedit/program.h"
 
@@ -64,7 +65,7 @@ void PageEditor::MainLoop() {
       kit::MouseShow(k_);
       kit::WaitForRelease(k_);
       Slot(kChosenSlot);
-      Say(choice.row, kPointerColumn, std::string(1, kPointerRight));
+      kit::Say(k_, choice.row, kPointerColumn, std::string(1, kPointerRight));
       acted = RunOption(choice.item);
     } while (choice.item != 0 && !acted);
     if (choice.item == 0) return;

@@ -88,7 +88,6 @@ class PageEditor {
   };
   MenuChoice MenuBox(const std::vector<std::string_view>& items, std::string_view title,
                      int first_row, int column);
-  void Say(int row, int column, std::string_view text);
   void SayPieces(int row, int column, std::initializer_list<Piece> pieces);
   void Colour(int foreground, int background = 0) { kit::SetColour(k_, foreground, background); }
   void Slot(int slot) { Colour(scheme_[slot]); }

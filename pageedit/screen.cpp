@@ -5,6 +5,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/numbers.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
 #include "pageedit/program.h"
@@ -20,10 +21,6 @@ constexpr char kLightShade = '\xB0', kPointerRight = '\x10', kPointerLeft = '\x1
 constexpr int kStatusRow = 25, kRuleRow = 24;
 constexpr int kNoItem = -1;
 
-std::string Repeat(char c, std::size_t n) {
-  return std::string(n, c);
-}
-
 // Halves go to the even neighbour, as the menu's centring does.
 int Centred(int column, std::size_t width, std::size_t length) {
   return static_cast<int>(kit::RoundHalfEven(column + static_cast<double>(width) / 2 -
@@ -31,11 +28,6 @@ int Centred(int column, std::size_t width, std::size_t length) {
 }
 
 }  // namespace
-
-void PageEditor::Say(int row, int column, std::string_view text) {
-  kit::Locate(k_, row, column);
-  kit::PutText(k_, text);
-}
 
 void PageEditor::SayPieces(int row, int column, std::initializer_list<Piece> pieces) {
   kit::Locate(k_, row, column);
@@ -47,21 +39,23 @@ void PageEditor::SayPieces(int row, int column, std::initializer_list<Piece> pie
 
 void PageEditor::ClearStatusBar() {
   Colour(0, scheme_[kStatusSlot]);
-  Say(kStatusRow, 1, std::string(80, ' '));
+  kit::Say(k_, kStatusRow, 1, std::string(80, ' '));
 }
 
 void PageEditor::StatusBar(int column, std::string_view text) {
   ClearStatusBar();
-  Say(kStatusRow, column, text);
+  kit::Say(k_, kStatusRow, column, text);
 }
 
 void PageEditor::DialogBox(int top, int column, int width, int colour) {
   const std::size_t w = static_cast<std::size_t>(width);
   Colour(colour);
-  Say(top, column, std::string(" ") + kTopLeft + Repeat(kHorizontal, w) + kTopRight + " ");
-  Say(top + 1, column, std::string(" ") + kVertical + Repeat(' ', w) + kVertical + " ");
-  Say(top + 2, column,
-      std::string(" ") + kBottomLeft + Repeat(kHorizontal, w) + kBottomRight + " ");
+  kit::Say(k_, top, column,
+           std::string(" ") + kTopLeft + kit::Repeat(kHorizontal, w) + kTopRight + " ");
+  kit::Say(k_, top + 1, column,
+           std::string(" ") + kVertical + kit::Repeat(' ', w) + kVertical + " ");
+  kit::Say(k_, top + 2, column,
+           std::string(" ") + kBottomLeft + kit::Repeat(kHorizontal, w) + kBottomRight + " ");
 }
 
 void PageEditor::Shadow(int top, int left, int bottom, int right, int attribute) {
@@ -77,12 +71,13 @@ std::string PageEditor::WaitUpperKey(std::initializer_list<HotSpot> spots) {
 void PageEditor::DrawFrame() {
   kit::SetTextWindow(k_, 1, 25);
   Slot(kBackgroundSlot);
-  for (int row = 1; row <= 23; ++row) Say(row, 1, Repeat(kLightShade, 80));
+  for (int row = 1; row <= 23; ++row) kit::Say(k_, row, 1, kit::Repeat(kLightShade, 80));
   Shadow(3, 5, 5, 78, scheme_[kShadowSlot]);
   Colour(scheme_[kBoxSlot]);
-  Say(2, 3, std::string(" ") + kTopLeft + Repeat(kHorizontal, 70) + kTopRight + " ");
-  Say(3, 3, std::string(" ") + kVertical + Repeat(' ', 70) + kVertical + " ");
-  Say(4, 3, std::string(" ") + kBottomLeft + Repeat(kHorizontal, 70) + kBottomRight + " ");
+  kit::Say(k_, 2, 3, std::string(" ") + kTopLeft + kit::Repeat(kHorizontal, 70) + kTopRight + " ");
+  kit::Say(k_, 3, 3, std::string(" ") + kVertical + kit::Repeat(' ', 70) + kVertical + " ");
+  kit::Say(k_, 4, 3,
+           std::string(" ") + kBottomLeft + kit::Repeat(kHorizontal, 70) + kBottomRight + " ");
   SayPieces(3, 12,
             {{"tavorilo ", 7},
              {"PLUS ", scheme_[kTitleSlot]},
@@ -92,7 +87,7 @@ void PageEditor::DrawFrame() {
              {page_title_, scheme_[kTitleSlot]},
              {" Page.", 7}});
   Slot(kKeySlot);
-  Say(kRuleRow, 1, Repeat('-', 80));
+  kit::Say(k_, kRuleRow, 1, kit::Repeat('-', 80));
   ClearStatusBar();
 }
 
@@ -108,13 +103,13 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
   const std::string side_right = std::string("  ") + kVertical + " ";
   const auto line = [&](int row, char left, char fill, char right) {
     Colour(frame);
-    Say(row, c - 3,
-        std::string(" ") + left + Repeat(fill, 2) + Repeat(fill, w) + Repeat(fill, 2) + right +
-            " ");
+    kit::Say(k_, row, c - 3,
+             std::string(" ") + left + kit::Repeat(fill, 2) + kit::Repeat(fill, w) +
+                 kit::Repeat(fill, 2) + right + " ");
   };
   const auto blank = [&](int row) {
     Colour(frame);
-    Say(row, c - 3, side + Repeat(' ', w) + side_right);
+    kit::Say(k_, row, c - 3, side + kit::Repeat(' ', w) + side_right);
   };
   line(r - 3, kTopLeft, kHorizontal, kTopRight);
   blank(r - 2);
@@ -126,7 +121,7 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
   blank(r + n + 1);
   line(r + n + 2, kBottomLeft, kHorizontal, kBottomRight);
   Slot(kKeySlot);
-  Say(r - 2, Centred(c, w, title.size()), title);
+  kit::Say(k_, r - 2, Centred(c, w, title.size()), title);
   const int quit_row = r + n + 1;
   kit::DrawLabel(k_, quit_row, Centred(c, w, 10), "(ESC)  Quit", {7, 0, scheme_[kKeyNameSlot], 0});
   if (kit::MousePresent(k_)) kit::WaitForRelease(k_);
@@ -154,9 +149,9 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
     int code = static_cast<unsigned char>(key.back());
     kit::MouseHide(k_);
     Plain();
-    Say(h, c - 1, "  ");
+    kit::Say(k_, h, c - 1, "  ");
     kit::PutText(k_, item);
-    Say(h, c + wide + 1, "  ");
+    kit::Say(k_, h, c + wide + 1, "  ");
     kit::MouseShow(k_);
     if (pressed) {
       h = kit::CellAtPixel(mouse.x_px, mouse.y_px).row;

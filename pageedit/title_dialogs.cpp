@@ -2,6 +2,7 @@
 // The title of a new page, option 4 (change the title) and option 7 (the page password).
 #include "kit/console/screen.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "kit/editfield/editfield.h"
 #include "kit/editline/editline.h"
 #include "kit/editline/exit_codes.h"
@@ -67,7 +68,7 @@ void PageEditor::ChangeTitle() {
 void PageEditor::PagePassword() {
   TitleDialogBox();
   Plain();
-  Say(15, 21, "Password Protect This Page  (Yes/No) ?");
+  kit::Say(k_, 15, 21, "Password Protect This Page  (Yes/No) ?");
   std::string answer;
   while (answer != "Y" && answer != "N")
     answer = WaitUpperKey({{15, 50, "Yes", {'Y', 0}}, {15, 54, "No", {'N', 0}}});

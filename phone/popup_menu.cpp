@@ -3,6 +3,8 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/program.h"
 
@@ -14,22 +16,23 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
   const int n = static_cast<int>(items.size());
   Plain();
   Slot(kTitle);
-  Say(top - 2,
+  kit::Say(
+      k_, top - 2,
       column + w / 2 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
       title);
   const std::string rule(static_cast<std::size_t>(w + 1), '\xCD');
   Slot(kFrame);
-  Say(top - 1, column - 3, "\xC9\xCD\xCD" + rule + "\xCD\xCD\xBB");
+  kit::Say(k_, top - 1, column - 3, "\xC9\xCD\xCD" + rule + "\xCD\xCD\xBB");
   for (int i = 0; i < n; ++i) {
     Slot(kFrame);
-    Say(top + i, column - 3, "\xBA");
+    kit::Say(k_, top + i, column - 3, "\xBA");
     Plain();
-    kit::PutText(k_, std::string(1, kTrack) + "  ");
+    kit::PutText(k_, std::string(1, kit::glyph::kLightShade) + "  ");
     kit::PutText(k_, items[static_cast<std::size_t>(i)]);
     Slot(kFrame);
     kit::PutText(k_, "  \xBA");
   }
-  Say(top + n, column - 3, "\xC8\xCD\xCD" + rule + "\xCD\xCD\xBC");
+  kit::Say(k_, top + n, column - 3, "\xC8\xCD\xCD" + rule + "\xCD\xCD\xBC");
 
   const bool mouse = kit::MousePresent(k_);
   kit::MouseShow(k_);
@@ -39,11 +42,11 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
   for (;;) {
     const std::string_view item = items[static_cast<std::size_t>(current - top)];
     Slot(kTitle);
-    Say(current, column, std::string(1, kPointerRight));
+    kit::Say(k_, current, column, std::string(1, kit::glyph::kPointerRight));
     Inverse();
     kit::PutText(k_, item);
     Slot(kTitle);
-    Say(current, column + w + 1, std::string(1, kPointerLeft));
+    kit::Say(k_, current, column + w + 1, std::string(1, kit::glyph::kPointerLeft));
 
     std::string key;
     kit::MousePixels click;
@@ -57,9 +60,9 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
     const unsigned char code = static_cast<unsigned char>(key.back());
 
     Plain();
-    Say(current, column - 1, "  ");
+    kit::Say(k_, current, column - 1, "  ");
     kit::PutText(k_, item);
-    Say(current, column + w + 1, "  ");
+    kit::Say(k_, current, column + w + 1, "  ");
     if (mouse && click.buttons == 1) current = kit::CellAtPixel(click.x_px, click.y_px).row;
     if (code == pc::key::kEsc.ch || code == pc::key::kEnter.ch) {
       escaped = code == pc::key::kEsc.ch;

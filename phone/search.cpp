@@ -7,6 +7,8 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/matching.h"
 #include "phone/program.h"
@@ -14,7 +16,7 @@
 namespace phone {
 namespace {
 
-constexpr char kInputBlock = '\xB2';
+constexpr char kInputBlock = kit::glyph::kDarkShade;
 const std::string kUp = kit::KeyText(pc::key::kUp), kDown = kit::KeyText(pc::key::kDown);
 
 struct CriterionField {
@@ -55,20 +57,20 @@ std::string Padded(std::string_view text, int width) {
 void PhoneBook::DrawSearchForm() {
   for (int row = kFirstRow; row <= kLastRow; ++row) {
     Plain();
-    Say(row, 22, std::string(1, kTrack));
+    kit::Say(k_, row, 22, std::string(1, kit::glyph::kLightShade));
   }
   for (const CriterionField& f : kForm) {
     Plain();
-    Say(f.row, 23, f.label);
+    kit::Say(k_, f.row, 23, f.label);
     Inverse();
-    Say(f.row, 33, std::string(static_cast<std::size_t>(f.width), ' '));
+    kit::Say(k_, f.row, 33, std::string(static_cast<std::size_t>(f.width), ' '));
   }
   Slot(kKey);
-  Say(kContinueRow, 23, "  Continue:");
+  kit::Say(k_, kContinueRow, 23, "  Continue:");
   Plain();
   kit::PutText(k_, " (View List or Print)");
   Slot(kQuitLabel);
-  Say(kQuitRow, 23, "  Quit:");
+  kit::Say(k_, kQuitRow, 23, "  Quit:");
   Plain();
   kit::PutText(k_, " (Return to Edit Screen)");
 }
@@ -77,14 +79,14 @@ void PhoneBook::LocateOrPrint(bool print) {
   const bool mouse = kit::MousePresent(k_);
   Inverse();
   if (!mouse) {
-    Say(kFirstRow, 22, std::string(1, kTrack));
+    kit::Say(k_, kFirstRow, 22, std::string(1, kit::glyph::kLightShade));
     Slot(kTitle);
-    kit::PutText(k_, std::string(1, kPointerRight));
+    kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
   }
   for (std::size_t i = 0; i < criteria_.size(); ++i) {
     criteria_[i] = "?";
     Inverse();
-    Say(kForm[i].row, 34, "?");
+    kit::Say(k_, kForm[i].row, 34, "?");
   }
   if (mouse) {
     kit::MouseShow(k_);
@@ -104,11 +106,11 @@ void PhoneBook::LocateOrPrint(bool print) {
         kit::MouseMoveTo(k_, x_px, y_px);
       } else {
         Plain();
-        Say(pointer_row, 22, std::string(1, kTrack));
+        kit::Say(k_, pointer_row, 22, std::string(1, kit::glyph::kLightShade));
         Inverse();
-        Say(next, 22, std::string(1, kTrack));
+        kit::Say(k_, next, 22, std::string(1, kit::glyph::kLightShade));
         Slot(kTitle);
-        kit::PutText(k_, std::string(1, kPointerRight));
+        kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
       }
       pointer_row = next;
     }
@@ -120,8 +122,8 @@ void PhoneBook::LocateOrPrint(bool print) {
     }
     if (pointer_row != marked_row) {
       Slot(kTitle);
-      if (marked_row != 0) Say(marked_row, 23, " ");
-      Say(pointer_row, 23, std::string(1, kPointerRight));
+      if (marked_row != 0) kit::Say(k_, marked_row, 23, " ");
+      kit::Say(k_, pointer_row, 23, std::string(1, kit::glyph::kPointerRight));
       marked_row = pointer_row;
     }
     if (key != "\r" && buttons != 1) continue;
@@ -133,7 +135,7 @@ void PhoneBook::LocateOrPrint(bool print) {
       InputCriterion(criteria_[i], 33, kForm[i].width, kForm[i].mode);
       if (criteria_[i].empty()) {
         criteria_[i] = "?";
-        Say(pointer_row, 34, "?");
+        kit::Say(k_, pointer_row, 34, "?");
       }
       Plain();
     }
@@ -161,11 +163,11 @@ void PhoneBook::LocateOrPrint(bool print) {
 void PhoneBook::InputCriterion(std::string& text, int column, int width, int mode) {
   const int row = kit::CursorRow(k_);
   for (;;) {
-    Say(row, column, Padded(text, width));
+    kit::Say(k_, row, column, Padded(text, width));
     // The block marks where the next character goes, inside the field.
     if (static_cast<int>(text.size()) < width) {
       Slot(kCriterionBlock);
-      Say(row, column + static_cast<int>(text.size()), std::string(1, kInputBlock));
+      kit::Say(k_, row, column + static_cast<int>(text.size()), std::string(1, kInputBlock));
     }
     Slot(kHeading);
     std::string key;
@@ -174,7 +176,7 @@ void PhoneBook::InputCriterion(std::string& text, int column, int width, int mod
     const char c = key[0];
     if (c == '\r') {
       Inverse();
-      Say(row, column, Padded(text, width));
+      kit::Say(k_, row, column, Padded(text, width));
       return;
     }
     if (c == '\b') {
@@ -195,9 +197,9 @@ void PhoneBook::InputCriterion(std::string& text, int column, int width, int mod
 void PhoneBook::DrawSearchHead() {
   Plain();
   kit::ClearWindow(k_);
-  DrawBox(1, 1, 4, 80);
+  kit::DrawBox(k_, 1, 1, 4, 80, kit::BoxLines::kDouble);
   Slot(kTitle);
-  Say(2, 66, "Search List");
+  kit::Say(k_, 2, 66, "Search List");
   kit::PutLine(k_);
   PutTableLine(3, 'T', 7);
   PutTableLine(4, 'H', 7);
@@ -246,7 +248,7 @@ void PhoneBook::SearchList() {
   });
   PutTableLine(kit::CursorRow(k_), 'B', 7);
   Slot(kWarning);
-  Say(2, 5, "End of List     ");
+  kit::Say(k_, 2, 5, "End of List     ");
   WaitToContinue();
   k_.Files().CloseAll();
   for (std::string& c : criteria_) c.clear();
