@@ -62,11 +62,11 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
     ShowNote(line, notes);
     shown = true;
     kit::PutLine(k_);
-    PutPieces({{"Press <", kPlain},
-               {"ENTER", kHighlight},
-               {"> for next match or (", kPlain},
-               {"ESC", kEmphasis},
-               {") to Quit.", kPlain}});
+    kit::PutRuns(k_, {{"Press <"},
+                      {"ENTER", {scheme_[kHighlight]}},
+                      {"> for next match or ("},
+                      {"ESC", {scheme_[kEmphasis]}},
+                      {") to Quit."}});
     if (WaitForKey() == "\x1B") break;
   }
 }
@@ -85,13 +85,13 @@ void NotePad::BrowseAllNotes() {
       const bool header = IsNoteHeader(line);
       if (header) ShowNote(line, notes);
       kit::PutLine(k_);
-      PutPieces({{"Press <", kPlain},
-                 {"ENTER", kHighlight},
-                 {"> for next match, (", kPlain},
-                 {"ESC", kEmphasis},
-                 {") to Quit or (", kPlain},
-                 {"D", kEmphasis},
-                 {")elete.", kPlain}});
+      kit::PutRuns(k_, {{"Press <"},
+                        {"ENTER", {scheme_[kHighlight]}},
+                        {"> for next match, ("},
+                        {"ESC", {scheme_[kEmphasis]}},
+                        {") to Quit or ("},
+                        {"D", {scheme_[kEmphasis]}},
+                        {")elete."}});
       const std::string key = kit::UpperAscii(WaitForKey());
       if (key == "\x1B") break;
       if (key == "D") {

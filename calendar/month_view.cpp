@@ -9,17 +9,14 @@
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/draw/box_glyphs.h"
 #include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 
 namespace calendar {
 namespace {
 
-// CP437 frame characters.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9',
-               kHorizontal = '\xC4', kVertical = '\xB3', kTeeLeft = '\xC3', kTeeRight = '\xB4';
-constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
-               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA';
+using namespace kit::glyph;
 
 constexpr int kBlinkingWhite = 31;
 constexpr int kIndicatorRow = kTopBarRow, kIndicatorColumn = 14;
@@ -31,16 +28,6 @@ std::string DayDigits(int day) {
 }
 
 }  // namespace
-
-void NotePad::PutPieces(std::initializer_list<Piece> pieces) {
-  for (const Piece& p : pieces) {
-    if (p.slot == kPlain)
-      Plain();
-    else
-      Slot(p.slot);
-    kit::PutText(k_, p.text);
-  }
-}
 
 void NotePad::FullDraw() {
   DrawFrame();
@@ -69,10 +56,7 @@ void NotePad::DrawFrame() {
   kit::PutText(k_, frame);
 
   Slot(kBox);
-  kit::Say(k_, 5, 6, kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, 68) + kDoubleTopRight);
-  for (int row = 6; row <= 13; ++row)
-    kit::Say(k_, row, 6, kDoubleVertical + kit::Repeat(' ', 68) + kDoubleVertical);
-  kit::Say(k_, 14, 6, kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, 68) + kDoubleBottomRight);
+  kit::DrawBox(k_, 5, 6, 14, 75, kit::BoxLines::kDouble);
   for (int row = 6; row <= 13; ++row) kit::Say(k_, row, 40, std::string(1, kVertical));
 
   for (const HotWord& w : kHotWords) {

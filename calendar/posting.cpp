@@ -14,8 +14,6 @@
 namespace calendar {
 namespace {
 
-constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
-               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA';
 constexpr int kEditRow = 18, kEditColumn = 3, kEditWidth = 76;
 constexpr int kHelpRow = 24;
 constexpr int kEditAttribute = 0x70;
@@ -24,19 +22,16 @@ constexpr int kEditAttribute = 0x70;
 
 void NotePad::DrawPostingBox(const std::string& date_text) {
   kit::Locate(k_, 16, 4);
-  PutPieces({{"Posting a note for ", kPlain},
-             {date_text, kHighlight},
-             {"         Blank lines will be ignored.", kPlain}});
+  kit::PutRuns(k_, {{"Posting a note for "},
+                    {date_text, {scheme_[kHighlight]}},
+                    {"         Blank lines will be ignored."}});
   kit::PutLine(k_);
   Slot(kBox);
-  kit::Say(k_, 17, 1, kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
-  for (int row = kEditRow; row < kEditRow + kNoteLines; ++row)
-    kit::Say(k_, row, 1, kDoubleVertical + kit::Repeat(' ', 78) + kDoubleVertical);
-  kit::Say(k_, 23, 1, kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, 78) + kDoubleBottomRight);
+  kit::DrawBox(k_, 17, 1, kEditRow + kNoteLines, 80, kit::BoxLines::kDouble);
   kit::Locate(k_, kHelpRow, 15);
-  PutPieces({{"Enter up to five lines.  Press (", kPlain},
-             {"ESC", kEmphasis},
-             {") when finished.", kPlain}});
+  kit::PutRuns(
+      k_,
+      {{"Enter up to five lines.  Press ("}, {"ESC", {scheme_[kEmphasis]}}, {") when finished."}});
   kit::PutLine(k_);
 }
 
@@ -71,8 +66,8 @@ void NotePad::PostNote(const std::string& date_text) {
 
   if (edit_area_.last_line > 0) {
     kit::Locate(k_, kHelpRow, 34);
-    PutPieces(
-        {{"Save (", kPlain}, {"Y", kEmphasis}, {"/", kPlain}, {"N", kEmphasis}, {") ?", kPlain}});
+    kit::PutRuns(
+        k_, {{"Save ("}, {"Y", {scheme_[kEmphasis]}}, {"/"}, {"N", {scheme_[kEmphasis]}}, {") ?"}});
     std::string answer;
     while (answer != "Y" && answer != "N") answer = kit::UpperAscii(kit::WaitKey(k_));
     if (answer == "Y") AppendNote(k_, date_text, std::span(lines).subspan(1));

@@ -47,12 +47,6 @@ class NotePad {
   void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
   void Plain() { kit::SetColour(k_, 7, 0); }
   void Inverse() { kit::SetColour(k_, 0, 7); }
-  // Texts printed one after the other, each in its slot (kPlain: 7 on 0).
-  struct Piece {
-    std::string_view text;
-    int slot;
-  };
-  void PutPieces(std::initializer_list<Piece> pieces);
 
   // command_loop.cpp: keys, hot spots and moving the selected date.
   Next CommandLoop();

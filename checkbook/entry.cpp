@@ -11,11 +11,14 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
 #include "kit/draw/draw.h"
 #include "kit/region/region.h"
 
 namespace checkbook {
 namespace {
+
+using namespace kit::glyph;
 
 struct TransactionType {
   char letter;
@@ -23,12 +26,11 @@ struct TransactionType {
   std::string_view stored;  // empty for a check: "C #" and its number
   int menu_row;
 };
-constexpr std::array<TransactionType, 5> kTypes{
-    {{'A', "> Check              \xB3", "", 8},
-     {'B', "> Withdrawal         \xB3", "Withdraw", 9},
-     {'C', "> Fee    assessed    \xB3", "Acct.Fee", 10},
-     {'D', "> Deposit            \xB3", "Deposit ", 12},
-     {'E', "> Interest earned    \xB3", "Interest", 13}}};
+constexpr std::array<TransactionType, 5> kTypes{{{'A', "> Check              ", "", 8},
+                                                 {'B', "> Withdrawal         ", "Withdraw", 9},
+                                                 {'C', "> Fee    assessed    ", "Acct.Fee", 10},
+                                                 {'D', "> Deposit            ", "Deposit ", 12},
+                                                 {'E', "> Interest earned    ", "Interest", 13}}};
 
 // Room for each echo inside the prompt line.
 constexpr std::size_t kCheckRoom = 5, kMemoRoom = 25, kAmountRoom = 15;
@@ -104,13 +106,16 @@ void Checkbook::MenuLine(int row, int column, std::string_view before, std::stri
 
 char Checkbook::TypeMenu() {
   SavedScreen saved(k_);
-  MenuLine(5, 20, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
-  MenuLine(6, 20, "\xB3 ", "Transaction Type ", "\xB3");
-  kit::Say(k_, 7, 17, "\xDA\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xBF");
-  kit::Say(k_, 11, 17, "\xB3" + std::string(24, ' ') + "\xB3");
+  MenuLine(5, 20, kTopLeft + kit::Repeat(kHorizontal, 18) + kTopRight, "", "");
+  MenuLine(6, 20, kVertical + std::string(" "), "Transaction Type ", std::string(1, kVertical));
+  kit::Say(k_, 7, 17,
+           kTopLeft + kit::Repeat(kHorizontal, 2) + kTeeUp + kit::Repeat(kHorizontal, 18) + kTeeUp +
+               kit::Repeat(kHorizontal, 2) + kTopRight);
+  kit::Say(k_, 11, 17, kVertical + kit::Repeat(' ', 24) + kVertical);
   for (const TransactionType& t : kTypes)
-    MenuLine(t.menu_row, 17, "\xB3  ", std::string(1, t.letter), t.menu_text);
-  kit::Say(k_, 14, 17, "\xC0" + std::string(24, '\xC4') + "\xD9");
+    MenuLine(t.menu_row, 17, kVertical + std::string("  "), std::string(1, t.letter),
+             std::string(t.menu_text) + kVertical);
+  kit::Say(k_, 14, 17, kBottomLeft + kit::Repeat(kHorizontal, 24) + kBottomRight);
   char chosen = 0;
   while (chosen < 'A' || chosen > 'E') chosen = kit::UpperAscii(kit::WaitKey(k_))[0];
   saved.Restore();
@@ -122,14 +127,16 @@ Category Checkbook::CategoryMenu(bool income) {
   const CategoryList list = LoadCategories(k_, register_.Name());
   const std::span<const Category> offered =
       income ? std::span<const Category>(list.deposit) : std::span<const Category>(list.withdraw);
-  MenuLine(2, 21, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
-  MenuLine(3, 21, "\xB3 ", "   Categories    ", "\xB3");
-  kit::Say(k_, 4, 17, "\xDA\xC4\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xC4\xBF");
+  MenuLine(2, 21, kTopLeft + kit::Repeat(kHorizontal, 18) + kTopRight, "", "");
+  MenuLine(3, 21, kVertical + std::string(" "), "   Categories    ", std::string(1, kVertical));
+  kit::Say(k_, 4, 17,
+           kTopLeft + kit::Repeat(kHorizontal, 3) + kTeeUp + kit::Repeat(kHorizontal, 18) + kTeeUp +
+               kit::Repeat(kHorizontal, 3) + kTopRight);
   const int count = static_cast<int>(offered.size());
   for (int i = 0; i < count; ++i)
-    MenuLine(5 + i, 17, "\xB3 ", std::string(1, static_cast<char>('A' + i)),
-             "> " + offered[static_cast<std::size_t>(i)].name + "\xB3");
-  kit::Say(k_, 5 + count, 17, "\xC0" + std::string(26, '\xC4') + "\xD9");
+    MenuLine(5 + i, 17, kVertical + std::string(" "), std::string(1, static_cast<char>('A' + i)),
+             "> " + offered[static_cast<std::size_t>(i)].name + kVertical);
+  kit::Say(k_, 5 + count, 17, kBottomLeft + kit::Repeat(kHorizontal, 26) + kBottomRight);
   int chosen = -1;
   while (chosen < 0) {
     const int c = kit::UpperAscii(kit::WaitKey(k_))[0] - 'A';

@@ -8,10 +8,13 @@
 #include "kit/console/commands.h"
 #include "kit/console/numbers.h"
 #include "kit/console/system.h"
+#include "kit/draw/box_glyphs.h"
 #include "kit/draw/draw.h"
 
 namespace checkbook {
 namespace {
+
+using namespace kit::glyph;
 
 constexpr std::array<int, 5> kSeparators{10, 19, 46, 56, 69};
 constexpr std::size_t kTitleRoom = 75;  // from column 2, with its three blanks, up to column 79
@@ -57,15 +60,17 @@ void Checkbook::DrawMainScreen() {
   kit::SetColour(k_, 7, 0);
   kit::ClearWindow(k_);
   Slot(kFrame);
-  kit::Say(k_, 1, 1, FrameLine('\xC9', '\xCD', '\xCD', '\xBB'));
-  kit::Say(k_, 2, 1, FrameLine('\xBA', ' ', ' ', '\xBA'));
-  kit::Say(k_, 3, 1, FrameLine('\xC7', '\xC4', '\xC2', '\xB6'));
-  kit::Say(k_, 4, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  kit::Say(k_, 5, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  kit::Say(k_, 6, 1, FrameLine('\xC7', '\xC4', '\xC5', '\xB6'));
+  kit::Say(k_, 1, 1,
+           FrameLine(kDoubleTopLeft, kDoubleHorizontal, kDoubleHorizontal, kDoubleTopRight));
+  kit::Say(k_, 2, 1, FrameLine(kDoubleVertical, ' ', ' ', kDoubleVertical));
+  kit::Say(k_, 3, 1, FrameLine(kDoubleTeeLeft, kHorizontal, kTeeDown, kDoubleTeeRight));
+  kit::Say(k_, 4, 1, FrameLine(kDoubleVertical, ' ', kVertical, kDoubleVertical));
+  kit::Say(k_, 5, 1, FrameLine(kDoubleVertical, ' ', kVertical, kDoubleVertical));
+  kit::Say(k_, 6, 1, FrameLine(kDoubleTeeLeft, kHorizontal, kCross, kDoubleTeeRight));
   for (int row = kFirstWindowRow; row < kFirstWindowRow + kWindowRows; ++row)
-    kit::Say(k_, row, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  kit::Say(k_, 20, 1, FrameLine('\xC8', '\xCD', '\xCF', '\xBC'));
+    kit::Say(k_, row, 1, FrameLine(kDoubleVertical, ' ', kVertical, kDoubleVertical));
+  kit::Say(k_, 20, 1,
+           FrameLine(kDoubleBottomLeft, kDoubleHorizontal, kDoubleTeeUp, kDoubleBottomRight));
 
   const std::string title = account_.title.substr(0, kTitleRoom);
   Slot(kTitle);
@@ -77,14 +82,7 @@ void Checkbook::DrawMainScreen() {
   }
   DrawFreeMemory();
 
-  kit::SetColour(k_, 7, 0);
-  kit::Say(k_, 25, 2, "tavorilo ");
-  Slot(kPrompt);
-  kit::PutText(k_, "PLUS ");
-  Slot(kTrademark);
-  kit::PutText(k_, "(tm) ");
-  kit::SetColour(k_, 7, 0);
-  kit::PutText(k_, "v6.0");
+  kit::PutProductLine(k_, 25, 2, {{}, {scheme_[kPrompt]}, {scheme_[kTrademark]}, true});
 }
 
 void Checkbook::DrawFreeMemory() {

@@ -6,6 +6,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
 #include "kit/draw/draw.h"
 #include "kit/editfield/editfield.h"
 #include "kit/editline/exit_codes.h"
@@ -85,8 +86,7 @@ constexpr std::string_view kPickStatus =
 constexpr std::array<HotSpot, 2> kEditSpots{
     {{3, 6, "(ESC) to Abort", pc::key::kEsc}, {3, 55, "Press <F1> to Save.", pc::key::F(1)}}};
 
-constexpr char kFrameTopLeft = '\xC9', kFrameTopRight = '\xBB', kFrameBottomLeft = '\xC8',
-               kFrameBottomRight = '\xBC', kFrameHorizontal = '\xCD', kFrameVertical = '\xBA';
+using namespace kit::glyph;
 
 // Code letter to (password wanted, fast load), and back.
 struct CodeFlags {
@@ -132,16 +132,16 @@ void PageEditor::DrawEntryForm() {
   Shadow(8, 4, 22, 79, scheme_[kShadowSlot]);
   Colour(scheme_[kStatusSlot]);
   kit::Say(k_, 7, 2,
-           std::string(1, kFrameTopLeft) + std::string(74, kFrameHorizontal) + kFrameTopRight);
+           std::string(1, kDoubleTopLeft) + std::string(74, kDoubleHorizontal) + kDoubleTopRight);
   for (int row = 8; row <= 20; ++row)
-    kit::Say(k_, row, 2, std::string(1, kFrameVertical) + std::string(74, ' ') + kFrameVertical);
+    kit::Say(k_, row, 2, std::string(1, kDoubleVertical) + std::string(74, ' ') + kDoubleVertical);
   kit::Say(
       k_, 21, 2,
-      std::string(1, kFrameBottomLeft) + std::string(74, kFrameHorizontal) + kFrameBottomRight);
+      std::string(1, kDoubleBottomLeft) + std::string(74, kDoubleHorizontal) + kDoubleBottomRight);
   for (const Field& f : kFields) {
-    SayPieces(f.row, kLabelColumn, {{f.label, 7}});
+    kit::SayRuns(k_, f.row, kLabelColumn, {{f.label, 7}});
     if (f.column > kLabelColumn + static_cast<int>(f.label.size())) kit::PutText(k_, "\\");
-    SayPieces(f.row, f.column, {{std::string(f.width, ' '), 0, 7}, {"<", 7}});
+    kit::SayRuns(k_, f.row, f.column, {{std::string(f.width, ' '), 0, 7}, {"<", 7}});
   }
   Colour(0, 7);
   kit::Say(k_, kFields[kPasswordWanted].row, kFields[kPasswordWanted].column, "N");
@@ -174,14 +174,11 @@ void PageEditor::ShowFields(Entry& e) {
     kit::Say(k_, kFields[i].row, kFields[i].column, FieldText(e, i));
 }
 
-int PageEditor::PickEntry(std::initializer_list<Piece> operation) {
+int PageEditor::PickEntry(std::initializer_list<kit::TextRun> operation) {
   DrawFrame();
   DrawEntryForm();
-  SayPieces(3, 6, {{"(", 7}, {"ESC", scheme_[kKeyNameSlot]}, {") to Abort    ", 7}});
-  for (const Piece& p : operation) {
-    Colour(p.foreground, p.background);
-    kit::PutText(k_, p.text);
-  }
+  kit::SayRuns(k_, 3, 6, {{"(", 7}, {"ESC", scheme_[kKeyNameSlot]}, {") to Abort    ", 7}});
+  kit::PutRuns(k_, operation);
   StatusBar(7, kPickStatus);
   kit::MouseShow(k_);
   const int n = ApplicationsList();
@@ -209,7 +206,8 @@ void PageEditor::EditEntries() {
     StatusBar(f.help_column, f.help);
     if (!f.hint.empty()) {
       DialogBox(16, 35, 35, scheme_[kBoxSlot]);
-      SayPieces(kHintRow, f.hint_column, {{"Press <", 7}, {"F2", scheme_[kKeySlot]}, {f.hint, 7}});
+      kit::SayRuns(k_, kHintRow, f.hint_column,
+                   {{"Press <", 7}, {"F2", scheme_[kKeySlot]}, {f.hint, 7}});
     }
     std::string& text = FieldText(e, field);
     const std::string before = text;

@@ -56,8 +56,8 @@ void PageEditor::EnterPassword(double& check, std::string& field) {
     Slot(kHeadingSlot);
     kit::PutText(k_, typed);
     const int letter = scheme_[kKeySlot];
-    SayPieces(20, 44,
-              {{"(", 7}, {"A", letter}, {")ccept or (", 7}, {"C", letter}, {")hange ?", 7}});
+    kit::SayRuns(k_, 20, 44,
+                 {{"(", 7}, {"A", letter}, {")ccept or (", 7}, {"C", letter}, {")hange ?", 7}});
     std::string answer;
     while (answer != "A" && answer != "C") {
       if (!answer.empty()) kit::Beep(k_);

@@ -14,6 +14,7 @@
 #include "kit/console/files.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
+#include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
 #include "pageedit/entry.h"
 #include "pc/machine.h"
@@ -38,13 +39,6 @@ enum Slot : int {
   kKeyNameSlot = 11,     // "ESC", "F1", "ENTER", "Yes", "No"; the listing screen
   kShadowSlot = 12,      // shadows; the applications list's frame
   kStatusSlot = 13,      // the status bar's background; dialog frames
-};
-
-// A run of text in one colour (colour values as SetColour takes them).
-struct Piece {
-  std::string_view text;
-  int foreground;
-  int background = 0;
 };
 
 // A click spot that stands for a key; the label is the on-screen text it covers.
@@ -88,7 +82,6 @@ class PageEditor {
   };
   MenuChoice MenuBox(const std::vector<std::string_view>& items, std::string_view title,
                      int first_row, int column);
-  void SayPieces(int row, int column, std::initializer_list<Piece> pieces);
   void Colour(int foreground, int background = 0) { kit::SetColour(k_, foreground, background); }
   void Slot(int slot) { Colour(scheme_[slot]); }
   void Plain() { Colour(7, 0); }
@@ -126,7 +119,7 @@ class PageEditor {
   void EditEntries();
   // Draws the form with the operation's row-3 line, picks an entry and checks its password;
   // 0 when none was picked or access was denied, else the entry, prepared on the form.
-  int PickEntry(std::initializer_list<Piece> operation);
+  int PickEntry(std::initializer_list<kit::TextRun> operation);
   void DrawEntryForm();
   void PrepareEntry(Entry& entry);
   void ShowFields(Entry& entry);

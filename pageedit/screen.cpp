@@ -5,6 +5,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/numbers.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
 #include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
@@ -13,11 +14,7 @@
 namespace pageedit {
 namespace {
 
-// Code page 437 frame characters.
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC',
-               kHorizontal = '\xCD', kVertical = '\xBA', kTeeLeft = '\xC7', kTeeRight = '\xB6',
-               kThinHorizontal = '\xC4';
-constexpr char kLightShade = '\xB0', kPointerRight = '\x10', kPointerLeft = '\x11';
+using namespace kit::glyph;
 constexpr int kStatusRow = 25, kRuleRow = 24;
 constexpr int kNoItem = -1;
 
@@ -28,14 +25,6 @@ int Centred(int column, std::size_t width, std::size_t length) {
 }
 
 }  // namespace
-
-void PageEditor::SayPieces(int row, int column, std::initializer_list<Piece> pieces) {
-  kit::Locate(k_, row, column);
-  for (const Piece& p : pieces) {
-    Colour(p.foreground, p.background);
-    kit::PutText(k_, p.text);
-  }
-}
 
 void PageEditor::ClearStatusBar() {
   Colour(0, scheme_[kStatusSlot]);
@@ -51,11 +40,13 @@ void PageEditor::DialogBox(int top, int column, int width, int colour) {
   const std::size_t w = static_cast<std::size_t>(width);
   Colour(colour);
   kit::Say(k_, top, column,
-           std::string(" ") + kTopLeft + kit::Repeat(kHorizontal, w) + kTopRight + " ");
+           std::string(" ") + kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, w) + kDoubleTopRight +
+               " ");
   kit::Say(k_, top + 1, column,
-           std::string(" ") + kVertical + kit::Repeat(' ', w) + kVertical + " ");
+           std::string(" ") + kDoubleVertical + kit::Repeat(' ', w) + kDoubleVertical + " ");
   kit::Say(k_, top + 2, column,
-           std::string(" ") + kBottomLeft + kit::Repeat(kHorizontal, w) + kBottomRight + " ");
+           std::string(" ") + kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, w) +
+               kDoubleBottomRight + " ");
 }
 
 void PageEditor::Shadow(int top, int left, int bottom, int right, int attribute) {
@@ -74,18 +65,16 @@ void PageEditor::DrawFrame() {
   for (int row = 1; row <= 23; ++row) kit::Say(k_, row, 1, kit::Repeat(kLightShade, 80));
   Shadow(3, 5, 5, 78, scheme_[kShadowSlot]);
   Colour(scheme_[kBoxSlot]);
-  kit::Say(k_, 2, 3, std::string(" ") + kTopLeft + kit::Repeat(kHorizontal, 70) + kTopRight + " ");
-  kit::Say(k_, 3, 3, std::string(" ") + kVertical + kit::Repeat(' ', 70) + kVertical + " ");
+  kit::Say(k_, 2, 3,
+           std::string(" ") + kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, 70) +
+               kDoubleTopRight + " ");
+  kit::Say(k_, 3, 3,
+           std::string(" ") + kDoubleVertical + kit::Repeat(' ', 70) + kDoubleVertical + " ");
   kit::Say(k_, 4, 3,
-           std::string(" ") + kBottomLeft + kit::Repeat(kHorizontal, 70) + kBottomRight + " ");
-  SayPieces(3, 12,
-            {{"tavorilo ", 7},
-             {"PLUS ", scheme_[kTitleSlot]},
-             {"(TM)", scheme_[kKeyNameSlot]},
-             {" v6.0", 7},
-             {"    Editing ", 7},
-             {page_title_, scheme_[kTitleSlot]},
-             {" Page.", 7}});
+           std::string(" ") + kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, 70) +
+               kDoubleBottomRight + " ");
+  kit::PutProductLine(k_, 3, 12, {{}, {scheme_[kTitleSlot]}, {scheme_[kKeyNameSlot]}});
+  kit::PutRuns(k_, {{"    Editing ", 7}, {page_title_, scheme_[kTitleSlot]}, {" Page.", 7}});
   Slot(kKeySlot);
   kit::Say(k_, kRuleRow, 1, kit::Repeat('-', 80));
   ClearStatusBar();
@@ -99,8 +88,8 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
   kit::MouseHide(k_);
   Shadow(r - 2, c - 1, r + n + 3, c + wide + 6, scheme_[kShadowSlot]);
   const int frame = scheme_[kBackgroundSlot];
-  const std::string side = std::string(" ") + kVertical + "  ";
-  const std::string side_right = std::string("  ") + kVertical + " ";
+  const std::string side = std::string(" ") + kDoubleVertical + "  ";
+  const std::string side_right = std::string("  ") + kDoubleVertical + " ";
   const auto line = [&](int row, char left, char fill, char right) {
     Colour(frame);
     kit::Say(k_, row, c - 3,
@@ -111,15 +100,15 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
     Colour(frame);
     kit::Say(k_, row, c - 3, side + kit::Repeat(' ', w) + side_right);
   };
-  line(r - 3, kTopLeft, kHorizontal, kTopRight);
+  line(r - 3, kDoubleTopLeft, kDoubleHorizontal, kDoubleTopRight);
   blank(r - 2);
-  line(r - 1, kTeeLeft, kThinHorizontal, kTeeRight);
+  line(r - 1, kDoubleTeeLeft, kHorizontal, kDoubleTeeRight);
   for (int i = 0; i < n; ++i)
-    SayPieces(r + i, c - 3,
-              {{side, frame}, {items[static_cast<std::size_t>(i)], 7}, {side_right, frame}});
-  line(r + n, kTeeLeft, kThinHorizontal, kTeeRight);
+    kit::SayRuns(k_, r + i, c - 3,
+                 {{side, frame}, {items[static_cast<std::size_t>(i)], 7}, {side_right, frame}});
+  line(r + n, kDoubleTeeLeft, kHorizontal, kDoubleTeeRight);
   blank(r + n + 1);
-  line(r + n + 2, kBottomLeft, kHorizontal, kBottomRight);
+  line(r + n + 2, kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomRight);
   Slot(kKeySlot);
   kit::Say(k_, r - 2, Centred(c, w, title.size()), title);
   const int quit_row = r + n + 1;
@@ -129,10 +118,10 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
   int h = r;
   for (;;) {
     const std::string_view item = items[static_cast<std::size_t>(h - r)];
-    SayPieces(h, c,
-              {{std::string_view(&kPointerRight, 1), scheme_[kKeySlot]},
-               {item, 0, 7},
-               {std::string_view(&kPointerLeft, 1), scheme_[kKeySlot]}});
+    kit::SayRuns(k_, h, c,
+                 {{std::string_view(&kPointerRight, 1), scheme_[kKeySlot]},
+                  {item, 0, 7},
+                  {std::string_view(&kPointerLeft, 1), scheme_[kKeySlot]}});
     kit::MouseShow(k_);
     std::string key;
     bool pressed = false;

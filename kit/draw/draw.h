@@ -17,7 +17,7 @@ struct TextColour {
 };
 struct TextRun {
   std::string_view text;
-  TextColour colour;
+  TextColour colour{};  // 7 on 0 unless given
 };
 
 void Say(Context& k, int row, int column, std::string_view text);
