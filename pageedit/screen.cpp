@@ -7,6 +7,7 @@
 #include "kit/console/text.h"
 #include "kit/draw/box_glyphs.h"
 #include "kit/draw/draw.h"
+#include "kit/draw/pointer_menu.h"
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
 #include "pageedit/program.h"
@@ -115,44 +116,13 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
   kit::DrawLabel(k_, quit_row, Centred(c, w, 10), "(ESC)  Quit", {7, 0, scheme_[kKeyNameSlot], 0});
   if (kit::MousePresent(k_)) kit::WaitForRelease(k_);
 
-  int h = r;
-  for (;;) {
-    const std::string_view item = items[static_cast<std::size_t>(h - r)];
-    kit::SayRuns(k_, h, c,
-                 {{std::string_view(&kPointerRight, 1), scheme_[kKeySlot]},
-                  {item, 0, 7},
-                  {std::string_view(&kPointerLeft, 1), scheme_[kKeySlot]}});
-    kit::MouseShow(k_);
-    std::string key;
-    bool pressed = false;
-    kit::MousePixels mouse;
-    while (key.empty()) {
-      key = kit::PollKey(k_);
-      if (!key.empty() || !kit::MousePresent(k_)) continue;
-      mouse = kit::MouseRaw(k_);
-      if (mouse.buttons & 1) {
-        pressed = true;
-        key = "\r";
-      }
-    }
-    int code = static_cast<unsigned char>(key.back());
-    kit::MouseHide(k_);
-    Plain();
-    kit::Say(k_, h, c - 1, "  ");
-    kit::PutText(k_, item);
-    kit::Say(k_, h, c + wide + 1, "  ");
-    kit::MouseShow(k_);
-    if (pressed) {
-      h = kit::CellAtPixel(mouse.x_px, mouse.y_px).row;
-      if (h == quit_row) code = 27;
-    }
-    kit::MouseHide(k_);
-    if (code == 27) return {0, h};
-    // Row r - 1 would give item 0, the quit answer: a click beside the items is no choice.
-    if (code == 13) return {h >= r && h < r + n ? h - r + 1 : kNoItem, h};
-    if (code == 72) h = h == r ? r + n - 1 : h - 1;
-    if (code == 80) h = h == r + n - 1 ? r : h + 1;
-  }
+  const kit::PointerMenuAnswer answer = kit::PointerMenu(
+      k_, items,
+      {.first_row = r, .column = c, .pointer = {scheme_[kKeySlot]}, .hide_pointer_to_draw = true});
+  const int h = answer.row;
+  if (answer.escaped || h == quit_row) return {0, h};
+  // Row r - 1 would give item 0, the quit answer: a click beside the items is no choice.
+  return {h >= r && h < r + n ? h - r + 1 : kNoItem, h};
 }
 
 }  // namespace pageedit
