@@ -18,7 +18,7 @@ namespace {
 
 using namespace kit::glyph;
 
-constexpr int kBlinkingWhite = 31;
+constexpr kit::TextColour kBlinkingWhite{kit::kBrightText.foreground + kit::kBlink, 0};
 constexpr int kIndicatorRow = kTopBarRow, kIndicatorColumn = 14;
 constexpr int kGridRow = 8, kGridColumn = 8, kCellWidth = 4;
 constexpr int kMonthTop = 4, kMonthBottom = 15;
@@ -125,7 +125,7 @@ void NotePad::DrawMonth() {
 
 void NotePad::DrawNoteIndicator(bool blinking) {
   if (blinking)
-    kit::SetColour(k_, kBlinkingWhite, 0);
+    kit::SetColour(k_, kBlinkingWhite);
   else
     Slot(kHotLetter);
   kit::Say(k_, kIndicatorRow, kIndicatorColumn, "D");

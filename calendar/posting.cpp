@@ -55,7 +55,7 @@ void NotePad::PostNote(const std::string& date_text) {
   while (key != "\x1B");
 
   kit::Locate(k_, {}, {}, 0);
-  kit::SetColour(k_, 0, 7);
+  Inverse();
   for (int n = 1; n <= kNoteLines; ++n) {
     // Cut to the box, so a line the wrap could not move on neither spills nor scrolls.
     kit::Locate(k_, kEditRow + n - 1, kEditColumn);

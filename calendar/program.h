@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/palette.h"
+#include "calendar/colours.h"
 #include "calendar/textedit/text_edit.h"
 #include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
+#include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
 
 namespace calendar {
@@ -45,8 +46,8 @@ class NotePad {
   void DrawMonth();
   void DrawNoteIndicator(bool blinking);
   void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
-  void Plain() { kit::SetColour(k_, 7, 0); }
-  void Inverse() { kit::SetColour(k_, 0, 7); }
+  void Plain() { kit::SetColour(k_, kit::kPlainText); }
+  void Inverse() { kit::SetColour(k_, kit::kInverseText); }
 
   // command_loop.cpp: keys, hot spots and moving the selected date.
   Next CommandLoop();

@@ -40,11 +40,11 @@ int RowOf(int f) {
 
 void Checkbook::DrawCategoryScreen(const CategoryList& list) {
   kit::SetTextWindow(k_);
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::ClearWindow(k_);
-  kit::SetColour(k_, 15, 0);
+  Bright();
   kit::Say(k_, 2, 10, account_.title.substr(0, kTitleRoom));
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::Say(k_, 2, 44, "Category           Code");
   Slot(kKey);
   kit::Say(k_, 3, 10, "\xDA" + std::string(48, '\xC4') + "\xC2" + std::string(11, '\xC4') + "\xBF");
@@ -54,22 +54,22 @@ void Checkbook::DrawCategoryScreen(const CategoryList& list) {
            "\xC0" + std::string(48, '\xC4') + "\xC1" + std::string(11, '\xC4') + "\xD9");
   for (int row = 4; row <= 24; ++row) {
     const int letter = row <= 7 ? row - 4 : row - 8;
-    kit::SetColour(k_, 15, 0);
+    Bright();
     kit::Say(k_, row, 33, std::string(1, static_cast<char>('A' + letter)));
-    kit::SetColour(k_, 7, 0);
+    Plain();
     kit::PutText(k_, ">");
     Slot(kFiller);
     kit::Say(k_, row, 32, kBracket.substr(static_cast<std::size_t>(row - 4), 1));
   }
   kit::Say(k_, 6, 12, std::string(20, '\xC4'));
   kit::Say(k_, 16, 12, std::string(20, '\xC4'));
-  kit::SetColour(k_, 15, 0);
+  Bright();
   kit::Say(k_, 5, 12, "Deposit Categories");
   kit::Say(k_, 15, 12, "Withdraw Categories");
   kit::DrawLabel(k_, 20, 15, "Press (ESC)", {7, 0, scheme_[kKey], 0});
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::Say(k_, 21, 14, "when finished.");
-  kit::SetColour(k_, 0, 7);
+  Inverse();
   CategoryList shown = list;
   for (int f = 0; f < kFields; ++f) {
     const Category& c = CategoryOf(shown, f);
@@ -98,13 +98,13 @@ void Checkbook::CategoryEditor() {
     mode = 0;
   }
   if (!AskToSave()) return;
-  kit::SetColour(k_, 23, 0);
+  kit::SetColour(k_, kBlinkingPlain);
   kit::Say(k_, 23, 15, " Saving !!  ");
   try {
     FailuresThrow failures(k_);
     SaveCategories(k_, register_.Name(), list);
   } catch (const kit::ServiceError& e) {
-    kit::SetColour(k_, 7, 0);
+    Plain();
     kit::Say(k_, 23, 15, std::string(" Not saved  ") + std::string(e.what()).substr(0, 50));
     kit::Say(k_, 24, 15, "Press any key.");
     kit::Beep(k_);
@@ -114,15 +114,15 @@ void Checkbook::CategoryEditor() {
 
 bool Checkbook::AskToSave() {
   for (;;) {
-    kit::SetColour(k_, 7, 0);
+    Plain();
     kit::Say(k_, 23, 15, "Save (");
     Slot(kKey);
     kit::PutText(k_, "Y");
-    kit::SetColour(k_, 7, 0);
+    Plain();
     kit::PutText(k_, "/");
     Slot(kKey);
     kit::PutText(k_, "N");
-    kit::SetColour(k_, 7, 0);
+    Plain();
     kit::PutText(k_, ") ?");
     const std::string key = kit::UpperAscii(kit::PollKey(k_));
     if (key == "Y") return true;

@@ -72,11 +72,11 @@ std::optional<kit::ServiceError> Checkbook::MendBalances() {
 }
 
 void Checkbook::EndWithMessage(const std::string& text) {
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::ClearWindow(k_);
   Slot(kTitle);
   kit::PutLine(k_, text.substr(0, 80));
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::PutLine(k_, "Nothing was written. Press any key.");
   kit::WaitKey(k_);
   k_.Files().CloseAll();

@@ -196,7 +196,7 @@ void Checkbook::Recalculate() {
 
 void Checkbook::ReportFailure(std::string_view step, const kit::ServiceError& e) {
   // Below the register window, where the questions are asked; the key puts the help back.
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::Say(k_, 22, 4, std::string(72, ' '));
   kit::Say(k_, 23, 4, std::string(72, ' '));
   Slot(kTitle);

@@ -96,11 +96,11 @@ void Checkbook::InsertEntry() {
 
 void Checkbook::MenuLine(int row, int column, std::string_view before, std::string_view letter,
                          std::string_view after) {
-  kit::SetColour(k_, 0, scheme_[kLabel]);
+  kit::SetColour(k_, kit::kBlack, scheme_[kLabel]);
   kit::Say(k_, row, column, before);
   kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]);
   kit::PutText(k_, letter);
-  kit::SetColour(k_, 0, scheme_[kLabel]);
+  kit::SetColour(k_, kit::kBlack, scheme_[kLabel]);
   kit::PutText(k_, after);
 }
 

@@ -29,7 +29,8 @@ std::string FrameLine(char left, char fill, char separator, char right) {
 }
 
 struct Label {
-  int row, column, slot;
+  int row, column;
+  Slot slot;
   std::string_view text;
 };
 constexpr std::array<Label, 10> kHeads{{{4, 3, kLabel, "Trans."},
@@ -57,7 +58,7 @@ std::string FigureText(float value, std::string_view picture) {
 }
 
 void Checkbook::DrawMainScreen() {
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::ClearWindow(k_);
   Slot(kFrame);
   kit::Say(k_, 1, 1,
@@ -96,9 +97,9 @@ void Checkbook::DrawRow(int i, bool highlight) {
   if (i <= window_.loaded) {
     const Record& r = window_.Row(i);
     if (highlight)
-      kit::SetColour(k_, 0, 7);
+      Inverse();
     else
-      kit::SetColour(k_, 7, 0);
+      Plain();
     kit::Say(k_, row, 2, TextOf(r.type));
     kit::Say(k_, row, 11, TextOf(r.date));
     kit::Say(k_, row, 20, TextOf(r.memo));
@@ -110,9 +111,9 @@ void Checkbook::DrawRow(int i, bool highlight) {
   }
   if (i == window_.loaded + 1) {
     if (highlight)
-      kit::SetColour(k_, 0, 7);
+      Inverse();
     else
-      kit::SetColour(k_, 7, 0);
+      Plain();
     kit::Say(k_, row, 20, "     (bottom of file)     ");
   } else {
     Slot(kFiller);
@@ -134,7 +135,7 @@ void Checkbook::MoveHighlight(int j) {
 }
 
 void Checkbook::PutBalance(int i) {
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::Say(k_, kFirstWindowRow + i - 1, 70, FigureText(window_.Row(i).balance, kBalancePicture));
 }
 
@@ -144,10 +145,10 @@ void Checkbook::DrawHelp() {
   kit::Say(k_, 22, 1, "\xB3" + std::string(78, ' ') + "\xB3");
   kit::Say(k_, 23, 1, "\xB3" + std::string(78, ' ') + "\xB3");
   kit::Say(k_, 24, 1, "\xC0" + std::string(78, '\xC4') + "\xD9");
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::Say(k_, 22, 4, "Change current line:  <Up>  <Down>  <PgUp>  <PgDn>");
   kit::DrawCommands(k_, kMoveKeys, {7, 0, scheme_[kLabel], 0});
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::Say(k_, 23, 4, "Command options: (C)hange (I)nsert (D)elete (B)alance C(a)tegory (ESC)");
   kit::DrawCommands(k_, kCommandKeys, {7, 0, scheme_[kKey], 0});
   kit::SetColour(k_, scheme_[kFrame], scheme_[kFiller]);

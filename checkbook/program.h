@@ -67,7 +67,10 @@ class Checkbook {
   void DrawFreeMemory();
   void MoveHighlight(int j);
   void PutBalance(int i);
-  void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
+  void Slot(checkbook::Slot slot) { kit::SetColour(k_, scheme_[slot], 0); }
+  void Plain() { kit::SetColour(k_, kit::kPlainText); }
+  void Inverse() { kit::SetColour(k_, kit::kInverseText); }
+  void Bright() { kit::SetColour(k_, kit::kBrightText); }
 
   // command_loop.cpp
   enum class Next { kStay, kLeave };

@@ -19,9 +19,12 @@ void PageEditor::DeleteEntry() {
   if (n == 0) return;
   DialogBox(17, 19, 40, scheme_[kKeySlot]);
   const int key = scheme_[kKeyNameSlot];
-  kit::SayRuns(
-      k_, 18, 24,
-      {{" Delete This Application (", 7}, {"Yes", key}, {"/", 7}, {"No", key}, {") ?", 7}});
+  kit::SayRuns(k_, 18, 24,
+               {{" Delete This Application (", kit::kPlainText},
+                {"Yes", key},
+                {"/", kit::kPlainText},
+                {"No", key},
+                {") ?", kit::kPlainText}});
   StatusBar(15, "Select either Yes or No.    ESC will abort operation.");
   for (;;) {
     const std::string answer = WaitUpperKey({{18, 50, "Yes", {'Y', 0}},
@@ -36,7 +39,7 @@ void PageEditor::DeleteEntry() {
   At(n) = FreeSlot();
   WritePage();
   for (int background = 1; background <= kFlashColours; ++background) {
-    Colour(0, background);
+    Colour(kit::kBlack, background);
     kit::ClearWindow(k_);
     kit::Say(k_, 12, 39, "ZAP");
   }
@@ -48,7 +51,12 @@ void PageEditor::DeletePage() {
   Plain();
   kit::Say(k_, 15, 20, "Delete " + page_title_ + " Page ");
   const int key = scheme_[kKeyNameSlot];
-  kit::SayRuns(k_, 15, 55, {{"(", 7}, {"Yes", key}, {"/", 7}, {"No", key}, {") ?", 7}});
+  kit::SayRuns(k_, 15, 55,
+               {{"(", kit::kPlainText},
+                {"Yes", key},
+                {"/", kit::kPlainText},
+                {"No", key},
+                {") ?", kit::kPlainText}});
   StatusBar(2, "You are about to delete this entire applications page.  Press ESC to Abort.");
   std::string answer;
   while (answer != "Y" && answer != "N") {

@@ -139,11 +139,12 @@ void PageEditor::DrawEntryForm() {
       k_, 21, 2,
       std::string(1, kDoubleBottomLeft) + std::string(74, kDoubleHorizontal) + kDoubleBottomRight);
   for (const Field& f : kFields) {
-    kit::SayRuns(k_, f.row, kLabelColumn, {{f.label, 7}});
+    kit::SayRuns(k_, f.row, kLabelColumn, {{f.label, kit::kPlainText}});
     if (f.column > kLabelColumn + static_cast<int>(f.label.size())) kit::PutText(k_, "\\");
-    kit::SayRuns(k_, f.row, f.column, {{std::string(f.width, ' '), 0, 7}, {"<", 7}});
+    kit::SayRuns(k_, f.row, f.column,
+                 {{std::string(f.width, ' '), kit::kInverseText}, {"<", kit::kPlainText}});
   }
-  Colour(0, 7);
+  Inverse();
   kit::Say(k_, kFields[kPasswordWanted].row, kFields[kPasswordWanted].column, "N");
   kit::Say(k_, kFields[kFastLoad].row, kFields[kFastLoad].column, "Y");
   kit::Say(k_, kFields[kParameters].row, kFields[kParameters].column, "N");
@@ -169,7 +170,7 @@ void PageEditor::PrepareEntry(Entry& e) {
 }
 
 void PageEditor::ShowFields(Entry& e) {
-  Colour(0, 7);
+  Inverse();
   for (int i = 0; i < kFieldCount; ++i)
     kit::Say(k_, kFields[i].row, kFields[i].column, FieldText(e, i));
 }
@@ -177,7 +178,10 @@ void PageEditor::ShowFields(Entry& e) {
 int PageEditor::PickEntry(std::initializer_list<kit::TextRun> operation) {
   DrawFrame();
   DrawEntryForm();
-  kit::SayRuns(k_, 3, 6, {{"(", 7}, {"ESC", scheme_[kKeyNameSlot]}, {") to Abort    ", 7}});
+  kit::SayRuns(k_, 3, 6,
+               {{"(", kit::kPlainText},
+                {"ESC", scheme_[kKeyNameSlot]},
+                {") to Abort    ", kit::kPlainText}});
   kit::PutRuns(k_, operation);
   StatusBar(7, kPickStatus);
   kit::MouseShow(k_);
@@ -194,9 +198,9 @@ int PageEditor::PickEntry(std::initializer_list<kit::TextRun> operation) {
 
 void PageEditor::EditEntries() {
   const int n = PickEntry({{"         Edit         ", scheme_[kKeySlot]},
-                           {"         Press <", 7},
+                           {"         Press <", kit::kPlainText},
                            {"F1", scheme_[kKeyNameSlot]},
-                           {"> to Save.", 7}});
+                           {"> to Save.", kit::kPlainText}});
   if (n == 0) return;
   Entry& e = At(n);
   kit::MouseShow(k_);
@@ -206,8 +210,9 @@ void PageEditor::EditEntries() {
     StatusBar(f.help_column, f.help);
     if (!f.hint.empty()) {
       DialogBox(16, 35, 35, scheme_[kBoxSlot]);
-      kit::SayRuns(k_, kHintRow, f.hint_column,
-                   {{"Press <", 7}, {"F2", scheme_[kKeySlot]}, {f.hint, 7}});
+      kit::SayRuns(
+          k_, kHintRow, f.hint_column,
+          {{"Press <", kit::kPlainText}, {"F2", scheme_[kKeySlot]}, {f.hint, kit::kPlainText}});
     }
     std::string& text = FieldText(e, field);
     const std::string before = text;
@@ -229,7 +234,7 @@ void PageEditor::EditEntries() {
     if (field == kDrive && exit >= 32 && exit <= 255 && !IsLetter(exit)) {
       // Only a drive letter goes into the drive field.
       text = before;
-      Colour(0, 7);
+      Inverse();
       kit::Say(k_, f.row, f.column, text);
       kit::Beep(k_);
       continue;
@@ -247,7 +252,7 @@ void PageEditor::EditEntries() {
       if (field == kPasswordWanted) text = c == 'Y' ? "Y" : "N";
       if (field == kFastLoad) text = c == 'N' ? "N" : "Y";
       if (field == kParameters) text = c == 'Y' ? "Y" : "N";
-      Colour(0, 7);
+      Inverse();
       kit::Say(k_, f.row, f.column, text);
     }
     if (exit == code::kEsc) {

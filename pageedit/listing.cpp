@@ -57,7 +57,7 @@ void PageEditor::DrawListing() {
   kit::Say(k_, 1, 1, kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
   for (std::size_t i = 0; i < kHeader.size(); ++i)
     kit::Say(k_, 2 + static_cast<int>(i), 1, kHeader[i]);
-  Colour(0, 7);
+  Inverse();
   for (int n = 1; n <= kEntries; ++n) kit::Say(k_, kFirstEntryRow + n - 1, 1, ListingRow(n, At(n)));
 }
 
@@ -67,11 +67,11 @@ void PageEditor::ListEntries() {
     DrawListing();
     const int letter = scheme_[kKeySlot];
     kit::SayRuns(k_, 25, 3,
-                 {{"Press <", 7},
+                 {{"Press <", kit::kPlainText},
                   {"ANY-KEY", letter},
-                  {"> to continue or (", 7},
+                  {"> to continue or (", kit::kPlainText},
                   {"S", letter},
-                  {")ort this page.", 7}});
+                  {")ort this page.", kit::kPlainText}});
     const std::string key =
         WaitUpperKey({{25, 9, "<ANY-KEY>", {'Q', 0}}, {25, 34, "(S)ort", {'S', 0}}});
     if (key == "S") {
@@ -114,11 +114,11 @@ void PageEditor::SortEntries() {
 void PageEditor::SaveSortedList() {
   const int letter = scheme_[kKeySlot];
   kit::SayRuns(k_, 25, 3,
-               {{"Save Sorted List (", 7},
+               {{"Save Sorted List (", kit::kPlainText},
                 {"Y", letter},
-                {"/", 7},
+                {"/", kit::kPlainText},
                 {"N", letter},
-                {")?                          ", 7}});
+                {")?                          ", kit::kPlainText}});
   std::string key;
   while (key != "Y" && key != "N")
     key = WaitUpperKey({{25, 21, "Y", {'Y', 0}}, {25, 23, "N", {'N', 0}}});

@@ -57,7 +57,11 @@ void PageEditor::EnterPassword(double& check, std::string& field) {
     kit::PutText(k_, typed);
     const int letter = scheme_[kKeySlot];
     kit::SayRuns(k_, 20, 44,
-                 {{"(", 7}, {"A", letter}, {")ccept or (", 7}, {"C", letter}, {")hange ?", 7}});
+                 {{"(", kit::kPlainText},
+                  {"A", letter},
+                  {")ccept or (", kit::kPlainText},
+                  {"C", letter},
+                  {")hange ?", kit::kPlainText}});
     std::string answer;
     while (answer != "A" && answer != "C") {
       if (!answer.empty()) kit::Beep(k_);

@@ -28,7 +28,7 @@ int Centred(int column, std::size_t width, std::size_t length) {
 }  // namespace
 
 void PageEditor::ClearStatusBar() {
-  Colour(0, scheme_[kStatusSlot]);
+  Colour(kit::kBlack, scheme_[kStatusSlot]);
   kit::Say(k_, kStatusRow, 1, std::string(80, ' '));
 }
 
@@ -75,7 +75,9 @@ void PageEditor::DrawFrame() {
            std::string(" ") + kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, 70) +
                kDoubleBottomRight + " ");
   kit::PutProductLine(k_, 3, 12, {{}, {scheme_[kTitleSlot]}, {scheme_[kKeyNameSlot]}});
-  kit::PutRuns(k_, {{"    Editing ", 7}, {page_title_, scheme_[kTitleSlot]}, {" Page.", 7}});
+  kit::PutRuns(k_, {{"    Editing ", kit::kPlainText},
+                    {page_title_, scheme_[kTitleSlot]},
+                    {" Page.", kit::kPlainText}});
   Slot(kKeySlot);
   kit::Say(k_, kRuleRow, 1, kit::Repeat('-', 80));
   ClearStatusBar();
@@ -106,7 +108,9 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
   line(r - 1, kDoubleTeeLeft, kHorizontal, kDoubleTeeRight);
   for (int i = 0; i < n; ++i)
     kit::SayRuns(k_, r + i, c - 3,
-                 {{side, frame}, {items[static_cast<std::size_t>(i)], 7}, {side_right, frame}});
+                 {{side, frame},
+                  {items[static_cast<std::size_t>(i)], kit::kPlainText},
+                  {side_right, frame}});
   line(r + n, kDoubleTeeLeft, kHorizontal, kDoubleTeeRight);
   blank(r + n + 1);
   line(r + n + 2, kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomRight);

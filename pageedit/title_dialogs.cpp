@@ -20,7 +20,8 @@ void PageEditor::NewPageTitle() {
   Shadow(17, 22, 19, 75, 8);
   DialogBox(16, 20, 49, scheme_[kBoxSlot]);
   kit::SayRuns(k_, 17, 23,
-               {{"Enter Title for this page:", 7}, {std::string(kPageTitleWidth, ' '), 0, 7}});
+               {{"Enter Title for this page:", kit::kPlainText},
+                {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   page_title_ = std::string(kPageTitleWidth, ' ');
   int length = 0, mode = 0;
   kit::EditLine(k_, page_title_, length, mode, 0, 0, kFieldAttribute, kFieldAttribute, 17, 49);
@@ -44,7 +45,8 @@ void PageEditor::ChangeTitle() {
   kit::WaitForRelease(k_);
   TitleDialogBox();
   kit::SayRuns(k_, 15, 14,
-               {{"Enter new title for this page:", 7}, {std::string(kPageTitleWidth, ' '), 0, 7}});
+               {{"Enter new title for this page:", kit::kPlainText},
+                {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   StatusBar(10, "You may change the existing page title.   Press ESC to Abort.");
   kit::MouseShow(k_);
   std::string title = Fit(page_title_, kPageTitleWidth);

@@ -134,7 +134,7 @@ void PhoneBook::ShowChosen(char letter) {
   for (const auto& c : kKeyHelp) {
     const auto* key = std::get_if<pc::KeyCode>(&c.action);
     if (key == nullptr || key->ch != letter) continue;
-    kit::SetColour(k_, 0, scheme_[kFrame]);
+    kit::SetColour(k_, kit::kBlack, scheme_[kFrame]);
     kit::Say(k_, c.row, c.column, c.label);
   }
 }

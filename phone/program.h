@@ -16,6 +16,7 @@
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
 #include "kit/mouse/mouse.h"
 #include "pc/machine.h"
@@ -91,8 +92,8 @@ class PhoneBook {
   void PutTableLine(int row, char kind, int frame_colour);
   void PutEntryLine(const PhoneEntry& e);
   void Slot(phone::Slot slot) { kit::SetColour(k_, scheme_[slot], 0); }
-  void Plain() { kit::SetColour(k_, 7, 0); }
-  void Inverse() { kit::SetColour(k_, 0, 7); }
+  void Plain() { kit::SetColour(k_, kit::kPlainText); }
+  void Inverse() { kit::SetColour(k_, kit::kInverseText); }
   std::optional<MainAction> MainCommandAt(int row, int column) const;
   void ShowChosen(char letter);  // the row-3 command of that letter in 0 on the frame colour
 

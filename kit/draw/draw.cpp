@@ -12,9 +12,13 @@ void Say(Context& k, int row, int column, std::string_view text) {
   PutText(k, text);
 }
 
+void SetColour(Context& k, TextColour colour) {
+  SetColour(k, colour.foreground, colour.background);
+}
+
 void PutRuns(Context& k, std::initializer_list<TextRun> runs) {
   for (const TextRun& run : runs) {
-    SetColour(k, run.colour.foreground, run.colour.background);
+    SetColour(k, run.colour);
     PutText(k, run.text);
   }
 }

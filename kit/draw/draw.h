@@ -15,6 +15,11 @@ struct TextColour {
   int foreground = 7;
   int background = 0;
 };
+// The fixed colours the screens use beside their schemes; a foreground plus kBlink blinks.
+inline constexpr int kBlink = 16, kBlack = 0;
+inline constexpr TextColour kPlainText{7, 0}, kInverseText{0, 7}, kBrightText{15, 0};
+void SetColour(Context& k, TextColour colour);
+
 struct TextRun {
   std::string_view text;
   TextColour colour{};  // 7 on 0 unless given

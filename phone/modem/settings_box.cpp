@@ -7,6 +7,7 @@
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/draw/draw.h"
 #include "kit/editfield/editfield.h"
 #include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
@@ -50,7 +51,7 @@ std::size_t Room(const BoxField& f) {
 }
 
 void Plain(kit::Context& k) {
-  kit::SetColour(k, 7, 0);
+  kit::SetColour(k, kit::kPlainText);
 }
 
 void Put(kit::Context& k, int row, int column, std::string_view text) {
@@ -61,7 +62,7 @@ void Put(kit::Context& k, int row, int column, std::string_view text) {
 void DrawField(kit::Context& k, const BoxField& f, const std::string& value) {
   Plain(k);
   Put(k, f.row, 8, f.label);
-  kit::SetColour(k, 0, 7);
+  kit::SetColour(k, kit::kInverseText);
   Put(k, f.row, kValueColumn, value);
   Plain(k);
   kit::PutText(k, f.hint);
