@@ -169,7 +169,7 @@ void Checkbook::EnterTransaction() {
     type_set = !number.empty();
     if (type_set) SetText(r.type, "C #" + number);
   }
-  if (type_set) field(2, r.type.size(), TextOf(r.type));
+  if (type_set) field(kField.type, r.type.size(), TextOf(r.type));
 
   Prompt("Enter the transaction date: (        )" + std::string(35, ' '));
   kit::Locate(k_, 23, 33);
@@ -178,19 +178,19 @@ void Checkbook::EnterTransaction() {
   DateIn(k_, date, exit_code, static_cast<std::uint8_t>(scheme_[kPrompt]));
   if (date.find_first_not_of(' ') != std::string::npos)
     SetText(r.date, date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 2));
-  field(11, r.date.size(), TextOf(r.date));
+  field(kField.date, r.date.size(), TextOf(r.date));
 
   Prompt("Enter a memo:[                         ]                        ");
   kit::Locate(k_, 23, 18);
   const std::string memo = kit::ReadLine(k_, "", kMemoRoom).substr(0, kMemoRoom);
   if (!memo.empty()) SetText(r.memo, memo);
-  field(20, r.memo.size(), TextOf(r.memo));
+  field(kField.memo, r.memo.size(), TextOf(r.memo));
 
   Prompt("Select a category: " + std::string(50, ' '));
   const Category category = CategoryMenu(r.IsIncome());
   SetText(r.category, category.code);
   Slot(kLabel);
-  kit::Say(k_, row, 47, TextOf(r.category));
+  kit::Say(k_, row, kField.category, TextOf(r.category));
 
   std::optional<float> amount;
   while (!amount) {
@@ -201,7 +201,7 @@ void Checkbook::EnterTransaction() {
   r.amount = *amount;
   if (!r.IsIncome()) r.amount = 0 - r.amount;
   Slot(kLabel);
-  kit::Say(k_, row, 58, FigureText(r.amount, kAmountPicture));
+  kit::Say(k_, row, kField.amount, FigureText(r.amount, kAmountPicture));
 
   register_.Write(window_.CurrentRecord(), r);
   DrawHelp();

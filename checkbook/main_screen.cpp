@@ -16,7 +16,9 @@ namespace {
 
 using namespace kit::glyph;
 
-constexpr std::array<int, 5> kSeparators{10, 19, 46, 56, 69};
+constexpr std::array<int, 5> kSeparators{kField.date - 1, kField.memo - 1, kField.category - 1,
+                                         kField.cleared - 1, kField.balance - 1};
+constexpr int kHelpColumn = 4;
 constexpr std::size_t kTitleRoom = 75;  // from column 2, with its three blanks, up to column 79
 
 // An 80-cell frame line: `left`, `fill` with `separator` at the separator columns, `right`.
@@ -46,7 +48,12 @@ constexpr std::array<Label, 10> kHeads{{{4, 3, kLabel, "Trans."},
 
 // The shaded cells of an empty window row: column and width.
 constexpr std::array<std::pair<int, int>, 5> kShading{
-    {{2, 8}, {11, 8}, {47, 9}, {57, 12}, {70, 10}}};
+    {{kField.type, kField.date - 1 - kField.type},
+     {kField.date, kField.memo - 1 - kField.date},
+     {kField.category, kField.cleared - 1 - kField.category},
+     {kField.cleared, kField.balance - 1 - kField.cleared},
+     {kField.balance, 80 - kField.balance}}};
+constexpr int kMemoWidth = kField.category - 1 - kField.memo;
 
 }  // namespace
 
@@ -100,13 +107,13 @@ void Checkbook::DrawRow(int i, bool highlight) {
       Inverse();
     else
       Plain();
-    kit::Say(k_, row, 2, TextOf(r.type));
-    kit::Say(k_, row, 11, TextOf(r.date));
-    kit::Say(k_, row, 20, TextOf(r.memo));
-    kit::Say(k_, row, 47, TextOf(r.category));
-    kit::Say(k_, row, 57, std::string(1, r.cleared));
-    kit::Say(k_, row, 58, FigureText(r.amount, kAmountPicture));
-    kit::Say(k_, row, 70, FigureText(r.balance, kBalancePicture));
+    kit::Say(k_, row, kField.type, TextOf(r.type));
+    kit::Say(k_, row, kField.date, TextOf(r.date));
+    kit::Say(k_, row, kField.memo, TextOf(r.memo));
+    kit::Say(k_, row, kField.category, TextOf(r.category));
+    kit::Say(k_, row, kField.cleared, std::string(1, r.cleared));
+    kit::Say(k_, row, kField.amount, FigureText(r.amount, kAmountPicture));
+    kit::Say(k_, row, kField.balance, FigureText(r.balance, kBalancePicture));
     return;
   }
   if (i == window_.loaded + 1) {
@@ -114,14 +121,14 @@ void Checkbook::DrawRow(int i, bool highlight) {
       Inverse();
     else
       Plain();
-    kit::Say(k_, row, 20, "     (bottom of file)     ");
+    kit::Say(k_, row, kField.memo, "     (bottom of file)     ");
   } else {
     Slot(kFiller);
-    kit::Say(k_, row, 20, std::string(26, '\xB1'));
+    kit::Say(k_, row, kField.memo, kit::Repeat(kMediumShade, kMemoWidth));
   }
   Slot(kFiller);
   for (const auto& [column, width] : kShading)
-    kit::Say(k_, row, column, std::string(static_cast<std::size_t>(width), '\xB0'));
+    kit::Say(k_, row, column, kit::Repeat(kLightShade, width));
 }
 
 void Checkbook::DrawRows() {
@@ -136,22 +143,27 @@ void Checkbook::MoveHighlight(int j) {
 
 void Checkbook::PutBalance(int i) {
   Plain();
-  kit::Say(k_, kFirstWindowRow + i - 1, 70, FigureText(window_.Row(i).balance, kBalancePicture));
+  kit::Say(k_, kFirstWindowRow + i - 1, kField.balance,
+           FigureText(window_.Row(i).balance, kBalancePicture));
 }
 
 void Checkbook::DrawHelp() {
   Slot(kFiller);
-  kit::Say(k_, 21, 1, "\xDA" + std::string(78, '\xC4') + "\xBF");
-  kit::Say(k_, 22, 1, "\xB3" + std::string(78, ' ') + "\xB3");
-  kit::Say(k_, 23, 1, "\xB3" + std::string(78, ' ') + "\xB3");
-  kit::Say(k_, 24, 1, "\xC0" + std::string(78, '\xC4') + "\xD9");
-  Plain();
-  kit::Say(k_, 22, 4, "Change current line:  <Up>  <Down>  <PgUp>  <PgDn>");
-  kit::DrawCommands(k_, kMoveKeys, {7, 0, scheme_[kLabel], 0});
-  Plain();
-  kit::Say(k_, 23, 4, "Command options: (C)hange (I)nsert (D)elete (B)alance C(a)tegory (ESC)");
-  kit::DrawCommands(k_, kCommandKeys, {7, 0, scheme_[kKey], 0});
+  kit::DrawBox(k_, 21, 1, 24, 80, kit::BoxLines::kSingle);
+  HelpRow("Change current line:", kMoveKeys, {7, 0, scheme_[kLabel], 0});
+  HelpRow("Command options:", kCommandKeys, {7, 0, scheme_[kKey], 0});
   kit::SetColour(k_, scheme_[kFrame], scheme_[kFiller]);
+}
+
+void Checkbook::HelpRow(std::string_view lead, std::span<const kit::Command<>> keys,
+                        const kit::CommandColours& colours) {
+  // The lead and the blanks between the labels are plain, the box around them is not.
+  const kit::Command<>& last = keys.back();
+  const int end = last.column + static_cast<int>(last.label.size());
+  Plain();
+  kit::Say(k_, last.row, kHelpColumn, lead);
+  kit::PutText(k_, kit::Repeat(' ', end - kHelpColumn - static_cast<int>(lead.size())));
+  kit::DrawCommands(k_, keys, colours);
 }
 
 void Checkbook::ClearHelp() {
