@@ -78,7 +78,13 @@ constexpr std::array<Field, kFieldCount> kFields{{
 }};
 constexpr int kLabelColumn = 4;
 constexpr std::uint8_t kFieldAttribute = 0x70;
-constexpr int kHintRow = 17, kHintFirstColumn = 37, kHintLastColumn = 71;
+// The F2 hint's dialog box: top row, first column and the width inside its frame. A click on
+// the hint's row inside the frame counts as F2.
+constexpr int kHintTop = 16, kHintColumn = 35, kHintWidth = 35;
+constexpr int kHintRow = kHintTop + 1;
+constexpr bool InHint(int row, int column) {
+  return row == kHintRow && column >= kHintColumn + 2 && column <= kHintColumn + 1 + kHintWidth;
+}
 constexpr std::string_view kPickStatus =
     "Use up or down arrow keys to highlight. Press <enter> to select.";
 
@@ -209,7 +215,7 @@ void PageEditor::EditEntries() {
     const Field& f = kFields[static_cast<std::size_t>(field)];
     StatusBar(f.help_column, f.help);
     if (!f.hint.empty()) {
-      DialogBox(16, 35, 35, scheme_[kBoxSlot]);
+      DialogBox(kHintTop, kHintColumn, kHintWidth, scheme_[kBoxSlot]);
       kit::SayRuns(
           k_, kHintRow, f.hint_column,
           {{"Press <", kit::kPlainText}, {"F2", scheme_[kKeySlot]}, {f.hint, kit::kPlainText}});
@@ -226,10 +232,8 @@ void PageEditor::EditEntries() {
       if (auto spot = kit::CommandAt(kEditSpots, m.row, m.column))
         exit = spot->ch ? spot->ch : -spot->scan;
     if (!f.hint.empty()) {
-      if (exit == code::kLeftClick && m.row == kHintRow && m.column >= kHintFirstColumn &&
-          m.column <= kHintLastColumn)
-        exit = code::F(2);
-      kit::FillRegion(k_, 16, 35, 18, 73, 7);
+      if (exit == code::kLeftClick && InHint(m.row, m.column)) exit = code::F(2);
+      kit::FillRegion(k_, kHintTop, kHintColumn, kHintTop + 2, kHintColumn + kHintWidth + 3, 7);
     }
     if (field == kDrive && exit >= 32 && exit <= 255 && !IsLetter(exit)) {
       // Only a drive letter goes into the drive field.

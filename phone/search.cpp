@@ -32,6 +32,10 @@ constexpr std::array<CriterionField, kFieldCount> kForm{{{6, "     Name:", 20, 0
                                                          {14, "      Zip:", 5, 3},
                                                          {16, "    Phone:", 13, 0}}};
 constexpr int kContinueRow = 18, kQuitRow = 19, kFirstRow = 6, kLastRow = 19;
+// The form's columns: the track the mouse pointer is held to, the labels (the pointer mark takes
+// their first blank), the entry fields; a field shows "?" one in from its start.
+constexpr int kTrackColumn = 22, kLabelColumn = 23, kFieldColumn = 33,
+              kAnyColumn = kFieldColumn + 1;
 constexpr int kModeUpper = 2, kModeDigits = 3;
 
 bool Accepted(unsigned char c, int mode) {
@@ -57,20 +61,20 @@ std::string Padded(std::string_view text, int width) {
 void PhoneBook::DrawSearchForm() {
   for (int row = kFirstRow; row <= kLastRow; ++row) {
     Plain();
-    kit::Say(k_, row, 22, std::string(1, kit::glyph::kLightShade));
+    kit::Say(k_, row, kTrackColumn, std::string(1, kit::glyph::kLightShade));
   }
   for (const CriterionField& f : kForm) {
     Plain();
-    kit::Say(k_, f.row, 23, f.label);
+    kit::Say(k_, f.row, kLabelColumn, f.label);
     Inverse();
-    kit::Say(k_, f.row, 33, std::string(static_cast<std::size_t>(f.width), ' '));
+    kit::Say(k_, f.row, kFieldColumn, std::string(static_cast<std::size_t>(f.width), ' '));
   }
   Slot(kKey);
-  kit::Say(k_, kContinueRow, 23, "  Continue:");
+  kit::Say(k_, kContinueRow, kLabelColumn, "  Continue:");
   Plain();
   kit::PutText(k_, " (View List or Print)");
   Slot(kQuitLabel);
-  kit::Say(k_, kQuitRow, 23, "  Quit:");
+  kit::Say(k_, kQuitRow, kLabelColumn, "  Quit:");
   Plain();
   kit::PutText(k_, " (Return to Edit Screen)");
 }
@@ -79,18 +83,18 @@ void PhoneBook::LocateOrPrint(bool print) {
   const bool mouse = kit::MousePresent(k_);
   Inverse();
   if (!mouse) {
-    kit::Say(k_, kFirstRow, 22, std::string(1, kit::glyph::kLightShade));
+    kit::Say(k_, kFirstRow, kTrackColumn, std::string(1, kit::glyph::kLightShade));
     Slot(kTitle);
     kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
   }
   for (std::size_t i = 0; i < criteria_.size(); ++i) {
     criteria_[i] = "?";
     Inverse();
-    kit::Say(k_, kForm[i].row, 34, "?");
+    kit::Say(k_, kForm[i].row, kAnyColumn, "?");
   }
   if (mouse) {
     kit::MouseShow(k_);
-    kit::MouseLimits(k_, kFirstRow, 22, kLastRow, 22);
+    kit::MouseLimits(k_, kFirstRow, kTrackColumn, kLastRow, kTrackColumn);
   }
 
   int pointer_row = kFirstRow;
@@ -102,13 +106,13 @@ void PhoneBook::LocateOrPrint(bool print) {
       if (next > kLastRow) next = kFirstRow;
       if (next < kFirstRow) next = kLastRow;
       if (mouse) {
-        const auto [x_px, y_px] = kit::PixelAtCell(next, 22);
+        const auto [x_px, y_px] = kit::PixelAtCell(next, kTrackColumn);
         kit::MouseMoveTo(k_, x_px, y_px);
       } else {
         Plain();
-        kit::Say(k_, pointer_row, 22, std::string(1, kit::glyph::kLightShade));
+        kit::Say(k_, pointer_row, kTrackColumn, std::string(1, kit::glyph::kLightShade));
         Inverse();
-        kit::Say(k_, next, 22, std::string(1, kit::glyph::kLightShade));
+        kit::Say(k_, next, kTrackColumn, std::string(1, kit::glyph::kLightShade));
         Slot(kTitle);
         kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
       }
@@ -122,8 +126,8 @@ void PhoneBook::LocateOrPrint(bool print) {
     }
     if (pointer_row != marked_row) {
       Slot(kTitle);
-      if (marked_row != 0) kit::Say(k_, marked_row, 23, " ");
-      kit::Say(k_, pointer_row, 23, std::string(1, kit::glyph::kPointerRight));
+      if (marked_row != 0) kit::Say(k_, marked_row, kLabelColumn, " ");
+      kit::Say(k_, pointer_row, kLabelColumn, std::string(1, kit::glyph::kPointerRight));
       marked_row = pointer_row;
     }
     if (key != "\r" && buttons != 1) continue;
@@ -131,11 +135,11 @@ void PhoneBook::LocateOrPrint(bool print) {
     for (std::size_t i = 0; i < kForm.size(); ++i) {
       if (kForm[i].row != pointer_row) continue;
       criteria_[i].clear();
-      kit::Locate(k_, pointer_row, 33);
-      InputCriterion(criteria_[i], 33, kForm[i].width, kForm[i].mode);
+      kit::Locate(k_, pointer_row, kFieldColumn);
+      InputCriterion(criteria_[i], kFieldColumn, kForm[i].width, kForm[i].mode);
       if (criteria_[i].empty()) {
         criteria_[i] = "?";
-        kit::Say(k_, pointer_row, 34, "?");
+        kit::Say(k_, pointer_row, kAnyColumn, "?");
       }
       Plain();
     }
