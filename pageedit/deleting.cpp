@@ -20,11 +20,7 @@ void PageEditor::DeleteEntry() {
   DialogBox(17, 19, 40, scheme_[kKeySlot]);
   const int key = scheme_[kKeyNameSlot];
   kit::SayRuns(k_, 18, 24,
-               {{" Delete This Application (", kit::kPlainText},
-                {"Yes", key},
-                {"/", kit::kPlainText},
-                {"No", key},
-                {") ?", kit::kPlainText}});
+               {{" Delete This Application ("}, {"Yes", key}, {"/"}, {"No", key}, {") ?"}});
   StatusBar(15, "Select either Yes or No.    ESC will abort operation.");
   for (;;) {
     const std::string answer = WaitUpperKey({{18, 50, "Yes", {'Y', 0}},
@@ -51,12 +47,7 @@ void PageEditor::DeletePage() {
   Plain();
   kit::Say(k_, 15, 20, "Delete " + page_title_ + " Page ");
   const int key = scheme_[kKeyNameSlot];
-  kit::SayRuns(k_, 15, 55,
-               {{"(", kit::kPlainText},
-                {"Yes", key},
-                {"/", kit::kPlainText},
-                {"No", key},
-                {") ?", kit::kPlainText}});
+  kit::SayRuns(k_, 15, 55, {{"("}, {"Yes", key}, {"/"}, {"No", key}, {") ?"}});
   StatusBar(2, "You are about to delete this entire applications page.  Press ESC to Abort.");
   std::string answer;
   while (answer != "Y" && answer != "N") {

@@ -145,10 +145,9 @@ void PageEditor::DrawEntryForm() {
       k_, 21, 2,
       std::string(1, kDoubleBottomLeft) + std::string(74, kDoubleHorizontal) + kDoubleBottomRight);
   for (const Field& f : kFields) {
-    kit::SayRuns(k_, f.row, kLabelColumn, {{f.label, kit::kPlainText}});
+    kit::SayRuns(k_, f.row, kLabelColumn, {{f.label}});
     if (f.column > kLabelColumn + static_cast<int>(f.label.size())) kit::PutText(k_, "\\");
-    kit::SayRuns(k_, f.row, f.column,
-                 {{std::string(f.width, ' '), kit::kInverseText}, {"<", kit::kPlainText}});
+    kit::SayRuns(k_, f.row, f.column, {{std::string(f.width, ' '), kit::kInverseText}, {"<"}});
   }
   Inverse();
   kit::Say(k_, kFields[kPasswordWanted].row, kFields[kPasswordWanted].column, "N");
@@ -184,10 +183,7 @@ void PageEditor::ShowFields(Entry& e) {
 int PageEditor::PickEntry(std::initializer_list<kit::TextRun> operation) {
   DrawFrame();
   DrawEntryForm();
-  kit::SayRuns(k_, 3, 6,
-               {{"(", kit::kPlainText},
-                {"ESC", scheme_[kKeyNameSlot]},
-                {") to Abort    ", kit::kPlainText}});
+  kit::SayRuns(k_, 3, 6, {{"("}, {"ESC", scheme_[kKeyNameSlot]}, {") to Abort    "}});
   kit::PutRuns(k_, operation);
   StatusBar(7, kPickStatus);
   kit::MouseShow(k_);
@@ -204,9 +200,9 @@ int PageEditor::PickEntry(std::initializer_list<kit::TextRun> operation) {
 
 void PageEditor::EditEntries() {
   const int n = PickEntry({{"         Edit         ", scheme_[kKeySlot]},
-                           {"         Press <", kit::kPlainText},
+                           {"         Press <"},
                            {"F1", scheme_[kKeyNameSlot]},
-                           {"> to Save.", kit::kPlainText}});
+                           {"> to Save."}});
   if (n == 0) return;
   Entry& e = At(n);
   kit::MouseShow(k_);
@@ -216,9 +212,7 @@ void PageEditor::EditEntries() {
     StatusBar(f.help_column, f.help);
     if (!f.hint.empty()) {
       DialogBox(kHintTop, kHintColumn, kHintWidth, scheme_[kBoxSlot]);
-      kit::SayRuns(
-          k_, kHintRow, f.hint_column,
-          {{"Press <", kit::kPlainText}, {"F2", scheme_[kKeySlot]}, {f.hint, kit::kPlainText}});
+      kit::SayRuns(k_, kHintRow, f.hint_column, {{"Press <"}, {"F2", scheme_[kKeySlot]}, {f.hint}});
     }
     std::string& text = FieldText(e, field);
     const std::string before = text;

@@ -67,11 +67,11 @@ void PageEditor::ListEntries() {
     DrawListing();
     const int letter = scheme_[kKeySlot];
     kit::SayRuns(k_, 25, 3,
-                 {{"Press <", kit::kPlainText},
+                 {{"Press <"},
                   {"ANY-KEY", letter},
-                  {"> to continue or (", kit::kPlainText},
+                  {"> to continue or ("},
                   {"S", letter},
-                  {")ort this page.", kit::kPlainText}});
+                  {")ort this page."}});
     const std::string key =
         WaitUpperKey({{25, 9, "<ANY-KEY>", {'Q', 0}}, {25, 34, "(S)ort", {'S', 0}}});
     if (key == "S") {
@@ -114,11 +114,11 @@ void PageEditor::SortEntries() {
 void PageEditor::SaveSortedList() {
   const int letter = scheme_[kKeySlot];
   kit::SayRuns(k_, 25, 3,
-               {{"Save Sorted List (", kit::kPlainText},
+               {{"Save Sorted List ("},
                 {"Y", letter},
-                {"/", kit::kPlainText},
+                {"/"},
                 {"N", letter},
-                {")?                          ", kit::kPlainText}});
+                {")?                          "}});
   std::string key;
   while (key != "Y" && key != "N")
     key = WaitUpperKey({{25, 21, "Y", {'Y', 0}}, {25, 23, "N", {'N', 0}}});

@@ -56,12 +56,7 @@ void PageEditor::EnterPassword(double& check, std::string& field) {
     Slot(kHeadingSlot);
     kit::PutText(k_, typed);
     const int letter = scheme_[kKeySlot];
-    kit::SayRuns(k_, 20, 44,
-                 {{"(", kit::kPlainText},
-                  {"A", letter},
-                  {")ccept or (", kit::kPlainText},
-                  {"C", letter},
-                  {")hange ?", kit::kPlainText}});
+    kit::SayRuns(k_, 20, 44, {{"("}, {"A", letter}, {")ccept or ("}, {"C", letter}, {")hange ?"}});
     std::string answer;
     while (answer != "A" && answer != "C") {
       if (!answer.empty()) kit::Beep(k_);

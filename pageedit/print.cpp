@@ -24,9 +24,7 @@ void PageEditor::PrintEntries() {
   kit::WaitForRelease(k_);
   TitleDialogBox();
   kit::SayRuns(k_, 15, 21,
-               {{"Set printer press <", kit::kPlainText},
-                {"ENTER", scheme_[kKeyNameSlot]},
-                {"> when ready.", kit::kPlainText}});
+               {{"Set printer press <"}, {"ENTER", scheme_[kKeyNameSlot]}, {"> when ready."}});
   StatusBar(6, "Set paper top edge at top edge of print head.    Press ESC to Abort.");
   const std::string key =
       WaitUpperKey({{15, 40, "ENTER", {' ', 0}}, {18, 34, "    ", pc::key::kEsc}});

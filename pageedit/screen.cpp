@@ -75,9 +75,7 @@ void PageEditor::DrawFrame() {
            std::string(" ") + kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, 70) +
                kDoubleBottomRight + " ");
   kit::PutProductLine(k_, 3, 12, {{}, {scheme_[kTitleSlot]}, {scheme_[kKeyNameSlot]}});
-  kit::PutRuns(k_, {{"    Editing ", kit::kPlainText},
-                    {page_title_, scheme_[kTitleSlot]},
-                    {" Page.", kit::kPlainText}});
+  kit::PutRuns(k_, {{"    Editing "}, {page_title_, scheme_[kTitleSlot]}, {" Page."}});
   Slot(kKeySlot);
   kit::Say(k_, kRuleRow, 1, kit::Repeat('-', 80));
   ClearStatusBar();
@@ -108,9 +106,7 @@ PageEditor::MenuChoice PageEditor::MenuBox(const std::vector<std::string_view>& 
   line(r - 1, kDoubleTeeLeft, kHorizontal, kDoubleTeeRight);
   for (int i = 0; i < n; ++i)
     kit::SayRuns(k_, r + i, c - 3,
-                 {{side, frame},
-                  {items[static_cast<std::size_t>(i)], kit::kPlainText},
-                  {side_right, frame}});
+                 {{side, frame}, {items[static_cast<std::size_t>(i)]}, {side_right, frame}});
   line(r + n, kDoubleTeeLeft, kHorizontal, kDoubleTeeRight);
   blank(r + n + 1);
   line(r + n + 2, kDoubleBottomLeft, kDoubleHorizontal, kDoubleBottomRight);

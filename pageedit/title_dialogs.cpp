@@ -19,9 +19,9 @@ constexpr std::uint8_t kFieldAttribute = 0x70;
 void PageEditor::NewPageTitle() {
   Shadow(17, 22, 19, 75, 8);
   DialogBox(16, 20, 49, scheme_[kBoxSlot]);
-  kit::SayRuns(k_, 17, 23,
-               {{"Enter Title for this page:", kit::kPlainText},
-                {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
+  kit::SayRuns(
+      k_, 17, 23,
+      {{"Enter Title for this page:"}, {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   page_title_ = std::string(kPageTitleWidth, ' ');
   int length = 0, mode = 0;
   kit::EditLine(k_, page_title_, length, mode, 0, 0, kFieldAttribute, kFieldAttribute, 17, 49);
@@ -44,9 +44,9 @@ void PageEditor::TitleDialogBox() {
 void PageEditor::ChangeTitle() {
   kit::WaitForRelease(k_);
   TitleDialogBox();
-  kit::SayRuns(k_, 15, 14,
-               {{"Enter new title for this page:", kit::kPlainText},
-                {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
+  kit::SayRuns(
+      k_, 15, 14,
+      {{"Enter new title for this page:"}, {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   StatusBar(10, "You may change the existing page title.   Press ESC to Abort.");
   kit::MouseShow(k_);
   std::string title = Fit(page_title_, kPageTitleWidth);
