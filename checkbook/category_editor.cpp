@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The category editor: the account's 4 deposit and 17 withdraw names and codes, edited in place
 // and saved to the account's own list on request.
+#include <array>
 #include <vector>
 
 #include "checkbook/failures.h"
@@ -9,6 +10,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
 #include "kit/draw/draw.h"
 #include "kit/editline/editline.h"
 #include "kit/editline/exit_codes.h"
@@ -21,9 +23,13 @@ constexpr int kFields = 2 * (kDepositCategories + kWithdrawCategories);
 constexpr std::size_t kTitleRoom = 34;  // from column 10 up to the column heads
 constexpr std::uint8_t kFieldAttribute = 0x70;
 
+using namespace kit::glyph;
+
 // The bracket left of the letters, top to bottom from row 4.
-constexpr std::string_view kBracket =
-    "\xDA\xC3\xC5\xC0\xDA\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC5\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC0";
+constexpr std::array<char, 21> kBracket{
+    kTopLeft, kTeeLeft, kCross,   kBottomLeft, kTopLeft, kTeeLeft, kTeeLeft,
+    kTeeLeft, kTeeLeft, kTeeLeft, kTeeLeft,    kTeeLeft, kCross,   kTeeLeft,
+    kTeeLeft, kTeeLeft, kTeeLeft, kTeeLeft,    kTeeLeft, kTeeLeft, kBottomLeft};
 
 // Field f (from 0): deposit name 1, deposit code 1, ..., withdraw code 17.
 Category& CategoryOf(CategoryList& list, int f) {
@@ -47,11 +53,15 @@ void Checkbook::DrawCategoryScreen(const CategoryList& list) {
   Plain();
   kit::Say(k_, 2, 44, "Category           Code");
   Slot(kKey);
-  kit::Say(k_, 3, 10, "\xDA" + std::string(48, '\xC4') + "\xC2" + std::string(11, '\xC4') + "\xBF");
+  kit::Say(k_, 3, 10,
+           kTopLeft + kit::Repeat(kHorizontal, 48) + kTeeDown + kit::Repeat(kHorizontal, 11) +
+               kTopRight);
   for (int row = 4; row <= 24; ++row)
-    kit::Say(k_, row, 10, "\xB3" + std::string(48, ' ') + "\xB3" + std::string(11, ' ') + "\xB3");
+    kit::Say(k_, row, 10,
+             kVertical + kit::Repeat(' ', 48) + kVertical + kit::Repeat(' ', 11) + kVertical);
   kit::Say(k_, 25, 10,
-           "\xC0" + std::string(48, '\xC4') + "\xC1" + std::string(11, '\xC4') + "\xD9");
+           kBottomLeft + kit::Repeat(kHorizontal, 48) + kTeeUp + kit::Repeat(kHorizontal, 11) +
+               kBottomRight);
   for (int row = 4; row <= 24; ++row) {
     const int letter = row <= 7 ? row - 4 : row - 8;
     Bright();
@@ -59,10 +69,10 @@ void Checkbook::DrawCategoryScreen(const CategoryList& list) {
     Plain();
     kit::PutText(k_, ">");
     Slot(kFiller);
-    kit::Say(k_, row, 32, kBracket.substr(static_cast<std::size_t>(row - 4), 1));
+    kit::Say(k_, row, 32, std::string(1, kBracket[static_cast<std::size_t>(row - 4)]));
   }
-  kit::Say(k_, 6, 12, std::string(20, '\xC4'));
-  kit::Say(k_, 16, 12, std::string(20, '\xC4'));
+  kit::Say(k_, 6, 12, kit::Repeat(kHorizontal, 20));
+  kit::Say(k_, 16, 12, kit::Repeat(kHorizontal, 20));
   Bright();
   kit::Say(k_, 5, 12, "Deposit Categories");
   kit::Say(k_, 15, 12, "Withdraw Categories");
