@@ -38,16 +38,12 @@ void PageEditor::StatusBar(int column, std::string_view text) {
 }
 
 void PageEditor::DialogBox(int top, int column, int width, int colour) {
-  const std::size_t w = static_cast<std::size_t>(width);
   Colour(colour);
-  kit::Say(k_, top, column,
-           std::string(" ") + kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, w) + kDoubleTopRight +
-               " ");
-  kit::Say(k_, top + 1, column,
-           std::string(" ") + kDoubleVertical + kit::Repeat(' ', w) + kDoubleVertical + " ");
-  kit::Say(k_, top + 2, column,
-           std::string(" ") + kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, w) +
-               kDoubleBottomRight + " ");
+  kit::DrawBox(k_, top, column + 1, top + 2, column + width + 2, kit::BoxLines::kDouble);
+  for (int row = top; row <= top + 2; ++row) {
+    kit::Say(k_, row, column, " ");
+    kit::Say(k_, row, column + width + 3, " ");
+  }
 }
 
 void PageEditor::Shadow(int top, int left, int bottom, int right, int attribute) {
@@ -65,15 +61,7 @@ void PageEditor::DrawFrame() {
   Slot(kBackgroundSlot);
   for (int row = 1; row <= 23; ++row) kit::Say(k_, row, 1, kit::Repeat(kLightShade, 80));
   Shadow(3, 5, 5, 78, scheme_[kShadowSlot]);
-  Colour(scheme_[kBoxSlot]);
-  kit::Say(k_, 2, 3,
-           std::string(" ") + kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, 70) +
-               kDoubleTopRight + " ");
-  kit::Say(k_, 3, 3,
-           std::string(" ") + kDoubleVertical + kit::Repeat(' ', 70) + kDoubleVertical + " ");
-  kit::Say(k_, 4, 3,
-           std::string(" ") + kDoubleBottomLeft + kit::Repeat(kDoubleHorizontal, 70) +
-               kDoubleBottomRight + " ");
+  DialogBox(2, 3, 70, scheme_[kBoxSlot]);
   kit::PutProductLine(k_, 3, 12, {{}, {scheme_[kTitleSlot]}, {scheme_[kKeyNameSlot]}});
   kit::PutRuns(k_, {{"    Editing "}, {page_title_, scheme_[kTitleSlot]}, {" Page."}});
   Slot(kKeySlot);
