@@ -192,9 +192,7 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
         DialNumber(k_, scheme_, serial_, modem_,
                    page_[static_cast<std::size_t>(list_.highlighted - 1)].phone.View());
       } else {
-        EditModemSettings(k_, scheme_, modem_, [this](int t, int l, int b, int r) {
-          kit::DrawBox(k_, t, l, b, r, kit::BoxLines::kDouble);
-        });
+        EditModemSettings(k_, scheme_, modem_);
         Plain();
       }
       OpenDirectory();

@@ -91,13 +91,12 @@ std::string SaveSettings(kit::Context& k, ModemSettings& modem) {
 
 }  // namespace
 
-void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem,
-                       const BoxDrawer& draw_box) {
+void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem) {
   kit::WaitForRelease(k);
   kit::MouseHide(k);
   kit::SetColour(k, scheme[kKey], 0);
   kit::PaintRegion(k, 7, 7, 19, 77, kShadow);
-  draw_box(6, 5, 18, 75);
+  kit::DrawBox(k, 6, 5, 18, 75, kit::BoxLines::kDouble);
   kit::SetColour(k, scheme[kTitle], 0);
   kit::Say(k, 7, 15, "Edit Modem Parms.        ");
   const kit::CommandColours keys{7, 0, scheme[kWarning], 0};
