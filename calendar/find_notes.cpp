@@ -9,6 +9,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 
 namespace calendar {
 namespace {
@@ -61,11 +62,11 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
     ShowNote(line, notes);
     shown = true;
     kit::PutLine(k_);
-    PutPieces({{"Press <", kPlain},
-               {"ENTER", kHighlight},
-               {"> for next match or (", kPlain},
-               {"ESC", kEmphasis},
-               {") to Quit.", kPlain}});
+    kit::PutRuns(k_, {{"Press <"},
+                      {"ENTER", {scheme_[kHighlight]}},
+                      {"> for next match or ("},
+                      {"ESC", {scheme_[kEmphasis]}},
+                      {") to Quit."}});
     if (WaitForKey() == "\x1B") break;
   }
 }
@@ -84,13 +85,13 @@ void NotePad::BrowseAllNotes() {
       const bool header = IsNoteHeader(line);
       if (header) ShowNote(line, notes);
       kit::PutLine(k_);
-      PutPieces({{"Press <", kPlain},
-                 {"ENTER", kHighlight},
-                 {"> for next match, (", kPlain},
-                 {"ESC", kEmphasis},
-                 {") to Quit or (", kPlain},
-                 {"D", kEmphasis},
-                 {")elete.", kPlain}});
+      kit::PutRuns(k_, {{"Press <"},
+                        {"ENTER", {scheme_[kHighlight]}},
+                        {"> for next match, ("},
+                        {"ESC", {scheme_[kEmphasis]}},
+                        {") to Quit or ("},
+                        {"D", {scheme_[kEmphasis]}},
+                        {")elete."}});
       const std::string key = kit::UpperAscii(WaitForKey());
       if (key == "\x1B") break;
       if (key == "D") {
@@ -122,7 +123,7 @@ void NotePad::ListNoteDates() {
     NoteReader notes(k_, kNoteFileName);
     if (!notes.AtEnd()) {
       Slot(kHeading);
-      Say(17, 5, "Dates that have notes posted.");
+      kit::Say(k_, 17, 5, "Dates that have notes posted.");
     }
     while (!notes.AtEnd()) {
       const std::string line(notes.NextLine());
@@ -130,7 +131,7 @@ void NotePad::ListNoteDates() {
       // A full page asks for more only when another date is there to show.
       if (column > kListLastColumn) {
         Slot(kHeading);
-        Say(25, 5, "Press <ENTER> to see more.");
+        kit::Say(k_, 25, 5, "Press <ENTER> to see more.");
         WaitForKey();
         kit::SetTextWindow(k_, kListTop, kMessageBottom);
         Plain();
@@ -140,7 +141,7 @@ void NotePad::ListNoteDates() {
         column = 1;
       }
       Slot(kHotLetter);
-      Say(row, column, std::string_view(line).substr(0, kHeaderKeyLength));
+      kit::Say(k_, row, column, std::string_view(line).substr(0, kHeaderKeyLength));
       listed = true;
       if (++row > kListBottom) {
         row = kListTop;
@@ -152,7 +153,7 @@ void NotePad::ListNoteDates() {
   if (!listed) return;
   kit::SetTextWindow(k_, 17, kMessageBottom);
   Slot(kHeading);
-  Say(25, 5, "Press <ENTER> to Continue.");
+  kit::Say(k_, 25, 5, "Press <ENTER> to Continue.");
   WaitForKey();
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "calendar/palette.h"
+#include "calendar/colours.h"
 #include "kit/console/commands.h"
 #include "pc/keys.h"
 

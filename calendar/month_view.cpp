@@ -9,46 +9,25 @@
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 
 namespace calendar {
 namespace {
 
-// CP437 frame characters.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9',
-               kHorizontal = '\xC4', kVertical = '\xB3', kTeeLeft = '\xC3', kTeeRight = '\xB4';
-constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
-               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA';
+using namespace kit::glyph;
 
-constexpr int kBlinkingWhite = 31;
+constexpr kit::TextColour kBlinkingWhite{kit::kBrightText.foreground + kit::kBlink, 0};
 constexpr int kIndicatorRow = kTopBarRow, kIndicatorColumn = 14;
 constexpr int kGridRow = 8, kGridColumn = 8, kCellWidth = 4;
 constexpr int kMonthTop = 4, kMonthBottom = 15;
-
-std::string Repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
 
 std::string DayDigits(int day) {
   return (day < 10 ? " " : "") + std::to_string(day);
 }
 
 }  // namespace
-
-void NotePad::Say(int row, int column, std::string_view text) {
-  kit::Locate(k_, row, column);
-  kit::PutText(k_, text);
-}
-
-void NotePad::PutPieces(std::initializer_list<Piece> pieces) {
-  for (const Piece& p : pieces) {
-    if (p.slot == kPlain)
-      Plain();
-    else
-      Slot(p.slot);
-    kit::PutText(k_, p.text);
-  }
-}
 
 void NotePad::FullDraw() {
   DrawFrame();
@@ -69,33 +48,30 @@ void NotePad::DrawFrame() {
   // Printed as one stream that wraps at column 80, as the frame always was.
   Slot(kFrame);
   kit::Locate(k_, 1, 1);
-  const std::string inner = kVertical + Repeat(' ', 78) + kVertical;
-  std::string frame = kTopLeft + Repeat(kHorizontal, 78) + kTopRight + inner + kTeeLeft +
-                      Repeat(kHorizontal, 78) + kTeeRight;
+  const std::string inner = kVertical + kit::Repeat(' ', 78) + kVertical;
+  std::string frame = kTopLeft + kit::Repeat(kHorizontal, 78) + kTopRight + inner + kTeeLeft +
+                      kit::Repeat(kHorizontal, 78) + kTeeRight;
   for (int row = 4; row <= 14; ++row) frame += inner;
-  frame += kBottomLeft + Repeat(kHorizontal, 78) + kBottomRight;
+  frame += kBottomLeft + kit::Repeat(kHorizontal, 78) + kBottomRight;
   kit::PutText(k_, frame);
 
   Slot(kBox);
-  Say(5, 6, kDoubleTopLeft + Repeat(kDoubleHorizontal, 68) + kDoubleTopRight);
-  for (int row = 6; row <= 13; ++row)
-    Say(row, 6, kDoubleVertical + Repeat(' ', 68) + kDoubleVertical);
-  Say(14, 6, kDoubleBottomLeft + Repeat(kDoubleHorizontal, 68) + kDoubleBottomRight);
-  for (int row = 6; row <= 13; ++row) Say(row, 40, std::string(1, kVertical));
+  kit::DrawBox(k_, 5, 6, 14, 75, kit::BoxLines::kDouble);
+  for (int row = 6; row <= 13; ++row) kit::Say(k_, row, 40, std::string(1, kVertical));
 
   for (const HotWord& w : kHotWords) {
     Plain();
-    Say(w.row, w.column, w.label);
+    kit::Say(k_, w.row, w.column, w.label);
     Slot(w.hot_slot);
-    Say(w.row, w.column + w.hot_from, w.label.substr(w.hot_from, w.hot_length));
+    kit::Say(k_, w.row, w.column + w.hot_from, w.label.substr(w.hot_from, w.hot_length));
   }
   Slot(kTitle);
-  Say(kTopBarRow, 56, "Calender Note Pad");
+  kit::Say(k_, kTopBarRow, 56, "Calender Note Pad");
 
   Slot(kHeading);
-  Say(6, 50, "Change Calender");
+  kit::Say(k_, 6, 50, "Change Calender");
   Slot(kToday);
-  Say(4, 46, "Current Date: " + kit::TodayText(k_));
+  kit::Say(k_, 4, 46, "Current Date: " + kit::TodayText(k_));
 
   // Each help row holds two key names of the hot words: "/" between, the explanation after.
   for (const HelpLine& help : kHelpLines) {
@@ -105,10 +81,10 @@ void NotePad::DrawFrame() {
       if (!first) {
         first = &w;
         Slot(kTitle);
-        Say(help.row, w.LastColumn() + 1, "/");
+        kit::Say(k_, help.row, w.LastColumn() + 1, "/");
       } else {
         Plain();
-        Say(help.row, w.LastColumn() + 1, help.explanation);
+        kit::Say(k_, help.row, w.LastColumn() + 1, help.explanation);
       }
     }
   }
@@ -119,17 +95,18 @@ void NotePad::DrawMonth() {
   const std::string name = MonthName(date_.month);
   const std::string title = name + " " + std::to_string(date_.year);
   Slot(kEmphasis);
-  Say(4, 22 - static_cast<int>(title.size()) / 2, name + kit::NumberText(date_.year) + " ");
+  kit::Say(k_, 4, 22 - static_cast<int>(title.size()) / 2,
+           name + kit::NumberText(date_.year) + " ");
   Slot(kHeading);
-  Say(6, 11, "S   M   T   W   T   F   S");
+  kit::Say(k_, 6, 11, "S   M   T   W   T   F   S");
   Slot(kLabel);
-  Say(7, 10, Repeat(kHorizontal, 26));
+  kit::Say(k_, 7, 10, kit::Repeat(kHorizontal, 26));
 
   Plain();
   const int days = DaysInMonth(date_.month, date_.year);
   int cell = FirstWeekday(date_.month, date_.year);
   int row = kGridRow;
-  Say(row, kGridColumn, Repeat(' ', kCellWidth * (cell - 1)));
+  kit::Say(k_, row, kGridColumn, kit::Repeat(' ', kCellWidth * (cell - 1)));
   for (int day = 1; day <= days; ++day) {
     kit::PutText(k_, "  ");
     if (day == date_.day) Inverse();
@@ -142,16 +119,16 @@ void NotePad::DrawMonth() {
       ++cell;
     }
   }
-  kit::PutLine(k_, Repeat(' ', kCellWidth * (7 - cell)));
+  kit::PutLine(k_, kit::Repeat(' ', kCellWidth * (7 - cell)));
   kit::SetTextWindow(k_);
 }
 
 void NotePad::DrawNoteIndicator(bool blinking) {
   if (blinking)
-    kit::SetColour(k_, kBlinkingWhite, 0);
+    kit::SetColour(k_, kBlinkingWhite);
   else
     Slot(kHotLetter);
-  Say(kIndicatorRow, kIndicatorColumn, "D");
+  kit::Say(k_, kIndicatorRow, kIndicatorColumn, "D");
 }
 
 }  // namespace calendar

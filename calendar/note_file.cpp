@@ -15,8 +15,8 @@
 #include "kit/console/system.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
-#include "kit/files/regular_file.h"
 #include "kit/files/positioned_io.h"
+#include "kit/files/regular_file.h"
 
 namespace calendar {
 namespace {

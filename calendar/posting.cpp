@@ -8,38 +8,30 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 
 namespace calendar {
 namespace {
 
-constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
-               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA';
 constexpr int kEditRow = 18, kEditColumn = 3, kEditWidth = 76;
 constexpr int kHelpRow = 24;
 constexpr int kEditAttribute = 0x70;
-
-std::string Repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
 
 }  // namespace
 
 void NotePad::DrawPostingBox(const std::string& date_text) {
   kit::Locate(k_, 16, 4);
-  PutPieces({{"Posting a note for ", kPlain},
-             {date_text, kHighlight},
-             {"         Blank lines will be ignored.", kPlain}});
+  kit::PutRuns(k_, {{"Posting a note for "},
+                    {date_text, {scheme_[kHighlight]}},
+                    {"         Blank lines will be ignored."}});
   kit::PutLine(k_);
   Slot(kBox);
-  Say(17, 1, kDoubleTopLeft + Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
-  for (int row = kEditRow; row < kEditRow + kNoteLines; ++row)
-    Say(row, 1, kDoubleVertical + Repeat(' ', 78) + kDoubleVertical);
-  Say(23, 1, kDoubleBottomLeft + Repeat(kDoubleHorizontal, 78) + kDoubleBottomRight);
+  kit::DrawBox(k_, 17, 1, kEditRow + kNoteLines, 80, kit::BoxLines::kDouble);
   kit::Locate(k_, kHelpRow, 15);
-  PutPieces({{"Enter up to five lines.  Press (", kPlain},
-             {"ESC", kEmphasis},
-             {") when finished.", kPlain}});
+  kit::PutRuns(
+      k_,
+      {{"Enter up to five lines.  Press ("}, {"ESC", {scheme_[kEmphasis]}}, {") when finished."}});
   kit::PutLine(k_);
 }
 
@@ -63,19 +55,19 @@ void NotePad::PostNote(const std::string& date_text) {
   while (key != "\x1B");
 
   kit::Locate(k_, {}, {}, 0);
-  kit::SetColour(k_, 0, 7);
+  Inverse();
   for (int n = 1; n <= kNoteLines; ++n) {
     // Cut to the box, so a line the wrap could not move on neither spills nor scrolls.
     kit::Locate(k_, kEditRow + n - 1, kEditColumn);
     kit::PutLine(k_, std::string_view(lines[static_cast<std::size_t>(n)]).substr(0, kEditWidth));
   }
   Plain();
-  Say(kHelpRow, 4, Repeat(' ', 75));
+  kit::Say(k_, kHelpRow, 4, kit::Repeat(' ', 75));
 
   if (edit_area_.last_line > 0) {
     kit::Locate(k_, kHelpRow, 34);
-    PutPieces(
-        {{"Save (", kPlain}, {"Y", kEmphasis}, {"/", kPlain}, {"N", kEmphasis}, {") ?", kPlain}});
+    kit::PutRuns(
+        k_, {{"Save ("}, {"Y", {scheme_[kEmphasis]}}, {"/"}, {"N", {scheme_[kEmphasis]}}, {") ?"}});
     std::string answer;
     while (answer != "Y" && answer != "N") answer = kit::UpperAscii(kit::WaitKey(k_));
     if (answer == "Y") AppendNote(k_, date_text, std::span(lines).subspan(1));

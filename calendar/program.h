@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/palette.h"
+#include "calendar/colours.h"
 #include "calendar/textedit/text_edit.h"
 #include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
+#include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
 
 namespace calendar {
@@ -45,15 +46,8 @@ class NotePad {
   void DrawMonth();
   void DrawNoteIndicator(bool blinking);
   void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
-  void Plain() { kit::SetColour(k_, 7, 0); }
-  void Inverse() { kit::SetColour(k_, 0, 7); }
-  void Say(int row, int column, std::string_view text);
-  // Texts printed one after the other, each in its slot (kPlain: 7 on 0).
-  struct Piece {
-    std::string_view text;
-    int slot;
-  };
-  void PutPieces(std::initializer_list<Piece> pieces);
+  void Plain() { kit::SetColour(k_, kit::kPlainText); }
+  void Inverse() { kit::SetColour(k_, kit::kInverseText); }
 
   // command_loop.cpp: keys, hot spots and moving the selected date.
   Next CommandLoop();

@@ -6,6 +6,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 
 namespace checkbook {
@@ -20,7 +21,7 @@ std::optional<pc::KeyCode> BalanceSpot(int row, int column) {
 
 void Checkbook::ShowBankBalance(float sum) {
   Slot(kPrompt);
-  Say(22, 69, FigureText(sum, kBankPicture));
+  kit::Say(k_, 22, 69, FigureText(sum, kBankPicture));
 }
 
 void Checkbook::BalancingMode() {
@@ -33,9 +34,9 @@ void Checkbook::BalancingMode() {
     return;
   }
   Slot(kLabel);
-  Say(23, 4, "Mark outstanding entries with +     Press ESC when finished            ");
+  kit::Say(k_, 23, 4, "Mark outstanding entries with +     Press ESC when finished            ");
   Slot(kBankLabel);
-  Say(22, 56, "Bank balance: ");
+  kit::Say(k_, 22, 56, "Bank balance: ");
   ShowBankBalance(sum);
   kit::DrawCommands(k_, kBalanceKeys, {scheme_[kKey], 0, scheme_[kKey], 0});
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The category editor: the account's 4 deposit and 17 withdraw names and codes, edited in place
 // and saved to the account's own list on request.
+#include <array>
 #include <vector>
 
 #include "checkbook/failures.h"
@@ -9,6 +10,8 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/editline/editline.h"
 #include "kit/editline/exit_codes.h"
 
@@ -20,9 +23,13 @@ constexpr int kFields = 2 * (kDepositCategories + kWithdrawCategories);
 constexpr std::size_t kTitleRoom = 34;  // from column 10 up to the column heads
 constexpr std::uint8_t kFieldAttribute = 0x70;
 
+using namespace kit::glyph;
+
 // The bracket left of the letters, top to bottom from row 4.
-constexpr std::string_view kBracket =
-    "\xDA\xC3\xC5\xC0\xDA\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC5\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC0";
+constexpr std::array<char, 21> kBracket{
+    kTopLeft, kTeeLeft, kCross,   kBottomLeft, kTopLeft, kTeeLeft, kTeeLeft,
+    kTeeLeft, kTeeLeft, kTeeLeft, kTeeLeft,    kTeeLeft, kCross,   kTeeLeft,
+    kTeeLeft, kTeeLeft, kTeeLeft, kTeeLeft,    kTeeLeft, kTeeLeft, kBottomLeft};
 
 // Field f (from 0): deposit name 1, deposit code 1, ..., withdraw code 17.
 Category& CategoryOf(CategoryList& list, int f) {
@@ -39,39 +46,44 @@ int RowOf(int f) {
 
 void Checkbook::DrawCategoryScreen(const CategoryList& list) {
   kit::SetTextWindow(k_);
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::ClearWindow(k_);
-  kit::SetColour(k_, 15, 0);
-  Say(2, 10, account_.title.substr(0, kTitleRoom));
-  kit::SetColour(k_, 7, 0);
-  Say(2, 44, "Category           Code");
+  Bright();
+  kit::Say(k_, 2, 10, account_.title.substr(0, kTitleRoom));
+  Plain();
+  kit::Say(k_, 2, 44, "Category           Code");
   Slot(kKey);
-  Say(3, 10, "\xDA" + std::string(48, '\xC4') + "\xC2" + std::string(11, '\xC4') + "\xBF");
+  kit::Say(k_, 3, 10,
+           kTopLeft + kit::Repeat(kHorizontal, 48) + kTeeDown + kit::Repeat(kHorizontal, 11) +
+               kTopRight);
   for (int row = 4; row <= 24; ++row)
-    Say(row, 10, "\xB3" + std::string(48, ' ') + "\xB3" + std::string(11, ' ') + "\xB3");
-  Say(25, 10, "\xC0" + std::string(48, '\xC4') + "\xC1" + std::string(11, '\xC4') + "\xD9");
+    kit::Say(k_, row, 10,
+             kVertical + kit::Repeat(' ', 48) + kVertical + kit::Repeat(' ', 11) + kVertical);
+  kit::Say(k_, 25, 10,
+           kBottomLeft + kit::Repeat(kHorizontal, 48) + kTeeUp + kit::Repeat(kHorizontal, 11) +
+               kBottomRight);
   for (int row = 4; row <= 24; ++row) {
     const int letter = row <= 7 ? row - 4 : row - 8;
-    kit::SetColour(k_, 15, 0);
-    Say(row, 33, std::string(1, static_cast<char>('A' + letter)));
-    kit::SetColour(k_, 7, 0);
+    Bright();
+    kit::Say(k_, row, 33, std::string(1, static_cast<char>('A' + letter)));
+    Plain();
     kit::PutText(k_, ">");
     Slot(kFiller);
-    Say(row, 32, kBracket.substr(static_cast<std::size_t>(row - 4), 1));
+    kit::Say(k_, row, 32, std::string(1, kBracket[static_cast<std::size_t>(row - 4)]));
   }
-  Say(6, 12, std::string(20, '\xC4'));
-  Say(16, 12, std::string(20, '\xC4'));
-  kit::SetColour(k_, 15, 0);
-  Say(5, 12, "Deposit Categories");
-  Say(15, 12, "Withdraw Categories");
+  kit::Say(k_, 6, 12, kit::Repeat(kHorizontal, 20));
+  kit::Say(k_, 16, 12, kit::Repeat(kHorizontal, 20));
+  Bright();
+  kit::Say(k_, 5, 12, "Deposit Categories");
+  kit::Say(k_, 15, 12, "Withdraw Categories");
   kit::DrawLabel(k_, 20, 15, "Press (ESC)", {7, 0, scheme_[kKey], 0});
-  kit::SetColour(k_, 7, 0);
-  Say(21, 14, "when finished.");
-  kit::SetColour(k_, 0, 7);
+  Plain();
+  kit::Say(k_, 21, 14, "when finished.");
+  Inverse();
   CategoryList shown = list;
   for (int f = 0; f < kFields; ++f) {
     const Category& c = CategoryOf(shown, f);
-    Say(RowOf(f), f % 2 == 0 ? kNameColumn : kCodeColumn, f % 2 == 0 ? c.name : c.code);
+    kit::Say(k_, RowOf(f), f % 2 == 0 ? kNameColumn : kCodeColumn, f % 2 == 0 ? c.name : c.code);
   }
 }
 
@@ -96,15 +108,15 @@ void Checkbook::CategoryEditor() {
     mode = 0;
   }
   if (!AskToSave()) return;
-  kit::SetColour(k_, 23, 0);
-  Say(23, 15, " Saving !!  ");
+  kit::SetColour(k_, kBlinkingPlain);
+  kit::Say(k_, 23, 15, " Saving !!  ");
   try {
     FailuresThrow failures(k_);
     SaveCategories(k_, register_.Name(), list);
   } catch (const kit::ServiceError& e) {
-    kit::SetColour(k_, 7, 0);
-    Say(23, 15, std::string(" Not saved  ") + std::string(e.what()).substr(0, 50));
-    Say(24, 15, "Press any key.");
+    Plain();
+    kit::Say(k_, 23, 15, std::string(" Not saved  ") + std::string(e.what()).substr(0, 50));
+    kit::Say(k_, 24, 15, "Press any key.");
     kit::Beep(k_);
     kit::WaitKey(k_);
   }
@@ -112,15 +124,15 @@ void Checkbook::CategoryEditor() {
 
 bool Checkbook::AskToSave() {
   for (;;) {
-    kit::SetColour(k_, 7, 0);
-    Say(23, 15, "Save (");
+    Plain();
+    kit::Say(k_, 23, 15, "Save (");
     Slot(kKey);
     kit::PutText(k_, "Y");
-    kit::SetColour(k_, 7, 0);
+    Plain();
     kit::PutText(k_, "/");
     Slot(kKey);
     kit::PutText(k_, "N");
-    kit::SetColour(k_, 7, 0);
+    Plain();
     kit::PutText(k_, ") ?");
     const std::string key = kit::UpperAscii(kit::PollKey(k_));
     if (key == "Y") return true;

@@ -13,6 +13,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 
 namespace checkbook {
@@ -71,11 +72,11 @@ std::optional<kit::ServiceError> Checkbook::MendBalances() {
 }
 
 void Checkbook::EndWithMessage(const std::string& text) {
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::ClearWindow(k_);
   Slot(kTitle);
   kit::PutLine(k_, text.substr(0, 80));
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::PutLine(k_, "Nothing was written. Press any key.");
   kit::WaitKey(k_);
   k_.Files().CloseAll();
@@ -87,7 +88,7 @@ void Checkbook::Leave() {
   try {
     FailuresThrow failures(k_);
     // In the colour last set, over the leaving message.
-    if (register_.NeedsCompaction()) Say(22, 4, "Cleaning Up. . ." + std::string(45, ' '));
+    if (register_.NeedsCompaction()) kit::Say(k_, 22, 4, "Cleaning Up. . ." + std::string(45, ' '));
     register_.CloseAtExit();
   } catch (const kit::ServiceError& e) {
     // The register keeps its surplus bytes; the user is told which file failed and why.

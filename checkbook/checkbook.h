@@ -3,6 +3,7 @@
 // KASSARIO, the checkbook register.
 #include <string>
 
+#include "checkbook/colours.h"
 #include "kit/frame/frame.h"
 #include "pc/machine.h"
 
@@ -10,18 +11,7 @@ namespace checkbook {
 
 kit::RunResult Run(pc::Machine& machine, std::string command_line);
 
-// The register's own colour scheme, slots in this order.
-enum Slot {
-  kFrame = 1,
-  kLabel,
-  kKey,
-  kTitle,
-  kPrompt,
-  kBankLabel,
-  kTrademark,
-  kFiller,
-  kMenuLetter
-};
+// The register's own colour scheme, slots as colours.h names them.
 kit::ColourScheme CheckbookScheme();
 
 }  // namespace checkbook

@@ -9,6 +9,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
 
@@ -58,7 +59,7 @@ Checkbook::Next Checkbook::Command(const std::string& key) {
     Slot(kLabel);
     ClearHelp();
     Slot(kTitle);
-    Say(22, 4, "                Returning to Main Menu.  Please Wait !");
+    kit::Say(k_, 22, 4, "                Returning to Main Menu.  Please Wait !");
     return Next::kLeave;
   } else {
     kit::Beep(k_);
@@ -141,7 +142,7 @@ void Checkbook::PageDown() {
 }
 
 std::string Checkbook::AskLine(int row, std::string_view question, std::size_t room) {
-  Say(row, 4, std::string(72, ' '));
+  kit::Say(k_, row, 4, std::string(72, ' '));
   kit::Locate(k_, row, 4);
   return kit::ReadLine(k_, question, room);
 }
@@ -149,7 +150,7 @@ std::string Checkbook::AskLine(int row, std::string_view question, std::size_t r
 void Checkbook::DeleteEntry() {
   Slot(kLabel);
   ClearHelp();
-  Say(22, 4, "Deleting this entry:");
+  kit::Say(k_, 22, 4, "Deleting this entry:");
   bool yes = false;
   for (;;) {
     const std::string reply =
@@ -195,13 +196,13 @@ void Checkbook::Recalculate() {
 
 void Checkbook::ReportFailure(std::string_view step, const kit::ServiceError& e) {
   // Below the register window, where the questions are asked; the key puts the help back.
-  kit::SetColour(k_, 7, 0);
-  Say(22, 4, std::string(72, ' '));
-  Say(23, 4, std::string(72, ' '));
+  Plain();
+  kit::Say(k_, 22, 4, std::string(72, ' '));
+  kit::Say(k_, 23, 4, std::string(72, ' '));
   Slot(kTitle);
-  Say(22, 4, (std::string(step) + ": " + e.what()).substr(0, 72));
+  kit::Say(k_, 22, 4, (std::string(step) + ": " + e.what()).substr(0, 72));
   Slot(kLabel);
-  Say(23, 4, "Press any key.");
+  kit::Say(k_, 23, 4, "Press any key.");
   kit::Beep(k_);
   kit::WaitKey(k_);
   Slot(kLabel);

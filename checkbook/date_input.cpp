@@ -5,6 +5,7 @@
 #include "checkbook/program.h"
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
+#include "kit/draw/draw.h"
 #include "kit/region/region.h"
 
 namespace checkbook {
@@ -98,7 +99,7 @@ void DateIn(kit::Context& k, std::string& text, int& exit_code, std::uint8_t att
     exit_code = 0;
   }
   text = mask.substr(0, 2) + mask.substr(3, 2) + mask.substr(6, 2);
-  kit::SetColour(k, 7, 0);
+  kit::SetColour(k, kit::kPlainText);
   kit::Locate(k, std::nullopt, std::nullopt, 0);
 }
 

@@ -11,10 +11,14 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/region/region.h"
 
 namespace checkbook {
 namespace {
+
+using namespace kit::glyph;
 
 struct TransactionType {
   char letter;
@@ -22,12 +26,11 @@ struct TransactionType {
   std::string_view stored;  // empty for a check: "C #" and its number
   int menu_row;
 };
-constexpr std::array<TransactionType, 5> kTypes{
-    {{'A', "> Check              \xB3", "", 8},
-     {'B', "> Withdrawal         \xB3", "Withdraw", 9},
-     {'C', "> Fee    assessed    \xB3", "Acct.Fee", 10},
-     {'D', "> Deposit            \xB3", "Deposit ", 12},
-     {'E', "> Interest earned    \xB3", "Interest", 13}}};
+constexpr std::array<TransactionType, 5> kTypes{{{'A', "> Check              ", "", 8},
+                                                 {'B', "> Withdrawal         ", "Withdraw", 9},
+                                                 {'C', "> Fee    assessed    ", "Acct.Fee", 10},
+                                                 {'D', "> Deposit            ", "Deposit ", 12},
+                                                 {'E', "> Interest earned    ", "Interest", 13}}};
 
 // Room for each echo inside the prompt line.
 constexpr std::size_t kCheckRoom = 5, kMemoRoom = 25, kAmountRoom = 15;
@@ -59,13 +62,13 @@ class SavedScreen {
 
 void Checkbook::Prompt(std::string_view text) {
   Slot(kPrompt);
-  Say(23, 4, text);
+  kit::Say(k_, 23, 4, text);
 }
 
 void Checkbook::ChangeEntry() {
   Slot(kLabel);
   ClearHelp();
-  Say(22, 4, "Changing an existing entry:");
+  kit::Say(k_, 22, 4, "Changing an existing entry:");
   EnterTransaction();
   Recalculate();
   DrawRow(window_.current, true);
@@ -74,7 +77,7 @@ void Checkbook::ChangeEntry() {
 void Checkbook::InsertEntry() {
   Slot(kLabel);
   ClearHelp();
-  Say(22, 4, "Inserting a new record:");
+  kit::Say(k_, 22, 4, "Inserting a new record:");
   Record r;
   if (window_.current > 1) r.date = window_.Row(window_.current - 1).date;
   try {
@@ -93,23 +96,26 @@ void Checkbook::InsertEntry() {
 
 void Checkbook::MenuLine(int row, int column, std::string_view before, std::string_view letter,
                          std::string_view after) {
-  kit::SetColour(k_, 0, scheme_[kLabel]);
-  Say(row, column, before);
+  kit::SetColour(k_, kit::kBlack, scheme_[kLabel]);
+  kit::Say(k_, row, column, before);
   kit::SetColour(k_, scheme_[kMenuLetter], scheme_[kLabel]);
   kit::PutText(k_, letter);
-  kit::SetColour(k_, 0, scheme_[kLabel]);
+  kit::SetColour(k_, kit::kBlack, scheme_[kLabel]);
   kit::PutText(k_, after);
 }
 
 char Checkbook::TypeMenu() {
   SavedScreen saved(k_);
-  MenuLine(5, 20, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
-  MenuLine(6, 20, "\xB3 ", "Transaction Type ", "\xB3");
-  Say(7, 17, "\xDA\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xBF");
-  Say(11, 17, "\xB3" + std::string(24, ' ') + "\xB3");
+  MenuLine(5, 20, kTopLeft + kit::Repeat(kHorizontal, 18) + kTopRight, "", "");
+  MenuLine(6, 20, kVertical + std::string(" "), "Transaction Type ", std::string(1, kVertical));
+  kit::Say(k_, 7, 17,
+           kTopLeft + kit::Repeat(kHorizontal, 2) + kTeeUp + kit::Repeat(kHorizontal, 18) + kTeeUp +
+               kit::Repeat(kHorizontal, 2) + kTopRight);
+  kit::Say(k_, 11, 17, kVertical + kit::Repeat(' ', 24) + kVertical);
   for (const TransactionType& t : kTypes)
-    MenuLine(t.menu_row, 17, "\xB3  ", std::string(1, t.letter), t.menu_text);
-  Say(14, 17, "\xC0" + std::string(24, '\xC4') + "\xD9");
+    MenuLine(t.menu_row, 17, kVertical + std::string("  "), std::string(1, t.letter),
+             std::string(t.menu_text) + kVertical);
+  kit::Say(k_, 14, 17, kBottomLeft + kit::Repeat(kHorizontal, 24) + kBottomRight);
   char chosen = 0;
   while (chosen < 'A' || chosen > 'E') chosen = kit::UpperAscii(kit::WaitKey(k_))[0];
   saved.Restore();
@@ -121,14 +127,16 @@ Category Checkbook::CategoryMenu(bool income) {
   const CategoryList list = LoadCategories(k_, register_.Name());
   const std::span<const Category> offered =
       income ? std::span<const Category>(list.deposit) : std::span<const Category>(list.withdraw);
-  MenuLine(2, 21, "\xDA" + std::string(18, '\xC4') + "\xBF", "", "");
-  MenuLine(3, 21, "\xB3 ", "   Categories    ", "\xB3");
-  Say(4, 17, "\xDA\xC4\xC4\xC4\xC1" + std::string(18, '\xC4') + "\xC1\xC4\xC4\xC4\xBF");
+  MenuLine(2, 21, kTopLeft + kit::Repeat(kHorizontal, 18) + kTopRight, "", "");
+  MenuLine(3, 21, kVertical + std::string(" "), "   Categories    ", std::string(1, kVertical));
+  kit::Say(k_, 4, 17,
+           kTopLeft + kit::Repeat(kHorizontal, 3) + kTeeUp + kit::Repeat(kHorizontal, 18) + kTeeUp +
+               kit::Repeat(kHorizontal, 3) + kTopRight);
   const int count = static_cast<int>(offered.size());
   for (int i = 0; i < count; ++i)
-    MenuLine(5 + i, 17, "\xB3 ", std::string(1, static_cast<char>('A' + i)),
-             "> " + offered[static_cast<std::size_t>(i)].name + "\xB3");
-  Say(5 + count, 17, "\xC0" + std::string(26, '\xC4') + "\xD9");
+    MenuLine(5 + i, 17, kVertical + std::string(" "), std::string(1, static_cast<char>('A' + i)),
+             "> " + offered[static_cast<std::size_t>(i)].name + kVertical);
+  kit::Say(k_, 5 + count, 17, kBottomLeft + kit::Repeat(kHorizontal, 26) + kBottomRight);
   int chosen = -1;
   while (chosen < 0) {
     const int c = kit::UpperAscii(kit::WaitKey(k_))[0] - 'A';
@@ -146,8 +154,8 @@ void Checkbook::EnterTransaction() {
   Record& r = window_.Row(window_.current);
   const auto field = [&](int column, std::size_t width, std::string_view text) {
     Slot(kLabel);
-    Say(row, column, std::string(width, ' '));
-    Say(row, column, text);
+    kit::Say(k_, row, column, std::string(width, ' '));
+    kit::Say(k_, row, column, text);
   };
 
   Prompt("Select a transaction type:");
@@ -161,7 +169,7 @@ void Checkbook::EnterTransaction() {
     type_set = !number.empty();
     if (type_set) SetText(r.type, "C #" + number);
   }
-  if (type_set) field(2, r.type.size(), TextOf(r.type));
+  if (type_set) field(kField.type, r.type.size(), TextOf(r.type));
 
   Prompt("Enter the transaction date: (        )" + std::string(35, ' '));
   kit::Locate(k_, 23, 33);
@@ -170,30 +178,30 @@ void Checkbook::EnterTransaction() {
   DateIn(k_, date, exit_code, static_cast<std::uint8_t>(scheme_[kPrompt]));
   if (date.find_first_not_of(' ') != std::string::npos)
     SetText(r.date, date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 2));
-  field(11, r.date.size(), TextOf(r.date));
+  field(kField.date, r.date.size(), TextOf(r.date));
 
   Prompt("Enter a memo:[                         ]                        ");
   kit::Locate(k_, 23, 18);
   const std::string memo = kit::ReadLine(k_, "", kMemoRoom).substr(0, kMemoRoom);
   if (!memo.empty()) SetText(r.memo, memo);
-  field(20, r.memo.size(), TextOf(r.memo));
+  field(kField.memo, r.memo.size(), TextOf(r.memo));
 
   Prompt("Select a category: " + std::string(50, ' '));
   const Category category = CategoryMenu(r.IsIncome());
   SetText(r.category, category.code);
   Slot(kLabel);
-  Say(row, 47, TextOf(r.category));
+  kit::Say(k_, row, kField.category, TextOf(r.category));
 
   std::optional<float> amount;
   while (!amount) {
-    Say(23, 4, std::string(72, ' '));
+    kit::Say(k_, 23, 4, std::string(72, ' '));
     Prompt("Enter the amount: $");
     amount = StoredAmount(kit::ReadNumber(k_, "", kAmountRoom));
   }
   r.amount = *amount;
   if (!r.IsIncome()) r.amount = 0 - r.amount;
   Slot(kLabel);
-  Say(row, 58, FigureText(r.amount, kAmountPicture));
+  kit::Say(k_, row, kField.amount, FigureText(r.amount, kAmountPicture));
 
   register_.Write(window_.CurrentRecord(), r);
   DrawHelp();

@@ -8,11 +8,17 @@
 #include "kit/console/commands.h"
 #include "kit/console/numbers.h"
 #include "kit/console/system.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 
 namespace checkbook {
 namespace {
 
-constexpr std::array<int, 5> kSeparators{10, 19, 46, 56, 69};
+using namespace kit::glyph;
+
+constexpr std::array<int, 5> kSeparators{kField.date - 1, kField.memo - 1, kField.category - 1,
+                                         kField.cleared - 1, kField.balance - 1};
+constexpr int kHelpColumn = 4;
 constexpr std::size_t kTitleRoom = 75;  // from column 2, with its three blanks, up to column 79
 
 // An 80-cell frame line: `left`, `fill` with `separator` at the separator columns, `right`.
@@ -25,7 +31,8 @@ std::string FrameLine(char left, char fill, char separator, char right) {
 }
 
 struct Label {
-  int row, column, slot;
+  int row, column;
+  Slot slot;
   std::string_view text;
 };
 constexpr std::array<Label, 10> kHeads{{{4, 3, kLabel, "Trans."},
@@ -41,7 +48,12 @@ constexpr std::array<Label, 10> kHeads{{{4, 3, kLabel, "Trans."},
 
 // The shaded cells of an empty window row: column and width.
 constexpr std::array<std::pair<int, int>, 5> kShading{
-    {{2, 8}, {11, 8}, {47, 9}, {57, 12}, {70, 10}}};
+    {{kField.type, kField.date - 1 - kField.type},
+     {kField.date, kField.memo - 1 - kField.date},
+     {kField.category, kField.cleared - 1 - kField.category},
+     {kField.cleared, kField.balance - 1 - kField.cleared},
+     {kField.balance, 80 - kField.balance}}};
+constexpr int kMemoWidth = kField.category - 1 - kField.memo;
 
 }  // namespace
 
@@ -52,48 +64,39 @@ std::string FigureText(float value, std::string_view picture) {
   return text.size() <= picture.size() ? text : stars;
 }
 
-void Checkbook::Say(int row, int column, std::string_view text) {
-  kit::Locate(k_, row, column);
-  kit::PutText(k_, text);
-}
-
 void Checkbook::DrawMainScreen() {
-  kit::SetColour(k_, 7, 0);
+  Plain();
   kit::ClearWindow(k_);
   Slot(kFrame);
-  Say(1, 1, FrameLine('\xC9', '\xCD', '\xCD', '\xBB'));
-  Say(2, 1, FrameLine('\xBA', ' ', ' ', '\xBA'));
-  Say(3, 1, FrameLine('\xC7', '\xC4', '\xC2', '\xB6'));
-  Say(4, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  Say(5, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  Say(6, 1, FrameLine('\xC7', '\xC4', '\xC5', '\xB6'));
+  kit::Say(k_, 1, 1,
+           FrameLine(kDoubleTopLeft, kDoubleHorizontal, kDoubleHorizontal, kDoubleTopRight));
+  kit::Say(k_, 2, 1, FrameLine(kDoubleVertical, ' ', ' ', kDoubleVertical));
+  kit::Say(k_, 3, 1, FrameLine(kDoubleTeeLeft, kHorizontal, kTeeDown, kDoubleTeeRight));
+  kit::Say(k_, 4, 1, FrameLine(kDoubleVertical, ' ', kVertical, kDoubleVertical));
+  kit::Say(k_, 5, 1, FrameLine(kDoubleVertical, ' ', kVertical, kDoubleVertical));
+  kit::Say(k_, 6, 1, FrameLine(kDoubleTeeLeft, kHorizontal, kCross, kDoubleTeeRight));
   for (int row = kFirstWindowRow; row < kFirstWindowRow + kWindowRows; ++row)
-    Say(row, 1, FrameLine('\xBA', ' ', '\xB3', '\xBA'));
-  Say(20, 1, FrameLine('\xC8', '\xCD', '\xCF', '\xBC'));
+    kit::Say(k_, row, 1, FrameLine(kDoubleVertical, ' ', kVertical, kDoubleVertical));
+  kit::Say(k_, 20, 1,
+           FrameLine(kDoubleBottomLeft, kDoubleHorizontal, kDoubleTeeUp, kDoubleBottomRight));
 
   const std::string title = account_.title.substr(0, kTitleRoom);
   Slot(kTitle);
-  Say(2, 40 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
-      title + "   ");
+  kit::Say(k_, 2, 40 - static_cast<int>(kit::RoundHalfEven(static_cast<double>(title.size()) / 2)),
+           title + "   ");
   for (const Label& l : kHeads) {
     Slot(l.slot);
-    Say(l.row, l.column, l.text);
+    kit::Say(k_, l.row, l.column, l.text);
   }
   DrawFreeMemory();
 
-  kit::SetColour(k_, 7, 0);
-  Say(25, 2, "tavorilo ");
-  Slot(kPrompt);
-  kit::PutText(k_, "PLUS ");
-  Slot(kTrademark);
-  kit::PutText(k_, "(tm) ");
-  kit::SetColour(k_, 7, 0);
-  kit::PutText(k_, "v6.0");
+  kit::PutProductLine(k_, 25, 2, {{}, {scheme_[kPrompt]}, {scheme_[kTrademark]}, true});
 }
 
 void Checkbook::DrawFreeMemory() {
   Slot(kKey);
-  Say(4, 23, "Free Memory " + kit::NumberText(static_cast<double>(kit::FreeMemory(k_))) + " ");
+  kit::Say(k_, 4, 23,
+           "Free Memory " + kit::NumberText(static_cast<double>(kit::FreeMemory(k_))) + " ");
 }
 
 void Checkbook::DrawRow(int i, bool highlight) {
@@ -101,31 +104,31 @@ void Checkbook::DrawRow(int i, bool highlight) {
   if (i <= window_.loaded) {
     const Record& r = window_.Row(i);
     if (highlight)
-      kit::SetColour(k_, 0, 7);
+      Inverse();
     else
-      kit::SetColour(k_, 7, 0);
-    Say(row, 2, TextOf(r.type));
-    Say(row, 11, TextOf(r.date));
-    Say(row, 20, TextOf(r.memo));
-    Say(row, 47, TextOf(r.category));
-    Say(row, 57, std::string(1, r.cleared));
-    Say(row, 58, FigureText(r.amount, kAmountPicture));
-    Say(row, 70, FigureText(r.balance, kBalancePicture));
+      Plain();
+    kit::Say(k_, row, kField.type, TextOf(r.type));
+    kit::Say(k_, row, kField.date, TextOf(r.date));
+    kit::Say(k_, row, kField.memo, TextOf(r.memo));
+    kit::Say(k_, row, kField.category, TextOf(r.category));
+    kit::Say(k_, row, kField.cleared, std::string(1, r.cleared));
+    kit::Say(k_, row, kField.amount, FigureText(r.amount, kAmountPicture));
+    kit::Say(k_, row, kField.balance, FigureText(r.balance, kBalancePicture));
     return;
   }
   if (i == window_.loaded + 1) {
     if (highlight)
-      kit::SetColour(k_, 0, 7);
+      Inverse();
     else
-      kit::SetColour(k_, 7, 0);
-    Say(row, 20, "     (bottom of file)     ");
+      Plain();
+    kit::Say(k_, row, kField.memo, "     (bottom of file)     ");
   } else {
     Slot(kFiller);
-    Say(row, 20, std::string(26, '\xB1'));
+    kit::Say(k_, row, kField.memo, kit::Repeat(kMediumShade, kMemoWidth));
   }
   Slot(kFiller);
   for (const auto& [column, width] : kShading)
-    Say(row, column, std::string(static_cast<std::size_t>(width), '\xB0'));
+    kit::Say(k_, row, column, kit::Repeat(kLightShade, width));
 }
 
 void Checkbook::DrawRows() {
@@ -139,28 +142,33 @@ void Checkbook::MoveHighlight(int j) {
 }
 
 void Checkbook::PutBalance(int i) {
-  kit::SetColour(k_, 7, 0);
-  Say(kFirstWindowRow + i - 1, 70, FigureText(window_.Row(i).balance, kBalancePicture));
+  Plain();
+  kit::Say(k_, kFirstWindowRow + i - 1, kField.balance,
+           FigureText(window_.Row(i).balance, kBalancePicture));
 }
 
 void Checkbook::DrawHelp() {
   Slot(kFiller);
-  Say(21, 1, "\xDA" + std::string(78, '\xC4') + "\xBF");
-  Say(22, 1, "\xB3" + std::string(78, ' ') + "\xB3");
-  Say(23, 1, "\xB3" + std::string(78, ' ') + "\xB3");
-  Say(24, 1, "\xC0" + std::string(78, '\xC4') + "\xD9");
-  kit::SetColour(k_, 7, 0);
-  Say(22, 4, "Change current line:  <Up>  <Down>  <PgUp>  <PgDn>");
-  kit::DrawCommands(k_, kMoveKeys, {7, 0, scheme_[kLabel], 0});
-  kit::SetColour(k_, 7, 0);
-  Say(23, 4, "Command options: (C)hange (I)nsert (D)elete (B)alance C(a)tegory (ESC)");
-  kit::DrawCommands(k_, kCommandKeys, {7, 0, scheme_[kKey], 0});
+  kit::DrawBox(k_, 21, 1, 24, 80, kit::BoxLines::kSingle);
+  HelpRow("Change current line:", kMoveKeys, {7, 0, scheme_[kLabel], 0});
+  HelpRow("Command options:", kCommandKeys, {7, 0, scheme_[kKey], 0});
   kit::SetColour(k_, scheme_[kFrame], scheme_[kFiller]);
 }
 
+void Checkbook::HelpRow(std::string_view lead, std::span<const kit::Command<>> keys,
+                        const kit::CommandColours& colours) {
+  // The lead and the blanks between the labels are plain, the box around them is not.
+  const kit::Command<>& last = keys.back();
+  const int end = last.column + static_cast<int>(last.label.size());
+  Plain();
+  kit::Say(k_, last.row, kHelpColumn, lead);
+  kit::PutText(k_, kit::Repeat(' ', end - kHelpColumn - static_cast<int>(lead.size())));
+  kit::DrawCommands(k_, keys, colours);
+}
+
 void Checkbook::ClearHelp() {
-  Say(22, 4, std::string(72, ' '));
-  Say(23, 4, std::string(72, ' '));
+  kit::Say(k_, 22, 4, std::string(72, ' '));
+  kit::Say(k_, 23, 4, std::string(72, ' '));
   kit::Locate(k_, 22, 4);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "checkbook/checkbook.h"
 #include "checkbook/record.h"
 #include "checkbook/register_file.h"
+#include "kit/console/commands.h"
 #include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
@@ -63,12 +65,17 @@ class Checkbook {
   void DrawRow(int i, bool highlight);
   void DrawRows();
   void DrawHelp();
+  // One row of the help box: the lead text, then the labels of the row's table.
+  void HelpRow(std::string_view lead, std::span<const kit::Command<>> keys,
+               const kit::CommandColours& colours);
   void ClearHelp();
   void DrawFreeMemory();
   void MoveHighlight(int j);
   void PutBalance(int i);
-  void Slot(int slot) { kit::SetColour(k_, scheme_[slot], 0); }
-  void Say(int row, int column, std::string_view text);
+  void Slot(checkbook::Slot slot) { kit::SetColour(k_, scheme_[slot], 0); }
+  void Plain() { kit::SetColour(k_, kit::kPlainText); }
+  void Inverse() { kit::SetColour(k_, kit::kInverseText); }
+  void Bright() { kit::SetColour(k_, kit::kBrightText); }
 
   // command_loop.cpp
   enum class Next { kStay, kLeave };

@@ -17,6 +17,13 @@ constexpr pc::KeyCode Letter(char c) {
   return {static_cast<std::uint8_t>(c), 0};
 }
 
+// The first column of each field in a window row; each field runs up to the next one's
+// separator, the balance up to the frame.
+struct FieldColumns {
+  int type, date, memo, category, cleared, amount, balance;
+};
+inline constexpr FieldColumns kField{2, 11, 20, 47, 57, 58, 70};
+
 // Row 22: the moves; row 23: the commands.
 inline constexpr std::array<kit::Command<>, 4> kMoveKeys{{{22, 26, "<Up>", pc::key::kUp},
                                                           {22, 32, "<Down>", pc::key::kDown},

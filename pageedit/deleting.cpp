@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Options 2 and 6: delete one entry (its slot becomes free), or the whole page file.
 #include "kit/console/screen.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "pageedit/program.h"
 
@@ -18,8 +19,8 @@ void PageEditor::DeleteEntry() {
   if (n == 0) return;
   DialogBox(17, 19, 40, scheme_[kKeySlot]);
   const int key = scheme_[kKeyNameSlot];
-  SayPieces(18, 24,
-            {{" Delete This Application (", 7}, {"Yes", key}, {"/", 7}, {"No", key}, {") ?", 7}});
+  kit::SayRuns(k_, 18, 24,
+               {{" Delete This Application ("}, {"Yes", key}, {"/"}, {"No", key}, {") ?"}});
   StatusBar(15, "Select either Yes or No.    ESC will abort operation.");
   for (;;) {
     const std::string answer = WaitUpperKey({{18, 50, "Yes", {'Y', 0}},
@@ -34,9 +35,9 @@ void PageEditor::DeleteEntry() {
   At(n) = FreeSlot();
   WritePage();
   for (int background = 1; background <= kFlashColours; ++background) {
-    Colour(0, background);
+    Colour(kit::kBlack, background);
     kit::ClearWindow(k_);
-    Say(12, 39, "ZAP");
+    kit::Say(k_, 12, 39, "ZAP");
   }
 }
 
@@ -44,9 +45,9 @@ void PageEditor::DeletePage() {
   kit::WaitForRelease(k_);
   TitleDialogBox();
   Plain();
-  Say(15, 20, "Delete " + page_title_ + " Page ");
+  kit::Say(k_, 15, 20, "Delete " + page_title_ + " Page ");
   const int key = scheme_[kKeyNameSlot];
-  SayPieces(15, 55, {{"(", 7}, {"Yes", key}, {"/", 7}, {"No", key}, {") ?", 7}});
+  kit::SayRuns(k_, 15, 55, {{"("}, {"Yes", key}, {"/"}, {"No", key}, {") ?"}});
   StatusBar(2, "You are about to delete this entire applications page.  Press ESC to Abort.");
   std::string answer;
   while (answer != "Y" && answer != "N") {

@@ -6,6 +6,8 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/editfield/editfield.h"
 #include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
@@ -76,7 +78,13 @@ constexpr std::array<Field, kFieldCount> kFields{{
 }};
 constexpr int kLabelColumn = 4;
 constexpr std::uint8_t kFieldAttribute = 0x70;
-constexpr int kHintRow = 17, kHintFirstColumn = 37, kHintLastColumn = 71;
+// The F2 hint's dialog box: top row, first column and the width inside its frame. A click on
+// the hint's row inside the frame counts as F2.
+constexpr int kHintTop = 16, kHintColumn = 35, kHintWidth = 35;
+constexpr int kHintRow = kHintTop + 1;
+constexpr bool InHint(int row, int column) {
+  return row == kHintRow && column >= kHintColumn + 2 && column <= kHintColumn + 1 + kHintWidth;
+}
 constexpr std::string_view kPickStatus =
     "Use up or down arrow keys to highlight. Press <enter> to select.";
 
@@ -84,8 +92,7 @@ constexpr std::string_view kPickStatus =
 constexpr std::array<HotSpot, 2> kEditSpots{
     {{3, 6, "(ESC) to Abort", pc::key::kEsc}, {3, 55, "Press <F1> to Save.", pc::key::F(1)}}};
 
-constexpr char kFrameTopLeft = '\xC9', kFrameTopRight = '\xBB', kFrameBottomLeft = '\xC8',
-               kFrameBottomRight = '\xBC', kFrameHorizontal = '\xCD', kFrameVertical = '\xBA';
+using namespace kit::glyph;
 
 // Code letter to (password wanted, fast load), and back.
 struct CodeFlags {
@@ -130,25 +137,27 @@ void RefitFields(Entry& e) {
 void PageEditor::DrawEntryForm() {
   Shadow(8, 4, 22, 79, scheme_[kShadowSlot]);
   Colour(scheme_[kStatusSlot]);
-  Say(7, 2, std::string(1, kFrameTopLeft) + std::string(74, kFrameHorizontal) + kFrameTopRight);
+  kit::Say(k_, 7, 2,
+           std::string(1, kDoubleTopLeft) + std::string(74, kDoubleHorizontal) + kDoubleTopRight);
   for (int row = 8; row <= 20; ++row)
-    Say(row, 2, std::string(1, kFrameVertical) + std::string(74, ' ') + kFrameVertical);
-  Say(21, 2,
-      std::string(1, kFrameBottomLeft) + std::string(74, kFrameHorizontal) + kFrameBottomRight);
+    kit::Say(k_, row, 2, std::string(1, kDoubleVertical) + std::string(74, ' ') + kDoubleVertical);
+  kit::Say(
+      k_, 21, 2,
+      std::string(1, kDoubleBottomLeft) + std::string(74, kDoubleHorizontal) + kDoubleBottomRight);
   for (const Field& f : kFields) {
-    SayPieces(f.row, kLabelColumn, {{f.label, 7}});
+    kit::SayRuns(k_, f.row, kLabelColumn, {{f.label}});
     if (f.column > kLabelColumn + static_cast<int>(f.label.size())) kit::PutText(k_, "\\");
-    SayPieces(f.row, f.column, {{std::string(f.width, ' '), 0, 7}, {"<", 7}});
+    kit::SayRuns(k_, f.row, f.column, {{std::string(f.width, ' '), kit::kInverseText}, {"<"}});
   }
-  Colour(0, 7);
-  Say(kFields[kPasswordWanted].row, kFields[kPasswordWanted].column, "N");
-  Say(kFields[kFastLoad].row, kFields[kFastLoad].column, "Y");
-  Say(kFields[kParameters].row, kFields[kParameters].column, "N");
+  Inverse();
+  kit::Say(k_, kFields[kPasswordWanted].row, kFields[kPasswordWanted].column, "N");
+  kit::Say(k_, kFields[kFastLoad].row, kFields[kFastLoad].column, "Y");
+  kit::Say(k_, kFields[kParameters].row, kFields[kParameters].column, "N");
 }
 
 void PageEditor::PrepareEntry(Entry& e) {
   Plain();
-  for (int row = 17; row <= 19; ++row) Say(row, 19, std::string(44, ' '));
+  for (int row = 17; row <= 19; ++row) kit::Say(k_, row, 19, std::string(44, ' '));
   e.title = Fit(e.title, kTitleWidth);
   // An empty stored drive shows as a blank, so the blank-drive rule applies at save.
   e.drive = Fit(e.drive.substr(0, 1), 1);
@@ -166,18 +175,16 @@ void PageEditor::PrepareEntry(Entry& e) {
 }
 
 void PageEditor::ShowFields(Entry& e) {
-  Colour(0, 7);
-  for (int i = 0; i < kFieldCount; ++i) Say(kFields[i].row, kFields[i].column, FieldText(e, i));
+  Inverse();
+  for (int i = 0; i < kFieldCount; ++i)
+    kit::Say(k_, kFields[i].row, kFields[i].column, FieldText(e, i));
 }
 
-int PageEditor::PickEntry(std::initializer_list<Piece> operation) {
+int PageEditor::PickEntry(std::initializer_list<kit::TextRun> operation) {
   DrawFrame();
   DrawEntryForm();
-  SayPieces(3, 6, {{"(", 7}, {"ESC", scheme_[kKeyNameSlot]}, {") to Abort    ", 7}});
-  for (const Piece& p : operation) {
-    Colour(p.foreground, p.background);
-    kit::PutText(k_, p.text);
-  }
+  kit::SayRuns(k_, 3, 6, {{"("}, {"ESC", scheme_[kKeyNameSlot]}, {") to Abort    "}});
+  kit::PutRuns(k_, operation);
   StatusBar(7, kPickStatus);
   kit::MouseShow(k_);
   const int n = ApplicationsList();
@@ -193,9 +200,9 @@ int PageEditor::PickEntry(std::initializer_list<Piece> operation) {
 
 void PageEditor::EditEntries() {
   const int n = PickEntry({{"         Edit         ", scheme_[kKeySlot]},
-                           {"         Press <", 7},
+                           {"         Press <"},
                            {"F1", scheme_[kKeyNameSlot]},
-                           {"> to Save.", 7}});
+                           {"> to Save."}});
   if (n == 0) return;
   Entry& e = At(n);
   kit::MouseShow(k_);
@@ -204,8 +211,8 @@ void PageEditor::EditEntries() {
     const Field& f = kFields[static_cast<std::size_t>(field)];
     StatusBar(f.help_column, f.help);
     if (!f.hint.empty()) {
-      DialogBox(16, 35, 35, scheme_[kBoxSlot]);
-      SayPieces(kHintRow, f.hint_column, {{"Press <", 7}, {"F2", scheme_[kKeySlot]}, {f.hint, 7}});
+      DialogBox(kHintTop, kHintColumn, kHintWidth, scheme_[kBoxSlot]);
+      kit::SayRuns(k_, kHintRow, f.hint_column, {{"Press <"}, {"F2", scheme_[kKeySlot]}, {f.hint}});
     }
     std::string& text = FieldText(e, field);
     const std::string before = text;
@@ -219,16 +226,14 @@ void PageEditor::EditEntries() {
       if (auto spot = kit::CommandAt(kEditSpots, m.row, m.column))
         exit = spot->ch ? spot->ch : -spot->scan;
     if (!f.hint.empty()) {
-      if (exit == code::kLeftClick && m.row == kHintRow && m.column >= kHintFirstColumn &&
-          m.column <= kHintLastColumn)
-        exit = code::F(2);
-      kit::FillRegion(k_, 16, 35, 18, 73, 7);
+      if (exit == code::kLeftClick && InHint(m.row, m.column)) exit = code::F(2);
+      kit::FillRegion(k_, kHintTop, kHintColumn, kHintTop + 2, kHintColumn + kHintWidth + 3, 7);
     }
     if (field == kDrive && exit >= 32 && exit <= 255 && !IsLetter(exit)) {
       // Only a drive letter goes into the drive field.
       text = before;
-      Colour(0, 7);
-      Say(f.row, f.column, text);
+      Inverse();
+      kit::Say(k_, f.row, f.column, text);
       kit::Beep(k_);
       continue;
     }
@@ -245,8 +250,8 @@ void PageEditor::EditEntries() {
       if (field == kPasswordWanted) text = c == 'Y' ? "Y" : "N";
       if (field == kFastLoad) text = c == 'N' ? "N" : "Y";
       if (field == kParameters) text = c == 'Y' ? "Y" : "N";
-      Colour(0, 7);
-      Say(f.row, f.column, text);
+      Inverse();
+      kit::Say(k_, f.row, f.column, text);
     }
     if (exit == code::kEsc) {
       kit::MouseHide(k_);

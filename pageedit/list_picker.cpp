@@ -9,6 +9,8 @@
 #include "kit/console/system.h"
 #include "kit/console/text.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
 #include "pageedit/program.h"
@@ -18,10 +20,7 @@
 namespace pageedit {
 namespace {
 
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC',
-               kHorizontal = '\xCD', kOpenTab = '\xB5', kCloseTab = '\xC6', kSide = '\xB2',
-               kUpArrow = '\x18', kDownArrow = '\x19', kPointerRight = '\x10',
-               kPointerLeft = '\x11';
+using namespace kit::glyph;
 // Held on a scroll arrow, the list first waits 3 ticks twice, then moves a step each tick.
 constexpr int kSlowSteps = 2, kSlowStepTicks = 3;
 constexpr int kScreenRows = 25;
@@ -51,30 +50,34 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
       static_cast<std::size_t>((save_bottom - save_top + 1) * (save_right - save_left + 1)));
   kit::SaveRegion(k_, save_top, save_left, save_bottom, save_right, saved);
   Shadow(T, L - 1, T + rows + 1, L + W + 4, b.shadow);
-  const std::string arrow_up = S(kUpArrow), arrow_down = S(kDownArrow);
-  SayPieces(T - 1, L - 3,
-            {{S(' ') + kTopLeft + kHorizontal + S(kHorizontal, w - 2) + kOpenTab, b.frame},
-             {arrow_up, b.arrows},
-             {S(kCloseTab) + kTopRight + " ", b.frame}});
-  SayPieces(T - 1, L - 1,
-            {{S(kOpenTab) + " " + S(' ', heading.size()) + " " + kCloseTab, b.frame}});
-  SayPieces(T - 1, L + 1, {{heading, b.arrows}});
-  const std::string side = S(' ') + kSide + " ";
+  const std::string arrow_up = S(kArrowUp), arrow_down = S(kArrowDown);
+  kit::SayRuns(
+      k_, T - 1, L - 3,
+      {{S(' ') + kDoubleTopLeft + kDoubleHorizontal + S(kDoubleHorizontal, w - 2) + kTabOpen,
+        b.frame},
+       {arrow_up, b.arrows},
+       {S(kTabClose) + kDoubleTopRight + " ", b.frame}});
+  kit::SayRuns(k_, T - 1, L - 1,
+               {{S(kTabOpen) + " " + S(' ', heading.size()) + " " + kTabClose, b.frame}});
+  kit::SayRuns(k_, T - 1, L + 1, {{heading, b.arrows}});
+  const std::string side = S(' ') + kDarkShade + " ";
   // The first drawing finds the pointer hidden already; a redraw hides it (see move_down).
   const auto draw_window = [&] {
     for (int i = 1; i <= rows; ++i)
-      SayPieces(T + i - 1, L - 3,
-                {{side, b.frame},
-                 {Fit(items[static_cast<std::size_t>(f + i - 2)], w), b.item},
-                 {side, b.frame}});
-    SayPieces(T + rows, L - 3,
-              {{S(' ') + kBottomLeft + kHorizontal + S(kHorizontal, w - 2) + kOpenTab, b.frame},
-               {arrow_down, b.arrows},
-               {S(kCloseTab) + kBottomRight + " ", b.frame}});
-    SayPieces(T + h - 1, L - 2,
-              {{S(kSide) + kPointerRight, b.arrows},
-               {Fit(items[static_cast<std::size_t>(f + h - 2)], w), 0, b.item},
-               {S(kPointerLeft) + kSide, b.arrows}});
+      kit::SayRuns(k_, T + i - 1, L - 3,
+                   {{side, b.frame},
+                    {Fit(items[static_cast<std::size_t>(f + i - 2)], w), b.item},
+                    {side, b.frame}});
+    kit::SayRuns(
+        k_, T + rows, L - 3,
+        {{S(' ') + kDoubleBottomLeft + kDoubleHorizontal + S(kDoubleHorizontal, w - 2) + kTabOpen,
+          b.frame},
+         {arrow_down, b.arrows},
+         {S(kTabClose) + kDoubleBottomRight + " ", b.frame}});
+    kit::SayRuns(k_, T + h - 1, L - 2,
+                 {{S(kDarkShade) + kPointerRight, b.arrows},
+                  {Fit(items[static_cast<std::size_t>(f + h - 2)], w), 0, b.item},
+                  {S(kPointerLeft) + kDarkShade, b.arrows}});
     kit::MouseShow(k_);
   };
   const auto move_down = [&] {
@@ -114,7 +117,7 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
       const int cell = (m.buttons & 1) ? kit::ReadCell(k_, m.row, m.column) : 0;
       if (m.buttons & 2) {
         break;
-      } else if (cell == kUpArrow || cell == kDownArrow) {
+      } else if (cell == kArrowUp || cell == kArrowDown) {
         if (repeat < kSlowSteps) {
           kit::TickDelay(k_, kSlowStepTicks);
         } else {
@@ -125,7 +128,7 @@ int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_vi
         }
         step_tick = k_.Machine().Peek(pc::bda::kTickCount);
         ++repeat;
-        cell == kUpArrow ? move_up() : move_down();
+        cell == kArrowUp ? move_up() : move_down();
       } else if ((m.buttons & 1) && m.column >= L - 1 && m.column <= L + W && m.row >= T &&
                  m.row <= T + rows - 1) {
         h = m.row - T + 1;

@@ -5,6 +5,8 @@
 
 #include "kit/console/screen.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "pageedit/program.h"
 
@@ -19,7 +21,7 @@ constexpr std::array<std::string_view, 3> kHeader{
     "\xBA\xC1\xC4 \xC1 \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4"
     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 B=Fast Load \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4 "
     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBA"};
-constexpr char kVertical = '\xBA', kThinVertical = '\xB3';
+using namespace kit::glyph;
 constexpr int kFirstEntryRow = 5;
 constexpr std::size_t kShownWidth = 20;  // of the directory and the run file
 const std::string kMasked(kShownWidth, '*');
@@ -31,18 +33,18 @@ std::string ListingRow(int n, const Entry& e) {
     row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
   };
   const bool masked = Protected(e);
-  put(1, std::string(1, kVertical));
+  put(1, std::string(1, kDoubleVertical));
   put(2, std::to_string(n));
-  put(4, std::string(1, kThinVertical));
+  put(4, std::string(1, kVertical));
   put(5, masked ? "*" : e.drive.substr(0, 1));
-  put(6, std::string(1, kThinVertical));
+  put(6, std::string(1, kVertical));
   put(7, Cut(e.title, kTitleWidth));
   put(37, e.code.substr(0, 1));
-  put(38, std::string(1, kThinVertical));
+  put(38, std::string(1, kVertical));
   put(39, masked ? kMasked : Cut(e.directory, kShownWidth));
-  put(59, std::string(1, kThinVertical));
+  put(59, std::string(1, kVertical));
   put(60, masked ? kMasked : Cut(e.run_file, kShownWidth));
-  put(80, std::string(1, kVertical));
+  put(80, std::string(1, kDoubleVertical));
   return row;
 }
 
@@ -52,10 +54,11 @@ void PageEditor::DrawListing() {
   kit::SetTextWindow(k_, 1, 25);
   Slot(kKeyNameSlot);
   kit::ClearWindow(k_);
-  Say(1, 1, std::string(1, '\xC9') + std::string(78, '\xCD') + '\xBB');
-  for (std::size_t i = 0; i < kHeader.size(); ++i) Say(2 + static_cast<int>(i), 1, kHeader[i]);
-  Colour(0, 7);
-  for (int n = 1; n <= kEntries; ++n) Say(kFirstEntryRow + n - 1, 1, ListingRow(n, At(n)));
+  kit::Say(k_, 1, 1, kDoubleTopLeft + kit::Repeat(kDoubleHorizontal, 78) + kDoubleTopRight);
+  for (std::size_t i = 0; i < kHeader.size(); ++i)
+    kit::Say(k_, 2 + static_cast<int>(i), 1, kHeader[i]);
+  Inverse();
+  for (int n = 1; n <= kEntries; ++n) kit::Say(k_, kFirstEntryRow + n - 1, 1, ListingRow(n, At(n)));
 }
 
 void PageEditor::ListEntries() {
@@ -63,12 +66,12 @@ void PageEditor::ListEntries() {
   for (;;) {
     DrawListing();
     const int letter = scheme_[kKeySlot];
-    SayPieces(25, 3,
-              {{"Press <", 7},
-               {"ANY-KEY", letter},
-               {"> to continue or (", 7},
-               {"S", letter},
-               {")ort this page.", 7}});
+    kit::SayRuns(k_, 25, 3,
+                 {{"Press <"},
+                  {"ANY-KEY", letter},
+                  {"> to continue or ("},
+                  {"S", letter},
+                  {")ort this page."}});
     const std::string key =
         WaitUpperKey({{25, 9, "<ANY-KEY>", {'Q', 0}}, {25, 34, "(S)ort", {'S', 0}}});
     if (key == "S") {
@@ -82,7 +85,7 @@ void PageEditor::ListEntries() {
 }
 
 void PageEditor::SortEntries() {
-  Say(25, 3, "Sorting.    Please Wait !                       ");
+  kit::Say(k_, 25, 3, "Sorting.    Please Wait !                       ");
   const auto placeholder = [](Entry& e) {
     if (e.title.empty()) e.title = std::string(1, kSortPlaceholder);
   };
@@ -110,12 +113,12 @@ void PageEditor::SortEntries() {
 
 void PageEditor::SaveSortedList() {
   const int letter = scheme_[kKeySlot];
-  SayPieces(25, 3,
-            {{"Save Sorted List (", 7},
-             {"Y", letter},
-             {"/", 7},
-             {"N", letter},
-             {")?                          ", 7}});
+  kit::SayRuns(k_, 25, 3,
+               {{"Save Sorted List ("},
+                {"Y", letter},
+                {"/"},
+                {"N", letter},
+                {")?                          "}});
   std::string key;
   while (key != "Y" && key != "N")
     key = WaitUpperKey({{25, 21, "Y", {'Y', 0}}, {25, 23, "N", {'N', 0}}});

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "kit/console/screen.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "pageedit/program.h"
 
@@ -17,7 +19,6 @@ const std::vector<std::string_view> kOptions{
     " Print all applications on this page. ", " Delete this page of applications.... ",
     " Password protection for this page... "};
 constexpr int kMenuRow = 11, kPointerColumn = 20;
-constexpr char kPointerRight = '\x10';
 
 }  // namespace
 
@@ -64,7 +65,7 @@ void PageEditor::MainLoop() {
       kit::MouseShow(k_);
       kit::WaitForRelease(k_);
       Slot(kChosenSlot);
-      Say(choice.row, kPointerColumn, std::string(1, kPointerRight));
+      kit::Say(k_, choice.row, kPointerColumn, std::string(1, kit::glyph::kPointerRight));
       acted = RunOption(choice.item);
     } while (choice.item != 0 && !acted);
     if (choice.item == 0) return;

@@ -6,6 +6,7 @@
 #include "kit/console/system.h"
 #include "kit/console/text.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "pageedit/program.h"
 #include "pageedit/scramble.h"
 
@@ -32,7 +33,7 @@ PageEditor::TypedPassword PageEditor::ReadPassword(int row, int column, bool sto
     ++p.keys;
     p.text += key;
     Colour(foreground, 0);
-    Say(row, column + p.keys, key);
+    kit::Say(k_, row, column + p.keys, key);
     if (p.keys == kMaxKeys && stop_at_six) return p;
     if (p.keys == kMaxKeys + 1) {  // further keys beep and go in the last place
       kit::Beep(k_);
@@ -47,16 +48,15 @@ void PageEditor::EnterPassword(double& check, std::string& field) {
     DialogBox(19, 11, 56, scheme_[kKeySlot]);
     StatusBar(20, "CAUTION !!  Don't forget your password.");
     Plain();
-    Say(20, 17, "Enter Password (six characters or less):......");
+    kit::Say(k_, 20, 17, "Enter Password (six characters or less):......");
     const auto [typed, keys] = ReadPassword(20, 56, true, 7);
     Plain();
-    Say(20, 13, std::string(53, ' '));
-    Say(20, 14, " The Password is  ");
+    kit::Say(k_, 20, 13, std::string(53, ' '));
+    kit::Say(k_, 20, 14, " The Password is  ");
     Slot(kHeadingSlot);
     kit::PutText(k_, typed);
     const int letter = scheme_[kKeySlot];
-    SayPieces(20, 44,
-              {{"(", 7}, {"A", letter}, {")ccept or (", 7}, {"C", letter}, {")hange ?", 7}});
+    kit::SayRuns(k_, 20, 44, {{"("}, {"A", letter}, {")ccept or ("}, {"C", letter}, {")hange ?"}});
     std::string answer;
     while (answer != "A" && answer != "C") {
       if (!answer.empty()) kit::Beep(k_);
@@ -75,8 +75,8 @@ bool PageEditor::CheckPassword(double check, const std::string& field) {
   for (int tries = 0; tries < kTries;) {
     DialogBox(17, 19, 40, scheme_[kKeySlot]);
     Plain();
-    Say(18, 21, std::string(40, ' '));
-    Say(18, 24, " Enter Your Password Please:......");
+    kit::Say(k_, 18, 21, std::string(40, ' '));
+    kit::Say(k_, 18, 24, " Enter Your Password Please:......");
     // Black on black over the dots: nothing readable shows.
     auto [typed, keys] = ReadPassword(18, 51, false, 0);
     typed.resize(std::min<std::size_t>(typed.size(), kMaxKeys));
@@ -85,7 +85,7 @@ bool PageEditor::CheckPassword(double check, const std::string& field) {
     ++tries;
     if (kit::NumberText(s.check) == kit::NumberText(check) && s.field == field) return true;
   }
-  Say(18, 21, "            Access denied              ");
+  kit::Say(k_, 18, 21, "            Access denied              ");
   kit::TickDelay(k_, kDeniedPauseTicks);
   return false;
 }

@@ -7,6 +7,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "pageedit/print_layout.h"
 #include "pageedit/program.h"
@@ -22,8 +23,8 @@ constexpr int kPrinter = 1;
 void PageEditor::PrintEntries() {
   kit::WaitForRelease(k_);
   TitleDialogBox();
-  SayPieces(15, 21,
-            {{"Set printer press <", 7}, {"ENTER", scheme_[kKeyNameSlot]}, {"> when ready.", 7}});
+  kit::SayRuns(k_, 15, 21,
+               {{"Set printer press <"}, {"ENTER", scheme_[kKeyNameSlot]}, {"> when ready."}});
   StatusBar(6, "Set paper top edge at top edge of print head.    Press ESC to Abort.");
   const std::string key =
       WaitUpperKey({{15, 40, "ENTER", {' ', 0}}, {18, 34, "    ", pc::key::kEsc}});
@@ -31,13 +32,13 @@ void PageEditor::PrintEntries() {
   if (key == kEsc) return;
   do {
     Slot(kWarningSlot);
-    Say(15, 21, "Printer is not ready. Please Check !!");
+    kit::Say(k_, 15, 21, "Printer is not ready. Please Check !!");
     if (kit::PollKey(k_) == kEsc) return;
     // A tick between tests, so waiting for the printer neither spins nor blocks on the keyboard.
     kit::TickDelay(k_, 1);
   } while (kit::PrinterReady(k_, kPrinter) != -1);
   Slot(kKeySlot);
-  Say(15, 21, "     Printing.   Please Wait !!      ");
+  kit::Say(k_, 15, 21, "     Printing.   Please Wait !!      ");
   ClearStatusBar();
   PrintPage();
 }

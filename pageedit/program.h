@@ -14,7 +14,9 @@
 #include "kit/console/files.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
+#include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
+#include "pageedit/colours.h"
 #include "pageedit/entry.h"
 #include "pc/machine.h"
 
@@ -25,27 +27,6 @@ kit::RunResult Run(pc::Machine& machine, std::string command_line);
 inline constexpr std::string_view kAppFileName = "APP.DAT";
 inline constexpr std::string_view kTreeFileC = "CDIRTREE.001";
 inline constexpr std::string_view kTreeFile = "DIRFILE1.DAT";
-
-// Colour slots by what they paint on the editor's screens.
-enum Slot : int {
-  kTitleSlot = 3,        // "PLUS " and the page title
-  kWarningSlot = 4,      // the printer-not-ready message
-  kBoxSlot = 6,          // the title box, the hint boxes, the new-page dialog
-  kKeySlot = 7,          // key letters, labels, pointers, password and delete frames
-  kHeadingSlot = 8,      // the typed password shown back, the applications list's heading
-  kChosenSlot = 9,       // the pointer left beside the chosen option
-  kBackgroundSlot = 10,  // the background fill, the option menu's frame
-  kKeyNameSlot = 11,     // "ESC", "F1", "ENTER", "Yes", "No"; the listing screen
-  kShadowSlot = 12,      // shadows; the applications list's frame
-  kStatusSlot = 13,      // the status bar's background; dialog frames
-};
-
-// A run of text in one colour (colour values as SetColour takes them).
-struct Piece {
-  std::string_view text;
-  int foreground;
-  int background = 0;
-};
 
 // A click spot that stands for a key; the label is the on-screen text it covers.
 using HotSpot = kit::Command<pc::KeyCode>;
@@ -88,11 +69,10 @@ class PageEditor {
   };
   MenuChoice MenuBox(const std::vector<std::string_view>& items, std::string_view title,
                      int first_row, int column);
-  void Say(int row, int column, std::string_view text);
-  void SayPieces(int row, int column, std::initializer_list<Piece> pieces);
   void Colour(int foreground, int background = 0) { kit::SetColour(k_, foreground, background); }
-  void Slot(int slot) { Colour(scheme_[slot]); }
-  void Plain() { Colour(7, 0); }
+  void Slot(pageedit::Slot slot) { Colour(scheme_[slot]); }
+  void Plain() { kit::SetColour(k_, kit::kPlainText); }
+  void Inverse() { kit::SetColour(k_, kit::kInverseText); }
   void ClearStatusBar();
   void StatusBar(int column, std::string_view text);
   // The three-row dialog box " ╔═…═╗ " with `width` cells inside, from `column`.
@@ -127,7 +107,7 @@ class PageEditor {
   void EditEntries();
   // Draws the form with the operation's row-3 line, picks an entry and checks its password;
   // 0 when none was picked or access was denied, else the entry, prepared on the form.
-  int PickEntry(std::initializer_list<Piece> operation);
+  int PickEntry(std::initializer_list<kit::TextRun> operation);
   void DrawEntryForm();
   void PrepareEntry(Entry& entry);
   void ShowFields(Entry& entry);

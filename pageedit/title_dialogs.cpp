@@ -2,6 +2,7 @@
 // The title of a new page, option 4 (change the title) and option 7 (the page password).
 #include "kit/console/screen.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "kit/editfield/editfield.h"
 #include "kit/editline/editline.h"
 #include "kit/editline/exit_codes.h"
@@ -18,7 +19,9 @@ constexpr std::uint8_t kFieldAttribute = 0x70;
 void PageEditor::NewPageTitle() {
   Shadow(17, 22, 19, 75, 8);
   DialogBox(16, 20, 49, scheme_[kBoxSlot]);
-  SayPieces(17, 23, {{"Enter Title for this page:", 7}, {std::string(kPageTitleWidth, ' '), 0, 7}});
+  kit::SayRuns(
+      k_, 17, 23,
+      {{"Enter Title for this page:"}, {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   page_title_ = std::string(kPageTitleWidth, ' ');
   int length = 0, mode = 0;
   kit::EditLine(k_, page_title_, length, mode, 0, 0, kFieldAttribute, kFieldAttribute, 17, 49);
@@ -41,8 +44,9 @@ void PageEditor::TitleDialogBox() {
 void PageEditor::ChangeTitle() {
   kit::WaitForRelease(k_);
   TitleDialogBox();
-  SayPieces(15, 14,
-            {{"Enter new title for this page:", 7}, {std::string(kPageTitleWidth, ' '), 0, 7}});
+  kit::SayRuns(
+      k_, 15, 14,
+      {{"Enter new title for this page:"}, {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   StatusBar(10, "You may change the existing page title.   Press ESC to Abort.");
   kit::MouseShow(k_);
   std::string title = Fit(page_title_, kPageTitleWidth);
@@ -67,7 +71,7 @@ void PageEditor::ChangeTitle() {
 void PageEditor::PagePassword() {
   TitleDialogBox();
   Plain();
-  Say(15, 21, "Password Protect This Page  (Yes/No) ?");
+  kit::Say(k_, 15, 21, "Password Protect This Page  (Yes/No) ?");
   std::string answer;
   while (answer != "Y" && answer != "N")
     answer = WaitUpperKey({{15, 50, "Yes", {'Y', 0}}, {15, 54, "No", {'N', 0}}});

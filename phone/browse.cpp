@@ -7,6 +7,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
 #include "phone/program.h"
@@ -133,9 +134,9 @@ void PhoneBook::Quit() {
   Slot(kHeading);
   ClearMessageLine();
   Slot(kBottomBox);
-  DrawBox(23, 1, 25, 80);
+  kit::DrawBox(k_, 23, 1, 25, 80, kit::BoxLines::kDouble);
   Slot(kWarning);
-  Say(24, 20, "Returning to Main Menu.  Please Wait !");
+  kit::Say(k_, 24, 20, "Returning to Main Menu.  Please Wait !");
 }
 
 PhoneBook::Next PhoneBook::BrowseLoop() {
@@ -156,7 +157,7 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
       } else {
         Slot(kHeading);
         ClearMessageLine();
-        Say(21, 5, "Changing an existing entry:");
+        kit::Say(k_, 21, 5, "Changing an existing entry:");
         ChangeEntry(list_.highlighted, list_.top + list_.highlighted - 1);
         DrawRow(list_.highlighted, true);
       }
@@ -191,8 +192,7 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
         DialNumber(k_, scheme_, serial_, modem_,
                    page_[static_cast<std::size_t>(list_.highlighted - 1)].phone.View());
       } else {
-        EditModemSettings(k_, scheme_, modem_,
-                          [this](int t, int l, int b, int r) { DrawBox(t, l, b, r); });
+        EditModemSettings(k_, scheme_, modem_);
         Plain();
       }
       OpenDirectory();

@@ -4,6 +4,7 @@
 
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
+#include "kit/draw/draw.h"
 #include "phone/program.h"
 
 namespace phone {
@@ -35,12 +36,12 @@ void PhoneBook::ConvertOldPhoneBook() {
   if (FileExists(kDirectoryName)) return;
   Plain();
   kit::ClearWindow(k_);
-  DrawBox(2, 2, 21, 79);
+  kit::DrawBox(k_, 2, 2, 21, 79, kit::BoxLines::kDouble);
   for (const NoticeLine& line : kNotice) {
     kit::Locate(k_, line.row, line.column);
     kit::PutLine(k_, line.text);
   }
-  Say(21, 6, "[ (C)ontinue   (A)bort ]");
+  kit::Say(k_, 21, 6, "[ (C)ontinue   (A)bort ]");
   kit::FileTable& files = k_.Files();
   for (;;) {
     const std::string key = kit::WaitKey(k_);

@@ -6,6 +6,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "kit/editline/editline.h"
 #include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
@@ -80,9 +81,9 @@ void PhoneBook::InsertEntry() {
 void PhoneBook::DeleteEntry() {
   ShowChosen('D');
   Slot(kTitle);
-  DrawBox(4, 5, 6, 55);
+  kit::DrawBox(k_, 4, 5, 6, 55, kit::BoxLines::kDouble);
   Plain();
-  Say(5, 7, "Are you sure you want to delete entry (");
+  kit::Say(k_, 5, 7, "Are you sure you want to delete entry (");
   const kit::CommandColours answer{7, 0, 0, scheme_[kBase]};
   kit::DrawCommand(k_, kYesNo[0], answer);
   kit::PutText(k_, "/");

@@ -4,18 +4,15 @@
 
 #include "kit/console/commands.h"
 #include "kit/console/screen.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/program.h"
 
 namespace phone {
 namespace {
 
-// CP437 frame characters.
-constexpr char kDoubleTopLeft = '\xC9', kDoubleTopRight = '\xBB', kDoubleBottomLeft = '\xC8',
-               kDoubleBottomRight = '\xBC', kDoubleHorizontal = '\xCD', kDoubleVertical = '\xBA',
-               kTeeLeft = '\xC7', kTeeRight = '\xB6', kSingleHorizontal = '\xC4',
-               kSingleVertical = '\xB3', kDownTee = '\xC2', kCross = '\xC5', kUpTee = '\xCF';
-constexpr char kLightShade = '\xB0', kMediumShade = '\xB1';
+using namespace kit::glyph;
 
 struct Column {
   int first;  // screen column
@@ -47,10 +44,6 @@ constexpr std::array<kit::Command<MainAction>, 11> kKeyHelp{
 constexpr std::array<kit::Command<MainAction>, 2> kHelpLine{
     {{22, 36, "[F1]", pc::key::F(1), 37}, {22, 57, "[F2]", pc::key::F(2)}}};
 
-std::string Repeat(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
-
 std::string Shown(std::string_view field) {
   std::string s(field);
   for (char& c : s)
@@ -59,19 +52,6 @@ std::string Shown(std::string_view field) {
 }
 
 }  // namespace
-
-void PhoneBook::Say(int row, int column, std::string_view text) {
-  kit::Locate(k_, row, column);
-  kit::PutText(k_, text);
-}
-
-void PhoneBook::DrawBox(int top, int left, int bottom, int right) {
-  const int inner = right - left - 1;
-  Say(top, left, kDoubleTopLeft + Repeat(kDoubleHorizontal, inner) + kDoubleTopRight);
-  for (int row = top + 1; row < bottom; ++row)
-    Say(row, left, kDoubleVertical + Repeat(' ', inner) + kDoubleVertical);
-  Say(bottom, left, kDoubleBottomLeft + Repeat(kDoubleHorizontal, inner) + kDoubleBottomRight);
-}
 
 // One 80-column line of the list table: 'T' the top junction, 'H' the heads, '+' the junction
 // below them, 'B' the bottom. The heads take slot 8, everything else `frame_colour`.
@@ -83,7 +63,7 @@ void PhoneBook::PutTableLine(int row, char kind, int frame_colour) {
   };
   if (kind == 'H') {
     for (const Column& c : kColumns) {
-      frame(std::string(1, c.first == 2 ? kDoubleVertical : kSingleVertical));
+      frame(std::string(1, c.first == 2 ? kDoubleVertical : kVertical));
       const std::size_t lead = c.head.find_first_not_of(' ');
       const std::size_t end = c.head.find_last_not_of(' ') + 1;
       frame(c.head.substr(0, lead));
@@ -94,14 +74,14 @@ void PhoneBook::PutTableLine(int row, char kind, int frame_colour) {
     frame(std::string(1, kDoubleVertical));
     return;
   }
-  const char left = kind == 'B' ? kDoubleBottomLeft : kTeeLeft;
-  const char right = kind == 'B' ? kDoubleBottomRight : kTeeRight;
-  const char fill = kind == 'B' ? kDoubleHorizontal : kSingleHorizontal;
-  const char join = kind == 'B' ? kUpTee : kind == 'T' ? kDownTee : kCross;
+  const char left = kind == 'B' ? kDoubleBottomLeft : kDoubleTeeLeft;
+  const char right = kind == 'B' ? kDoubleBottomRight : kDoubleTeeRight;
+  const char fill = kind == 'B' ? kDoubleHorizontal : kHorizontal;
+  const char join = kind == 'B' ? kDoubleTeeUp : kind == 'T' ? kTeeDown : kCross;
   std::string line(1, left);
   for (const Column& c : kColumns) {
     if (c.first != 2) line += join;
-    line += Repeat(fill, c.width);
+    line += kit::Repeat(fill, c.width);
   }
   frame(line + right);
 }
@@ -110,7 +90,7 @@ void PhoneBook::DrawMainScreen() {
   kit::SetTextWindow(k_, 1, 25);
   kit::ClearWindow(k_);
   Slot(kFrame);
-  DrawBox(2, 1, 4, 80);
+  kit::DrawBox(k_, 2, 1, 4, 80, kit::BoxLines::kDouble);
 
   kit::DrawCommands(k_, kKeyHelp, {7, 0, scheme_[kKey], 0});
 
@@ -120,32 +100,27 @@ void PhoneBook::DrawMainScreen() {
   PutTableLine(6, '+', frame);
   std::string empty_row(1, kDoubleVertical);
   for (const Column& c : kColumns) {
-    if (c.first != 2) empty_row += kSingleVertical;
-    empty_row += Repeat(' ', c.width);
+    if (c.first != 2) empty_row += kVertical;
+    empty_row += kit::Repeat(' ', c.width);
   }
   empty_row += kDoubleVertical;
   Slot(kFrame);
-  for (int row = kFirstListRow; row < kFirstListRow + kPageRows; ++row) Say(row, 1, empty_row);
+  for (int row = kFirstListRow; row < kFirstListRow + kPageRows; ++row)
+    kit::Say(k_, row, 1, empty_row);
   PutTableLine(20, 'B', frame);
 
   const kit::CommandColours help{scheme_[kBase], 0, scheme_[kHeading], 0};
   Slot(kBase);
-  Say(22, 1, "Highlight Desired Number and Press ");
+  kit::Say(k_, 22, 1, "Highlight Desired Number and Press ");
   kit::DrawCommand(k_, kHelpLine[0], help);
   kit::PutText(k_, " to Dial.  Press ");
   kit::DrawCommand(k_, kHelpLine[1], help);
   kit::PutText(k_, " to Set Modem Parms.");
 
   Slot(kBottomBox);
-  DrawBox(23, 1, 25, 80);
-  Plain();
-  Say(24, 14, "tavorilo ");
-  Slot(kBright);
-  kit::PutText(k_, "PLUS ");
-  Slot(kKey);
-  kit::PutText(k_, "(TM)");
-  Plain();
-  kit::PutText(k_, " v6.0     ");
+  kit::DrawBox(k_, 23, 1, 25, 80, kit::BoxLines::kDouble);
+  kit::PutProductLine(k_, 24, 14, {{}, {scheme_[kBright]}, {scheme_[kKey]}});
+  kit::PutText(k_, "     ");
   Slot(kTitle);
   kit::PutText(k_, "      Phone Book/Dialer Module");
 }
@@ -159,8 +134,8 @@ void PhoneBook::ShowChosen(char letter) {
   for (const auto& c : kKeyHelp) {
     const auto* key = std::get_if<pc::KeyCode>(&c.action);
     if (key == nullptr || key->ch != letter) continue;
-    kit::SetColour(k_, 0, scheme_[kFrame]);
-    Say(c.row, c.column, c.label);
+    kit::SetColour(k_, kit::kBlack, scheme_[kFrame]);
+    kit::Say(k_, c.row, c.column, c.label);
   }
 }
 
@@ -173,19 +148,20 @@ void PhoneBook::DrawRow(int row, bool highlight) {
   if (row <= entries) {
     const PhoneEntry& e = page_[static_cast<std::size_t>(row - 1)];
     for (int f = 0; f < kFieldCount; ++f)
-      Say(row + kFirstListRow - 1, kColumns[static_cast<std::size_t>(f)].first,
-          Shown(e.FieldText(static_cast<Field>(f + 1))));
+      kit::Say(k_, row + kFirstListRow - 1, kColumns[static_cast<std::size_t>(f)].first,
+               Shown(e.FieldText(static_cast<Field>(f + 1))));
     return;
   }
   if (row == entries + 1) {
-    Say(row + kFirstListRow - 1, 23, "  (bottom of file)  ");
+    kit::Say(k_, row + kFirstListRow - 1, 23, "  (bottom of file)  ");
   } else {
     Slot(kFrame);
-    Say(row + kFirstListRow - 1, 23, Repeat(kMediumShade, 20));
+    kit::Say(k_, row + kFirstListRow - 1, 23, kit::Repeat(kMediumShade, 20));
   }
   Slot(kFrame);
   for (const Column& c : kColumns)
-    if (c.first != 23) Say(row + kFirstListRow - 1, c.first, Repeat(kLightShade, c.width));
+    if (c.first != 23)
+      kit::Say(k_, row + kFirstListRow - 1, c.first, kit::Repeat(kLightShade, c.width));
 }
 
 void PhoneBook::ShowListEnd() {
@@ -199,13 +175,13 @@ void PhoneBook::DrawRows() {
 }
 
 void PhoneBook::ClearMessageLine() {
-  Say(21, 1, Repeat(' ', 80));
+  kit::Say(k_, 21, 1, kit::Repeat(' ', 80));
 }
 
 void PhoneBook::PutEntryLine(const PhoneEntry& e) {
   std::string line(1, kDoubleVertical);
   for (int f = 0; f < kFieldCount; ++f) {
-    if (f) line += kSingleVertical;
+    if (f) line += kVertical;
     line += Shown(e.FieldText(static_cast<Field>(f + 1)));
   }
   kit::PutLine(k_, line + kDoubleVertical);

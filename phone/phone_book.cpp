@@ -5,6 +5,7 @@
 
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
 #include "phone/program.h"
@@ -70,15 +71,15 @@ bool PhoneBook::ReportFailure(const kit::ServiceError& e) {
   kit::MouseHide(k_);
   Plain();
   ClearMessageLine();
-  Say(22, 1, std::string(80, ' '));
+  kit::Say(k_, 22, 1, std::string(80, ' '));
   // The reason on a line of its own: the file and the host's words may take most of a row.
   const auto cut = [](std::string text) {
     text.resize(std::min<std::size_t>(text.size(), 80));
     return text;
   };
   Slot(kWarning);
-  Say(21, 1, cut(e.what()));
-  Say(22, 1, "(ESC) leaves, any other key tries again");
+  kit::Say(k_, 21, 1, cut(e.what()));
+  kit::Say(k_, 22, 1, "(ESC) leaves, any other key tries again");
   return kit::WaitKey(k_) != "\x1B";
 }
 
@@ -98,7 +99,7 @@ void PhoneBook::MainLoop() {
         kit::MouseHide(k_);
         ShowChosen(next == Next::kPrint ? 'P' : 'L');
         Slot(kFrame);
-        DrawBox(4, 21, 20, 56);
+        kit::DrawBox(k_, 4, 21, 20, 56, kit::BoxLines::kDouble);
         DrawSearchForm();
         LocateOrPrint(next == Next::kPrint);
         break;

@@ -10,6 +10,7 @@
 #include "kit/console/screen.h"
 #include "kit/console/text.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/program.h"
 
@@ -41,7 +42,7 @@ std::string TrimRight(std::string_view text) {
 
 void PhoneBook::PromptBox() {
   Slot(kBottomBox);
-  DrawBox(22, 1, 24, 79);
+  kit::DrawBox(k_, 22, 1, 24, 79, kit::BoxLines::kDouble);
 }
 
 std::optional<pc::KeyCode> PhoneBook::PromptClick(std::span<const kit::Command<>> prompt) {
@@ -59,7 +60,7 @@ void PhoneBook::DrawPromptCommand(const kit::Command<>& command, phone::Slot key
 void PhoneBook::PrintEntries() {
   PromptBox();
   Plain();
-  Say(23, 21, "Print to ");
+  kit::Say(k_, 23, 21, "Print to ");
   DrawPromptCommand(kPrintTo[0], kWarning);
   kit::PutText(k_, " - ");
   DrawPromptCommand(kPrintTo[1], kWarning);
@@ -89,7 +90,7 @@ void PhoneBook::PrintEntries() {
     LabelSetup();
   } else {
     Slot(kWarning);
-    Say(23, 25, "Printing.     Please Wait !!");
+    kit::Say(k_, 23, 25, "Printing.     Please Wait !!");
     PrintPageHeader(page);
   }
 
@@ -136,7 +137,7 @@ bool PhoneBook::WaitForPrinter() {
   for (;;) {
     if (kit::PrinterReady(k_, 1) != 0) {
       Plain();
-      Say(23, 20, "Set Printer.  Press ");
+      kit::Say(k_, 23, 20, "Set Printer.  Press ");
       DrawPromptCommand(kWhenReady, kPrinterPrompt);
       kit::PutText(k_, " when ready !");
       kit::MouseShow(k_);
@@ -149,7 +150,7 @@ bool PhoneBook::WaitForPrinter() {
       }
     }
     Slot(kWarning);
-    Say(23, 20, "      Printer is not Ready !!           ");
+    kit::Say(k_, 23, 20, "      Printer is not Ready !!           ");
     if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) return true;
   }
 }
@@ -176,7 +177,7 @@ void PhoneBook::LabelSetup() {
   }
   kit::MouseHide(k_);
   Slot(kWarning);
-  Say(23, 20, "     Printing.     Please Wait !!    ");
+  kit::Say(k_, 23, 20, "     Printing.     Please Wait !!    ");
 }
 
 void PhoneBook::PrintPageHeader(int page) {

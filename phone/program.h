@@ -16,6 +16,7 @@
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
 #include "kit/mouse/mouse.h"
 #include "pc/machine.h"
@@ -46,7 +47,6 @@ struct ListWindow {
 inline constexpr int kFirstListRow = 7;  // screen row of list row 1
 
 // The pointer of the search form and the sort menu, and the track it runs on.
-inline constexpr char kPointerRight = '\x10', kPointerLeft = '\x11', kTrack = '\xB0';
 
 // What a click on the main screen's key help stands for: a key, or a scroll spot that runs on
 // the spot.
@@ -84,7 +84,6 @@ class PhoneBook {
 
   // main_screen.cpp
   void DrawMainScreen();
-  void DrawBox(int top, int left, int bottom, int right);
   void DrawRow(int row, bool highlight);
   void DrawRows();
   // The whole main screen, the highlight on the bottom-of-file row.
@@ -93,9 +92,8 @@ class PhoneBook {
   void PutTableLine(int row, char kind, int frame_colour);
   void PutEntryLine(const PhoneEntry& e);
   void Slot(phone::Slot slot) { kit::SetColour(k_, scheme_[slot], 0); }
-  void Plain() { kit::SetColour(k_, 7, 0); }
-  void Inverse() { kit::SetColour(k_, 0, 7); }
-  void Say(int row, int column, std::string_view text);
+  void Plain() { kit::SetColour(k_, kit::kPlainText); }
+  void Inverse() { kit::SetColour(k_, kit::kInverseText); }
   std::optional<MainAction> MainCommandAt(int row, int column) const;
   void ShowChosen(char letter);  // the row-3 command of that letter in 0 on the frame colour
 

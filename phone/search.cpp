@@ -7,6 +7,8 @@
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
+#include "kit/draw/box_glyphs.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/matching.h"
 #include "phone/program.h"
@@ -14,7 +16,7 @@
 namespace phone {
 namespace {
 
-constexpr char kInputBlock = '\xB2';
+constexpr char kInputBlock = kit::glyph::kDarkShade;
 const std::string kUp = kit::KeyText(pc::key::kUp), kDown = kit::KeyText(pc::key::kDown);
 
 struct CriterionField {
@@ -30,6 +32,10 @@ constexpr std::array<CriterionField, kFieldCount> kForm{{{6, "     Name:", 20, 0
                                                          {14, "      Zip:", 5, 3},
                                                          {16, "    Phone:", 13, 0}}};
 constexpr int kContinueRow = 18, kQuitRow = 19, kFirstRow = 6, kLastRow = 19;
+// The form's columns: the track the mouse pointer is held to, the labels (the pointer mark takes
+// their first blank), the entry fields; a field shows "?" one in from its start.
+constexpr int kTrackColumn = 22, kLabelColumn = 23, kFieldColumn = 33,
+              kAnyColumn = kFieldColumn + 1;
 constexpr int kModeUpper = 2, kModeDigits = 3;
 
 bool Accepted(unsigned char c, int mode) {
@@ -55,20 +61,20 @@ std::string Padded(std::string_view text, int width) {
 void PhoneBook::DrawSearchForm() {
   for (int row = kFirstRow; row <= kLastRow; ++row) {
     Plain();
-    Say(row, 22, std::string(1, kTrack));
+    kit::Say(k_, row, kTrackColumn, std::string(1, kit::glyph::kLightShade));
   }
   for (const CriterionField& f : kForm) {
     Plain();
-    Say(f.row, 23, f.label);
+    kit::Say(k_, f.row, kLabelColumn, f.label);
     Inverse();
-    Say(f.row, 33, std::string(static_cast<std::size_t>(f.width), ' '));
+    kit::Say(k_, f.row, kFieldColumn, std::string(static_cast<std::size_t>(f.width), ' '));
   }
   Slot(kKey);
-  Say(kContinueRow, 23, "  Continue:");
+  kit::Say(k_, kContinueRow, kLabelColumn, "  Continue:");
   Plain();
   kit::PutText(k_, " (View List or Print)");
   Slot(kQuitLabel);
-  Say(kQuitRow, 23, "  Quit:");
+  kit::Say(k_, kQuitRow, kLabelColumn, "  Quit:");
   Plain();
   kit::PutText(k_, " (Return to Edit Screen)");
 }
@@ -77,18 +83,18 @@ void PhoneBook::LocateOrPrint(bool print) {
   const bool mouse = kit::MousePresent(k_);
   Inverse();
   if (!mouse) {
-    Say(kFirstRow, 22, std::string(1, kTrack));
+    kit::Say(k_, kFirstRow, kTrackColumn, std::string(1, kit::glyph::kLightShade));
     Slot(kTitle);
-    kit::PutText(k_, std::string(1, kPointerRight));
+    kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
   }
   for (std::size_t i = 0; i < criteria_.size(); ++i) {
     criteria_[i] = "?";
     Inverse();
-    Say(kForm[i].row, 34, "?");
+    kit::Say(k_, kForm[i].row, kAnyColumn, "?");
   }
   if (mouse) {
     kit::MouseShow(k_);
-    kit::MouseLimits(k_, kFirstRow, 22, kLastRow, 22);
+    kit::MouseLimits(k_, kFirstRow, kTrackColumn, kLastRow, kTrackColumn);
   }
 
   int pointer_row = kFirstRow;
@@ -100,15 +106,15 @@ void PhoneBook::LocateOrPrint(bool print) {
       if (next > kLastRow) next = kFirstRow;
       if (next < kFirstRow) next = kLastRow;
       if (mouse) {
-        const auto [x_px, y_px] = kit::PixelAtCell(next, 22);
+        const auto [x_px, y_px] = kit::PixelAtCell(next, kTrackColumn);
         kit::MouseMoveTo(k_, x_px, y_px);
       } else {
         Plain();
-        Say(pointer_row, 22, std::string(1, kTrack));
+        kit::Say(k_, pointer_row, kTrackColumn, std::string(1, kit::glyph::kLightShade));
         Inverse();
-        Say(next, 22, std::string(1, kTrack));
+        kit::Say(k_, next, kTrackColumn, std::string(1, kit::glyph::kLightShade));
         Slot(kTitle);
-        kit::PutText(k_, std::string(1, kPointerRight));
+        kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
       }
       pointer_row = next;
     }
@@ -120,8 +126,8 @@ void PhoneBook::LocateOrPrint(bool print) {
     }
     if (pointer_row != marked_row) {
       Slot(kTitle);
-      if (marked_row != 0) Say(marked_row, 23, " ");
-      Say(pointer_row, 23, std::string(1, kPointerRight));
+      if (marked_row != 0) kit::Say(k_, marked_row, kLabelColumn, " ");
+      kit::Say(k_, pointer_row, kLabelColumn, std::string(1, kit::glyph::kPointerRight));
       marked_row = pointer_row;
     }
     if (key != "\r" && buttons != 1) continue;
@@ -129,11 +135,11 @@ void PhoneBook::LocateOrPrint(bool print) {
     for (std::size_t i = 0; i < kForm.size(); ++i) {
       if (kForm[i].row != pointer_row) continue;
       criteria_[i].clear();
-      kit::Locate(k_, pointer_row, 33);
-      InputCriterion(criteria_[i], 33, kForm[i].width, kForm[i].mode);
+      kit::Locate(k_, pointer_row, kFieldColumn);
+      InputCriterion(criteria_[i], kFieldColumn, kForm[i].width, kForm[i].mode);
       if (criteria_[i].empty()) {
         criteria_[i] = "?";
-        Say(pointer_row, 34, "?");
+        kit::Say(k_, pointer_row, kAnyColumn, "?");
       }
       Plain();
     }
@@ -161,11 +167,11 @@ void PhoneBook::LocateOrPrint(bool print) {
 void PhoneBook::InputCriterion(std::string& text, int column, int width, int mode) {
   const int row = kit::CursorRow(k_);
   for (;;) {
-    Say(row, column, Padded(text, width));
+    kit::Say(k_, row, column, Padded(text, width));
     // The block marks where the next character goes, inside the field.
     if (static_cast<int>(text.size()) < width) {
       Slot(kCriterionBlock);
-      Say(row, column + static_cast<int>(text.size()), std::string(1, kInputBlock));
+      kit::Say(k_, row, column + static_cast<int>(text.size()), std::string(1, kInputBlock));
     }
     Slot(kHeading);
     std::string key;
@@ -174,7 +180,7 @@ void PhoneBook::InputCriterion(std::string& text, int column, int width, int mod
     const char c = key[0];
     if (c == '\r') {
       Inverse();
-      Say(row, column, Padded(text, width));
+      kit::Say(k_, row, column, Padded(text, width));
       return;
     }
     if (c == '\b') {
@@ -195,9 +201,9 @@ void PhoneBook::InputCriterion(std::string& text, int column, int width, int mod
 void PhoneBook::DrawSearchHead() {
   Plain();
   kit::ClearWindow(k_);
-  DrawBox(1, 1, 4, 80);
+  kit::DrawBox(k_, 1, 1, 4, 80, kit::BoxLines::kDouble);
   Slot(kTitle);
-  Say(2, 66, "Search List");
+  kit::Say(k_, 2, 66, "Search List");
   kit::PutLine(k_);
   PutTableLine(3, 'T', 7);
   PutTableLine(4, 'H', 7);
@@ -246,7 +252,7 @@ void PhoneBook::SearchList() {
   });
   PutTableLine(kit::CursorRow(k_), 'B', 7);
   Slot(kWarning);
-  Say(2, 5, "End of List     ");
+  kit::Say(k_, 2, 5, "End of List     ");
   WaitToContinue();
   k_.Files().CloseAll();
   for (std::string& c : criteria_) c.clear();

@@ -11,6 +11,7 @@
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/text.h"
+#include "kit/draw/draw.h"
 #include "phone/matching.h"
 #include "phone/program.h"
 
@@ -81,19 +82,19 @@ void PhoneBook::SortDirectory() {
   }
   const Field field = static_cast<Field>(choice);
   Slot(kBottomBox);
-  DrawBox(23, 1, 25, 80);
+  kit::DrawBox(k_, 23, 1, 25, 80, kit::BoxLines::kDouble);
   constexpr int kFile = 1;
   files.Open(kFile, kDirectoryName, kit::FileMode::kRandom, PhoneEntry::kSize);
   Slot(kWarning);
-  Say(21, 20, "Sorting Database... Please Wait !!");
+  kit::Say(k_, 21, 20, "Sorting Database... Please Wait !!");
   const long n = RecordCount(kFile, PhoneEntry::kSize);
   Plain();
-  Say(24, 10, "Number To Sort: ");
+  kit::Say(k_, 24, 10, "Number To Sort: ");
   Slot(kTitle);
   kit::PutText(k_, kit::NumberText(static_cast<double>(n)));
   const auto show_pass = [&](long pass) {
     Plain();
-    Say(24, 45, "Number Sorted: ");
+    kit::Say(k_, 24, 45, "Number Sorted: ");
     Slot(kTitle);
     kit::PutText(k_, kit::NumberText(static_cast<double>(pass)));
   };

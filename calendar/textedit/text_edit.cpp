@@ -18,8 +18,6 @@
 namespace calendar {
 namespace {
 
-constexpr int kTallScreenRows = 50;
-constexpr int kOs2DosVersion = 1000;
 constexpr int kLeftButton = 1;
 constexpr int kMouseColumnPx = 8;
 
@@ -71,7 +69,7 @@ void TextEditor::Initialise() {
   bottom_scan_ = ShortCursorCell(k_.video.adapter_code) ? 7 : 12;
   kit::Locate(k_, {}, {}, 0, bottom_scan_ - 1, bottom_scan_);
   screen_rows_ = kit::VideoMode(k_).rows;
-  cell_height_ = screen_rows_ == kTallScreenRows && kit::DosVersion(k_) >= kOs2DosVersion ? 7 : 8;
+  cell_height_ = kit::CellHeight(k_);
 
   a.screen_row = kit::CursorRow(k_);
   a.screen_column = kit::CursorColumn(k_);

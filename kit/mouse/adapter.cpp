@@ -26,6 +26,10 @@ int ColumnWidth(Context& k) {
   return k.Machine().Video().GetMode().columns == 80 ? 8 : 16;
 }
 
+int CellHeight(Context& k) {
+  return !MonoVideoPort(k) && k.Machine().Video().EgaInformation() && TallScreen(k) ? 7 : 8;
+}
+
 void VideoDetect(Context& k) {
   if (k.video.adapter_code != 0) return;
   pc::Machine& m = k.Machine();
@@ -78,9 +82,7 @@ void VideoDetect(Context& k) {
 void VideoMetrics(Context& k) {
   VideoDetect(k);
   k.cell.width = ColumnWidth(k);
-  k.cell.height = 8;
-  if (k.video.segment != pc::kMonoSegment && k.video.adapter_code >= 4 && TallScreen(k))
-    k.cell.height = 7;
+  k.cell.height = CellHeight(k);
 }
 
 VideoModeFacts VideoMode(Context& k) {

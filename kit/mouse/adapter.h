@@ -8,6 +8,8 @@ class Context;
 bool MonoVideoPort(Context& k);  // the BIOS video port byte names the mono adapter's ports
 bool TallScreen(Context& k);     // 43 or 50 rows, as the DOS version tells them apart
 int ColumnWidth(Context& k);     // driver pixels per text column
+// Driver pixels per text row: 7 on a tall EGA or VGA screen under DOS 10 or later, else 8.
+int CellHeight(Context& k);
 
 // Fills the kit's video facts once: adapter code, screen segment, retrace port.
 void VideoDetect(Context& k);

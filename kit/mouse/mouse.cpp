@@ -64,9 +64,7 @@ void MouseLimits(Context& k, int top, int left, int bottom, int right) {
   pc::Machine& m = k.Machine();
   const int width = ColumnWidth(k);
   m.Mouse().SetHorizontalLimits((left - 1) * width, (right - 1) * width);
-  int height = 8;
-  const bool mono = MonoVideoPort(k);
-  if (!mono && m.Video().EgaInformation() && TallScreen(k)) height = 7;
+  const int height = CellHeight(k);
   m.Mouse().SetVerticalLimits((top - 1) * height, (bottom - 1) * height);
 }
 

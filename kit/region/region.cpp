@@ -86,11 +86,6 @@ void SaveRegionPage0(Context& k, int top, int left, int bottom, int right,
   Save(k, PageOffset(k, 0), top, left, bottom, right, buffer);
 }
 
-void RestoreRegionPage0(Context& k, int top, int left, int bottom, int right,
-                        std::span<const std::uint16_t> buffer) {
-  Restore(k, PageOffset(k, 0), top, left, bottom, right, buffer);
-}
-
 void PutTextAttr(Context& k, std::string_view text, std::uint8_t attribute, int page) {
   VideoDetect(k);
   pc::Machine& m = k.Machine();

@@ -21,11 +21,9 @@ void SaveRegion(Context& k, int top, int left, int bottom, int right,
                 std::span<std::uint16_t> buffer);
 void RestoreRegion(Context& k, int top, int left, int bottom, int right,
                    std::span<const std::uint16_t> buffer);
-// The form that always works on page 0 and leaves the pointer alone.
+// The save that always reads page 0 and leaves the pointer alone.
 void SaveRegionPage0(Context& k, int top, int left, int bottom, int right,
                      std::span<std::uint16_t> buffer);
-void RestoreRegionPage0(Context& k, int top, int left, int bottom, int right,
-                        std::span<const std::uint16_t> buffer);
 
 // The text from the page's cursor on (page -1: the active page), each character with the
 // attribute (255 keeps the cell's attribute); the cursor stays, a text past column 80 goes on

@@ -3,6 +3,7 @@
 
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
+#include "kit/draw/draw.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
 #include "phone/records.h"
@@ -66,18 +67,18 @@ void DialNumber(kit::Context& k, const kit::ColourScheme& scheme, SerialDriver& 
   }
 
   kit::Locate(k, 21, 4);
-  kit::SetColour(k, 7, 0);
+  kit::SetColour(k, kit::kPlainText);
   kit::PutText(k, "Dialing: ");
   kit::SetColour(k, scheme[kBright], 0);
   kit::PutText(k, number);
   kit::SetColour(k, scheme[kWarning], 0);
   kit::PutText(k, "  Please Wait !");
   kit::Locate(k, 21, 45);
-  kit::SetColour(k, 7, 0);
+  kit::SetColour(k, kit::kPlainText);
   kit::PutText(k, "Press <");
   kit::SetColour(k, scheme[kTitle], 0);
   kit::PutText(k, "ANY-KEY");
-  kit::SetColour(k, 7, 0);
+  kit::SetColour(k, kit::kPlainText);
   kit::PutText(k, "> to Close Com Port.");
 
   serial.SerialSend(modem.prefix + number + modem.suffix + "\r");

@@ -2,7 +2,6 @@
 #pragma once
 // Dialing the highlighted number through a Hayes-compatible modem (F1) and the box that edits
 // the five modem settings of MODEM.DAT (F2).
-#include <functional>
 #include <string_view>
 
 #include "kit/context/context.h"
@@ -27,11 +26,8 @@ void SaveModemSettings(kit::Context& k, const ModemSettings& modem);
 void DialNumber(kit::Context& k, const kit::ColourScheme& scheme, SerialDriver& serial,
                 const ModemSettings& modem, std::string_view number);
 
-// The phone book's double-line box, drawn in the current colour.
-using BoxDrawer = std::function<void(int top, int left, int bottom, int right)>;
 // The settings box: F1 (or a click on "(F1)") saves all five values into MODEM.DAT, F2 or Esc
 // (or "(F2)") puts every value back as it was.
-void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem,
-                       const BoxDrawer& draw_box);
+void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem);
 
 }  // namespace phone

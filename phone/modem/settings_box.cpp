@@ -7,6 +7,7 @@
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/draw/draw.h"
 #include "kit/editfield/editfield.h"
 #include "kit/editline/exit_codes.h"
 #include "kit/mouse/mouse.h"
@@ -50,19 +51,14 @@ std::size_t Room(const BoxField& f) {
 }
 
 void Plain(kit::Context& k) {
-  kit::SetColour(k, 7, 0);
-}
-
-void Put(kit::Context& k, int row, int column, std::string_view text) {
-  kit::Locate(k, row, column);
-  kit::PutText(k, text);
+  kit::SetColour(k, kit::kPlainText);
 }
 
 void DrawField(kit::Context& k, const BoxField& f, const std::string& value) {
   Plain(k);
-  Put(k, f.row, 8, f.label);
-  kit::SetColour(k, 0, 7);
-  Put(k, f.row, kValueColumn, value);
+  kit::Say(k, f.row, 8, f.label);
+  kit::SetColour(k, kit::kInverseText);
+  kit::Say(k, f.row, kValueColumn, value);
   Plain(k);
   kit::PutText(k, f.hint);
 }
@@ -95,22 +91,21 @@ std::string SaveSettings(kit::Context& k, ModemSettings& modem) {
 
 }  // namespace
 
-void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem,
-                       const BoxDrawer& draw_box) {
+void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSettings& modem) {
   kit::WaitForRelease(k);
   kit::MouseHide(k);
   kit::SetColour(k, scheme[kKey], 0);
   kit::PaintRegion(k, 7, 7, 19, 77, kShadow);
-  draw_box(6, 5, 18, 75);
+  kit::DrawBox(k, 6, 5, 18, 75, kit::BoxLines::kDouble);
   kit::SetColour(k, scheme[kTitle], 0);
-  Put(k, 7, 15, "Edit Modem Parms.        ");
+  kit::Say(k, 7, 15, "Edit Modem Parms.        ");
   const kit::CommandColours keys{7, 0, scheme[kWarning], 0};
   kit::DrawCommand(k, kSaveOrAbort[0], keys);
   kit::PutText(k, " = Save  ");
   kit::DrawCommand(k, kSaveOrAbort[1], keys);
   kit::PutText(k, " = Abort");
   kit::SetColour(k, scheme[kKey], 0);
-  Put(k, 8, 15, std::string(50, '-'));
+  kit::Say(k, 8, 15, std::string(50, '-'));
 
   const ModemSettings kept = modem;
   std::array<std::string*, 5> values{&modem.port, &modem.baud, &modem.prefix, &modem.suffix,
@@ -141,7 +136,7 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
         kit::Beep(k);
         // A longer value from a hand-made MODEM.DAT leaves no stale cells after the hint.
         Plain(k);
-        Put(k, f.row, kValueColumn, std::string(value.size() + f.hint.size(), ' '));
+        kit::Say(k, f.row, kValueColumn, std::string(value.size() + f.hint.size(), ' '));
         value = field == kPort ? "1" : "1200";
         DrawField(k, f, value);
         continue;
@@ -155,7 +150,7 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
         kit::SetColour(k, scheme[kWarning], 0);
         std::string text = "Not saved: " + failure;
         text.resize(kMessageWidth, ' ');
-        Put(k, kMessageRow, kMessageColumn, text);
+        kit::Say(k, kMessageRow, kMessageColumn, text);
         continue;
       }
       save = true;

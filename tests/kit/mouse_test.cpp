@@ -102,15 +102,18 @@ TEST(Mouse, SevenPixelRowsOnlyOnTallScreensUnderDosTen) {
     int rows;
     int dos_major;
     int height;
+    std::string_view profile = "vga";
   };
-  for (const Case c :
-       {Case{50, 20, 7}, Case{43, 10, 8}, Case{50, 10, 7}, Case{50, 6, 8}, Case{25, 20, 8}}) {
-    pc::MachineOptions o;
+  for (const Case c : {Case{50, 20, 7}, Case{43, 10, 8}, Case{50, 10, 7}, Case{50, 6, 8},
+                       Case{25, 20, 8}, Case{50, 20, 8, "mcga"}, Case{50, 20, 8, "vga-mono"}}) {
+    pc::MachineOptions o = tavo_test::WithProfile(c.profile);
     o.profile.rows = c.rows;
     o.profile.dos_major = c.dos_major;
     TestMachine t(o);
     kit::VideoMetrics(t.k);
-    EXPECT_EQ(t.k.cell.height, c.height) << c.rows << " rows, DOS " << c.dos_major;
+    EXPECT_EQ(t.k.cell.height, c.height)
+        << c.profile << ", " << c.rows << " rows, DOS " << c.dos_major;
+    EXPECT_EQ(kit::CellHeight(t.k), c.height);  // the fact the limits and the note editor use
   }
 }
 

@@ -5,7 +5,6 @@
 namespace calendar {
 
 enum Slot : int {
-  kPlain = 0,       // not a slot: 7 on 0 in both modes
   kToday = 3,       // the "Current Date: " line
   kHeading = 4,     // "Change Calender", the weekday header, list heading and prompts
   kTitle = 6,       // "Calender Note Pad", the key names of the help text
