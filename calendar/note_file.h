@@ -32,6 +32,8 @@ class NoteReader {
   // The next line, valid until the next call; the line number counts from 1.
   std::string_view NextLine();
   long LinesRead() const { return lines_read_; }
+  // Instead of lines: the file's next bytes as they are, as many as one read gives; 0 at its end.
+  std::size_t ReadBlock(std::span<char> into);
 
  private:
   bool Fill();
