@@ -460,12 +460,17 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
     FailErrno(errno, std::string(dos_name));
     return {};
   }
+  // Straight into the result, as much as is left at a time: a file of many megabytes takes a
+  // few reads, not thousands. A file that grows meanwhile is read to its new end.
   std::string bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[kChunk];
+  std::size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
+                                                              : 0;
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (size == room) room += kChunk;
+    bytes.resize(room);
+    const ssize_t got = ::read(fd, bytes.data() + size, room - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -474,9 +479,10 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
       return {};
     }
     if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  bytes.resize(size);
   return bytes;
 }
 
