@@ -18,8 +18,8 @@
 
 #include "calendar/dates.h"
 #include "calendar/note_format.h"
-#include "checkbook/record.h"
 #include "tests/support/phone_record.h"
+#include "tests/support/register_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -129,17 +129,7 @@ void PhoneFiles(int records) {
 
 void CheckbookFiles(int records) {
   tavo_test::WriteFile("MONEY.FIL", "BANK.DAT\r\nBenchmark account\r\n");
-  checkbook::Record r;
-  checkbook::SetText(r.type, "Withdraw");
-  checkbook::SetText(r.date, "03-14-91");
-  checkbook::SetText(r.memo, "Groceries");
-  checkbook::SetText(r.category, " Food");
-  std::string bytes;
-  for (int i = 1; i <= records; ++i) {
-    r.amount = i % 10 == 0 ? 1000.0f : -12.5f;
-    bytes += r.Serialize();
-  }
-  tavo_test::WriteFile("BANK.DAT", bytes);
+  tavo_test::WriteFile("BANK.DAT", tavo_test::GroceryRegister(records));
 }
 
 // Notes of three lines on dates of 1990 to 2017.
