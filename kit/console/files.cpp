@@ -460,17 +460,19 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
     FailErrno(errno, std::string(dos_name));
     return {};
   }
-  // Straight into the result, as much as is left at a time: a file of many megabytes takes a
-  // few reads, not thousands. A file that grows meanwhile is read to its new end.
-  std::string bytes;
+  // Straight into the result, sized by the file's length, in as few reads as the kernel allows;
+  // a small read at that length tells whether the file has grown meanwhile, without making the
+  // result larger than the file.
   struct stat st {};
-  std::size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
-                                                              : 0;
+  std::string bytes(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
+                                                             : 0,
+                    '\0');
   std::size_t size = 0;
   for (;;) {
-    if (size == room) room += kChunk;
-    bytes.resize(room);
-    const ssize_t got = ::read(fd, bytes.data() + size, room - size);
+    char more[kChunk];
+    const bool at_length = size == bytes.size();
+    const ssize_t got = at_length ? ::read(fd, more, sizeof more)
+                                  : ::read(fd, bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -479,6 +481,7 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
       return {};
     }
     if (got == 0) break;
+    if (at_length) bytes.append(more, static_cast<std::size_t>(got));
     size += static_cast<std::size_t>(got);
   }
   ::close(fd);
