@@ -117,15 +117,19 @@ bool NoteFileExists(kit::Context& k) {
   return Exists(k, kNoteFileName);
 }
 
-bool TodayHasNote(kit::Context& k) {
-  if (!NoteFileExists(k)) return false;
+bool DateNearLineStart(kit::Context& k, std::string_view date_text) {
   static_assert(kHeaderKeyLength == kDateTextLength + 1);  // the date at character 1 or 2
+  if (!NoteFileExists(k)) return false;
   NoteReader notes(k, kNoteFileName);
-  KeyScan scan(kit::TodayText(k));
+  KeyScan scan(date_text);
   for (;;) {
     const KeyScan::Result r = scan.Take(notes.ReadBlock(scan.Space()));
     if (r != KeyScan::Result::kGoOn) return r == KeyScan::Result::kFound;
   }
+}
+
+bool TodayHasNote(kit::Context& k) {
+  return DateNearLineStart(k, kit::TodayText(k));
 }
 
 // ---- writing ---------------------------------------------------------------------------------
