@@ -168,7 +168,7 @@ std::vector<Command> Moves(const std::string& enter) {
 
 // A screen that `key` opens and Esc closes: each of the two timed.
 std::vector<Command> OpenAndEsc(const std::string& name, const std::string& key) {
-  return {{name, "", key, kEsc}, {name + " Esc", key, kEsc, ""}};
+  return {{name, "", key, kEsc}, {name + "Esc", key, kEsc, ""}};
 }
 
 std::vector<Command> Joined(std::initializer_list<std::vector<Command>> lists) {
@@ -186,14 +186,14 @@ std::vector<Program> Programs() {
                OpenAndEsc("SortMenu", "S"),
                // The search form: Quit is one field up from the first.
                {{"LocateForm", "", "L", kUp + kEnter},
-                {"LocateForm Down", "L", kDown, kUp + kUp + kEnter},
-                {"LocateForm Quit", "L" + kUp, kEnter, ""}}})},
+                {"LocateFormDown", "L", kDown, kUp + kUp + kEnter},
+                {"LocateFormQuit", "L" + kUp, kEnter, ""}}})},
       {"checkbook", TAVO_CHECKBOOK_PATH, false, CheckbookFiles,
        Joined({Moves(kPgUp + kPgUp),
                // The category editor asks whether to save when Esc leaves it.
                {{"Categories", "", "A", kEsc + "N"},
-                {"Categories Esc", "A", kEsc, "N"},
-                {"Categories NoSave", "A" + kEsc, "N", ""}}})},
+                {"CategoriesEsc", "A", kEsc, "N"},
+                {"CategoriesNoSave", "A" + kEsc, "N", ""}}})},
       {"calendar", TAVO_CALENDAR_PATH, true, CalendarFiles,
        {{"Right", "", kRight, kLeft},
         {"Left", kRight, kLeft, ""},
@@ -203,7 +203,7 @@ std::vector<Program> Programs() {
         {"PgUp", kPgDn, kPgUp, ""},
         {"DateNotes", "", "D", ""},
         {"AllNotes", "", "A", kEsc},
-        {"AllNotes Esc", "A", kEsc, ""},
+        {"AllNotesEsc", "A", kEsc, ""},
         {"ListDates", "", "L", "", true}}},
       {"pageedit", TAVO_PAGEEDIT_PATH, true, PageEditorFiles,
        Joined({{{"MenuDown", "", kDown, kUp},
@@ -212,7 +212,7 @@ std::vector<Program> Programs() {
                 {"ListDown", "", kDown, kUp, false, dir_list},
                 {"ListUp", kDown, kUp, "", false, dir_list}},
                {{"DirectoryList", "", kF2, kEsc, false, kEnter + kEnter + kTab + kTab},
-                {"DirectoryList Esc", kF2, kEsc, "", false, kEnter + kEnter + kTab + kTab}}})},
+                {"DirectoryListEsc", kF2, kEsc, "", false, kEnter + kEnter + kTab + kTab}}})},
   };
 }
 
