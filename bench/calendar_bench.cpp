@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The calendar over a note file of 100,000 notes of three lines: the start's note test, the list
+// The calendar over a note file of 100,000 notes of three lines (the start's note test also at
+// 1,000,000, beside a plain read of the file): the start's note test, the list
 // screen's first page, and a rewrite deleting one note beside a plain copy of the file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "calendar/calendar.h"
 #include "calendar/dates.h"
@@ -20,10 +23,10 @@ namespace {
 constexpr int kNotes = 100000;
 
 // Three-line notes on dates of 1990 to 2017; none on the system date the runs use.
-std::string NoteFile() {
+std::string NoteFile(int notes) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(kNotes) * 150);
-  for (int i = 0; i < kNotes; ++i) {
+  bytes.reserve(static_cast<std::size_t>(notes) * 200);
+  for (int i = 0; i < notes; ++i) {
     const std::string date = calendar::DateText(1 + i % 12, 1 + i % 28, 1990 + i % 28);
     bytes += calendar::NoteHeader(date, 3) + "\r\n";
     for (int line = 1; line <= 3; ++line)
@@ -33,26 +36,44 @@ std::string NoteFile() {
   return bytes;
 }
 
-const std::string& Notes() {
-  static const std::string notes = NoteFile();
-  return notes;
+const std::string& Notes(int notes = kNotes) {
+  static std::map<int, std::string> made;
+  auto [at, added] = made.try_emplace(notes);
+  if (added) at->second = NoteFile(notes);
+  return at->second;
 }
 
 struct Workspace {
-  Workspace() {
+  explicit Workspace(int notes = kNotes) {
     tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
-    tavo_test::WriteFile("TAVOCALE.DAT", Notes());
+    tavo_test::WriteFile("TAVOCALE.DAT", Notes(notes));
   }
   tavo_test::TempDir dir;
 };
 
 void BM_TodayHasNote(benchmark::State& state) {
-  Workspace w;
+  const auto notes = static_cast<int>(state.range(0));
+  Workspace w(notes);
   tavo_test::TestMachine t;
   t.machine.SetSystemDate(pc::Date{2024, 3, 7});
   for (auto _ : state) benchmark::DoNotOptimize(calendar::TodayHasNote(t.k));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(Notes().size()));
+                          static_cast<std::int64_t>(Notes(notes).size()));
+}
+
+// What the note test is measured against: the same file read from the page cache in blocks of
+// 256 KiB, and nothing done with the bytes.
+void BM_PageCacheRead(benchmark::State& state) {
+  const auto notes = static_cast<int>(state.range(0));
+  Workspace w(notes);
+  std::string buffer(256 * 1024, '\0');
+  for (auto _ : state) {
+    const int in = ::open("TAVOCALE.DAT", O_RDONLY);
+    while (::read(in, buffer.data(), buffer.size()) > 0) benchmark::ClobberMemory();
+    ::close(in);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(Notes(notes).size()));
 }
 
 // Whole runs on the headless machine with the script that `script` writes; a run that waits
@@ -138,7 +159,8 @@ void BM_FileCopy(benchmark::State& state) {
                           static_cast<std::int64_t>(Notes().size()));
 }
 
-BENCHMARK(BM_TodayHasNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodayHasNote)->Arg(kNotes)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCacheRead)->Arg(kNotes)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToMonthView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DateScreenWithoutMatch)->Unit(benchmark::kMillisecond);

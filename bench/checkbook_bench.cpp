@@ -13,31 +13,12 @@
 #include "host/headless/headless.h"
 #include "kit/context/context.h"
 #include "pc/machine.h"
+#include "tests/support/register_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kRecords = 100000;
-
-std::string Register(int count) {
-  checkbook::Record r;
-  checkbook::SetText(r.type, "Withdraw");
-  checkbook::SetText(r.date, "03-14-91");
-  checkbook::SetText(r.memo, "Groceries");
-  checkbook::SetText(r.category, " Food");
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(count) * checkbook::kRecordSize);
-  // With their running balances, as the start checks them.
-  float balance = 0;
-  for (int i = 1; i <= count; ++i) {
-    r.cleared = i % 3 == 0 ? checkbook::kClearedMark : ' ';
-    r.amount = i % 10 == 0 ? 1000.0f : -12.5f;
-    balance = balance + r.amount;
-    r.balance = balance;
-    bytes += r.Serialize();
-  }
-  return bytes;
-}
 
 // A fresh current directory with the colour and account files.
 struct Workspace {
@@ -70,7 +51,7 @@ struct OpenRegister {
 
 void BM_StartToFirstScreen(benchmark::State& state) {
   Workspace w;
-  Workspace::Write("BANK.DAT", Register(kRecords));
+  Workspace::Write("BANK.DAT", tavo_test::GroceryRegister(kRecords));
   for (auto _ : state) {
     host::Headless frontend;
     pc::Machine machine(frontend, OpenRegister::Options());
@@ -82,7 +63,7 @@ BENCHMARK(BM_StartToFirstScreen)->Unit(benchmark::kMillisecond);
 
 void BM_ChangeRecordOneAndRecalculate(benchmark::State& state) {
   Workspace w;
-  Workspace::Write("BANK.DAT", Register(kRecords));
+  Workspace::Write("BANK.DAT", tavo_test::GroceryRegister(kRecords));
   OpenRegister o;
   float amount = 1;
   for (auto _ : state) {
@@ -97,7 +78,7 @@ BENCHMARK(BM_ChangeRecordOneAndRecalculate)->Unit(benchmark::kMillisecond);
 
 void BM_ClearedSum(benchmark::State& state) {
   Workspace w;
-  Workspace::Write("BANK.DAT", Register(kRecords));
+  Workspace::Write("BANK.DAT", tavo_test::GroceryRegister(kRecords));
   OpenRegister o;
   for (auto _ : state) benchmark::DoNotOptimize(o.reg.ClearedSum());
   state.SetBytesProcessed(state.iterations() * kRecords * 60);
@@ -106,7 +87,7 @@ BENCHMARK(BM_ClearedSum)->Unit(benchmark::kMillisecond);
 
 void BM_CompactionAtExit(benchmark::State& state) {
   Workspace w;
-  const std::string bytes = Register(kRecords);
+  const std::string bytes = tavo_test::GroceryRegister(kRecords);
   for (auto _ : state) {
     state.PauseTiming();
     Workspace::Write("BANK.DAT", bytes + "stale");
@@ -123,7 +104,7 @@ BENCHMARK(BM_CompactionAtExit)->Unit(benchmark::kMillisecond);
 // The yardstick: the same bytes read and written once, as a copy beside the register.
 void BM_PlainCopy(benchmark::State& state) {
   Workspace w;
-  Workspace::Write("BANK.DAT", Register(kRecords));
+  Workspace::Write("BANK.DAT", tavo_test::GroceryRegister(kRecords));
   for (auto _ : state) {
     std::filesystem::copy_file("BANK.DAT", "COPY.DAT",
                                std::filesystem::copy_options::overwrite_existing);

@@ -3,8 +3,12 @@
 // start to the command's end and Esc.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench/headless_run.h"
 #include "host/headless/headless.h"
@@ -17,15 +21,29 @@
 
 namespace {
 
-// Entries in reverse name order, so a sort has work to do.
-std::string Directory(int count) {
+std::string Entries(const std::vector<int>& numbers) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(count) * 73);
-  for (int i = count; i >= 1; --i) {
-    const std::string n = std::to_string(1000000 + i).substr(1);
+  bytes.reserve(numbers.size() * 73);
+  for (const int i : numbers) {
+    const std::string n = std::to_string(10000000 + i).substr(1);
     bytes += phone_test::Record("Person " + n, n + " Main St", "Town", "ST", "10001", "555-" + n);
   }
   return bytes;
+}
+
+// Entries in reverse name order, so a sort has work to do.
+std::string Directory(int count) {
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  std::iota(numbers.rbegin(), numbers.rend(), 1);
+  return Entries(numbers);
+}
+
+// Entries in an order of no pattern (the same in every run), as a sort meets them.
+std::string ShuffledDirectory(int count) {
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  std::iota(numbers.begin(), numbers.end(), 1);
+  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(26));
+  return Entries(numbers);
 }
 
 // The benchmark's own current directory with a colour configuration in it.
@@ -37,9 +55,9 @@ struct Workspace {
 constexpr std::chrono::milliseconds kSettle{200};
 
 template <typename Script>
-void RunScenario(benchmark::State& state, int entries, Script script) {
+void RunScenario(benchmark::State& state, int entries, Script script, bool shuffled = false) {
   Workspace w;
-  const std::string directory = Directory(entries);
+  const std::string directory = shuffled ? ShuffledDirectory(entries) : Directory(entries);
   tavo_bench::TimedRuns(
       state, phone::Run, [&] { tavo_test::WriteFile("DIALER.DAT", directory); }, script);
 }
@@ -64,7 +82,7 @@ void BM_SearchListOverAll(benchmark::State& state) {
   RunScenario(state, 100000, [](host::Headless& f) {
     f.Type("L").Wait(kSettle);
     Keys(f, {pc::key::kEnter});
-    f.Type("Person 054321");
+    f.Type("Person 0054321");
     Keys(f, {pc::key::kEnter});
     for (int i = 0; i < 12; ++i) Keys(f, {pc::key::kDown});
     Keys(f, {pc::key::kEnter, pc::key::kEnter});
@@ -128,12 +146,23 @@ void BM_SortHundredThousand(benchmark::State& state) {
   });
 }
 
+// Names in no order, at every size up to a million.
+void BM_SortShuffled(benchmark::State& state) {
+  RunScenario(
+      state, static_cast<int>(state.range(0)),
+      [](host::Headless& f) {
+        f.Type("S").Wait(kSettle);
+        Keys(f, {pc::key::kEnter});
+      },
+      true);
+}
+
 // The criteria against every record in place, as the search list and printing test them.
 void BM_MatchHundredThousand(benchmark::State& state) {
   const std::string directory = Directory(100000);
   phone::Criteria criteria;
   criteria.fill("?");
-  criteria[0] = "person 054321";
+  criteria[0] = "person 0054321";
   const phone::Matcher matcher(criteria);
   for (auto _ : state) {
     int found = 0;
@@ -151,6 +180,8 @@ BENCHMARK(BM_DeleteRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTenThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortHundredThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_MatchHundredThousand)->Unit(benchmark::kMillisecond);
 
 }  // namespace

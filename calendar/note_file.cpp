@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "calendar/key_scan.h"
 #include "kit/console/numbers.h"
 #include "kit/console/system.h"
 #include "kit/context/context.h"
@@ -80,24 +81,28 @@ NoteReader::~NoteReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+std::size_t NoteReader::ReadBlock(std::span<char> into) {
+  if (eof_) return 0;
+  ssize_t got;
+  do got = ::read(fd_, into.data(), into.size());
+  while (got < 0 && errno == EINTR);
+  if (got <= 0) eof_ = true;
+  if (got < 0) {
+    const int error = errno;
+    k_.Fail(kit::ServiceError(kit::err::kDeviceIo, name_ + ": " + std::strerror(error)));
+    return 0;
+  }
+  return static_cast<std::size_t>(got);
+}
+
 bool NoteReader::Fill() {
   if (eof_) return false;
   buffer_.erase(0, pos_);
   pos_ = 0;
   const std::size_t old = buffer_.size();
   buffer_.resize(old + kBlock);
-  ssize_t got;
-  do got = ::read(fd_, buffer_.data() + old, kBlock);
-  while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    const int error = errno;
-    buffer_.resize(old);
-    eof_ = true;
-    k_.Fail(kit::ServiceError(kit::err::kDeviceIo, name_ + ": " + std::strerror(error)));
-    return false;
-  }
-  buffer_.resize(old + static_cast<std::size_t>(got));
-  if (got == 0) eof_ = true;
+  const std::size_t got = ReadBlock(std::span<char>(buffer_).subspan(old));
+  buffer_.resize(old + got);
   return got > 0;
 }
 
@@ -119,14 +124,19 @@ bool NoteFileExists(kit::Context& k) {
   return Exists(k, kNoteFileName);
 }
 
-bool TodayHasNote(kit::Context& k) {
+bool DateNearLineStart(kit::Context& k, std::string_view date_text) {
+  static_assert(kHeaderKeyLength == kDateTextLength + 1);  // the date at character 1 or 2
   if (!NoteFileExists(k)) return false;
-  const std::string today = kit::TodayText(k);
   NoteReader notes(k, kNoteFileName);
-  while (!notes.AtEnd())
-    if (notes.NextLine().substr(0, kHeaderKeyLength).find(today) != std::string_view::npos)
-      return true;
-  return false;
+  KeyScan scan(date_text);
+  for (;;) {
+    const KeyScan::Result r = scan.Take(notes.ReadBlock(scan.Space()));
+    if (r != KeyScan::Result::kGoOn) return r == KeyScan::Result::kFound;
+  }
+}
+
+bool TodayHasNote(kit::Context& k) {
+  return DateNearLineStart(k, kit::TodayText(k));
 }
 
 // ---- writing ---------------------------------------------------------------------------------

@@ -33,6 +33,8 @@ class NoteReader {
   // The next line, valid until the next call; the line number counts from 1.
   std::string_view NextLine();
   long LinesRead() const { return lines_read_; }
+  // Instead of lines: the file's next bytes as they are, as many as one read gives; 0 at its end.
+  std::size_t ReadBlock(std::span<char> into);
 
  private:
   bool Fill();
@@ -46,8 +48,9 @@ class NoteReader {
 };
 
 bool NoteFileExists(kit::Context& k);
-// Some line of TAVOCALE.DAT holds today's date text within its first 11 characters.
-bool TodayHasNote(kit::Context& k);
+// Some line of TAVOCALE.DAT holds the date text (10 characters) within its first 11.
+bool DateNearLineStart(kit::Context& k, std::string_view date_text);
+bool TodayHasNote(kit::Context& k);  // for today's date text
 // Appends a note of the non-empty ones among `lines` (TAVOCALE.DAT is created when missing).
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines);
 // One line "h,n" appended to CALE.TMP for the note whose header is line h, with n text lines.

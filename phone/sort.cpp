@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Sorting DIALER.DAT on one field, without regard to case; equal keys keep their order.
 #include <algorithm>
+#include <compare>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 #include "kit/console/numbers.h"
@@ -41,7 +41,7 @@ long ExchangePasses(const std::vector<std::uint32_t>& rank) {
 }
 
 // Eight bytes of a key as one number that orders as the bytes do by code page 437 value, with
-// the letters a to z taken as upper case: the sort's comparisons are most of its time.
+// the letters a to z taken as upper case.
 std::uint64_t UpperWord(const char* bytes) {
   std::uint64_t x;
   std::memcpy(&x, bytes, sizeof x);
@@ -55,19 +55,30 @@ std::uint64_t UpperWord(const char* bytes) {
   return x;
 }
 
-// Byte by byte by code page 437 value, letters a to z taken as upper case.
-bool LessCaseless(const char* a, const char* b, std::size_t width) {
-  std::size_t i = 0;
-  for (; i + 8 <= width; i += 8) {
-    const std::uint64_t x = UpperWord(a + i), y = UpperWord(b + i);
-    if (x != y) return x < y;
+// A record's key taken out of the directory, so that the sort compares small packed values
+// instead of reaching into the records: the field as numbers (zero bytes fill up the last one,
+// the same for every key), then the record's place, so that equal fields keep their order.
+struct SortKey {
+  std::array<std::uint64_t, 3> words;
+  std::uint32_t place;
+  auto operator<=>(const SortKey&) const = default;
+};
+static_assert(sizeof(SortKey::words) >= 20, "the widest field");
+
+// The records' places in sorted order.
+std::vector<std::uint32_t> SortedOrder(std::string_view bytes, std::size_t count, FieldSpan key) {
+  std::vector<SortKey> keys(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    char field[sizeof(SortKey::words)] = {};
+    std::memcpy(field, bytes.data() + i * PhoneEntry::kSize + key.offset, key.width);
+    for (std::size_t w = 0; w < keys[i].words.size(); ++w)
+      keys[i].words[w] = UpperWord(field + 8 * w);
+    keys[i].place = static_cast<std::uint32_t>(i);
   }
-  for (; i < width; ++i) {
-    const auto x = static_cast<unsigned char>(kit::UpperAscii(a[i]));
-    const auto y = static_cast<unsigned char>(kit::UpperAscii(b[i]));
-    if (x != y) return x < y;
-  }
-  return false;
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].place;
+  return order;
 }
 
 }  // namespace
@@ -105,8 +116,8 @@ void PhoneBook::SortDirectory() {
   }
 
   // The whole directory in one read (64-bit sizes: no record length of n * 73); the keys are
-  // compared where they lie in it, and the records go out in sorted order a block at a time, in
-  // one replace of the file.
+  // sorted apart from it, and the records go out in sorted order a block at a time, in one
+  // replace of the file.
   files.Close(kFile);
   const auto count = static_cast<std::size_t>(n);
   std::string bytes = files.ReadWholeFile(kDirectoryName);
@@ -114,13 +125,7 @@ void PhoneBook::SortDirectory() {
   const auto record = [&](std::size_t i) {
     return std::string_view(bytes).substr(i * PhoneEntry::kSize, PhoneEntry::kSize);
   };
-  std::vector<std::uint32_t> order(count);
-  std::iota(order.begin(), order.end(), std::uint32_t{0});
-  const FieldSpan key = SpanOf(field);
-  const char* keys = bytes.data() + key.offset;
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return LessCaseless(keys + a * PhoneEntry::kSize, keys + b * PhoneEntry::kSize, key.width);
-  });
+  const std::vector<std::uint32_t> order = SortedOrder(bytes, count, SpanOf(field));
   std::vector<std::uint32_t> rank(count);
   for (std::size_t place = 0; place < count; ++place)
     rank[order[place]] = static_cast<std::uint32_t>(place);

@@ -8,16 +8,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 namespace host {
 namespace {
 
 // The pid a lock file names, or 0 when it names none (binary or HDB ASCII form).
 pid_t LockOwner(const std::filesystem::path& lock) {
-  std::ifstream in(lock, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A lock file is a few bytes; read without iostreams, which would bring the C++ runtime's
+  // locale machinery into every module.
+  std::string text;
+  const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    char buf[64];
+    ssize_t got;
+    do got = ::read(fd, buf, sizeof buf - 1);
+    while (got < 0 && errno == EINTR);
+    if (got > 0) text.assign(buf, static_cast<std::size_t>(got));
+    ::close(fd);
+  }
   if (text.size() == sizeof(int) && text.find_first_of("0123456789") == std::string::npos) {
     int pid = 0;
     std::copy(text.begin(), text.end(), reinterpret_cast<char*>(&pid));

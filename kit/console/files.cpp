@@ -463,12 +463,19 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
     FailErrno(opened, std::string(dos_name));
     return {};
   }
-  std::string bytes;
+  // Straight into the result, sized by the file's length, in as few reads as the kernel allows;
+  // a small read at that length tells whether the file has grown meanwhile, without making the
+  // result larger than the file.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[kChunk];
+  std::string bytes(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
+                                                             : 0,
+                    '\0');
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    char more[kChunk];
+    const bool at_length = size == bytes.size();
+    const ssize_t got = at_length ? ::read(fd, more, sizeof more)
+                                  : ::read(fd, bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -477,9 +484,11 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
       return {};
     }
     if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (at_length) bytes.append(more, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  bytes.resize(size);
   return bytes;
 }
 

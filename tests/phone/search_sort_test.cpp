@@ -2,6 +2,11 @@
 // The search form and its criteria, the Search List screens, and the sort.
 #include "tests/phone/phone_fixture.h"
 
+#include <algorithm>
+
+#include "kit/console/text.h"
+#include "phone/records.h"
+
 namespace phone_test {
 namespace {
 
@@ -188,6 +193,49 @@ TEST_F(Sort, OnlyLettersAToZFoldWhereverTheKeysDiffer) {
     EXPECT_EQ(DirectoryBytes(), name("y") + name("z") + name("Z") + name("`") + name("{") +
                                     name("\xD0") + name("\xE1"))
         << "after \"" << prefix << "\"";
+  }
+}
+
+// Against a plain byte-by-byte stable sort, on every field: keys that differ only in the first,
+// the eighth, the ninth or the last byte of the field, in case alone, in bytes next to the
+// letters, above 127 and zero, and many equal keys whose records must keep their order.
+TEST_F(Sort, EveryFieldSortsAsAPlainStableSortOfItsBytes) {
+  const std::string tricky = std::string("aAzZ`{@[ \x82\xE1\xFF") + '\0';
+  std::uint32_t seed = 26;
+  const auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  const auto value = [&](std::size_t width) {
+    std::string v(width, 'm');
+    for (const std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{8}, width - 1})
+      if (at < width && next() % 2) v[at] = tricky[next() % tricky.size()];
+    return v;
+  };
+  std::vector<std::string> records;
+  for (int i = 0; i < 300; ++i) {
+    std::string r;
+    for (int f = 1; f <= phone::kFieldCount; ++f)
+      r += value(phone::SpanOf(static_cast<phone::Field>(f)).width);
+    records.push_back(r);
+  }
+  for (int f = 1; f <= phone::kFieldCount; ++f) {
+    const auto folded = [&](const std::string& r) {
+      return kit::UpperAscii(phone::FieldIn(r, static_cast<phone::Field>(f)));
+    };
+    std::vector<std::string> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+      const std::string x = folded(a), y = folded(b);
+      return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                          [](char c, char d) {
+                                            return static_cast<unsigned char>(c) <
+                                                   static_cast<unsigned char>(d);
+                                          });
+    });
+    std::string bytes, sorted;
+    for (const auto& r : records) bytes += r;
+    for (const auto& r : expected) sorted += r;
+    Directory(bytes);
+    SortOn(f);
+    ASSERT_EQ(Run().exit_code, 0);
+    EXPECT_EQ(DirectoryBytes(), sorted) << "field " << f;
   }
 }
 

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The block scan for a date near a line's start gives what reading the lines one by one gives,
+// however the file is cut into blocks.
+#include "calendar/key_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "calendar/note_format.h"
+
+namespace {
+
+using calendar::KeyScan;
+
+constexpr std::string_view kDate = "03-07-2024";
+
+// The date within the first 11 characters of some line, taken line by line.
+bool ByLines(std::string_view text) {
+  std::size_t pos = 0;
+  while (!calendar::AtTextEnd(text, pos))
+    if (calendar::TakeLine(text, pos).substr(0, calendar::kHeaderKeyLength).find(kDate) !=
+        std::string_view::npos)
+      return true;
+  return false;
+}
+
+bool ByBlocks(std::string_view text, std::size_t block) {
+  KeyScan scan(kDate);
+  for (std::size_t at = 0;;) {
+    const std::span<char> space = scan.Space();
+    const std::size_t n = std::min({block, space.size(), text.size() - at});
+    std::memcpy(space.data(), text.data() + at, n);
+    at += n;
+    const KeyScan::Result r = scan.Take(n);
+    if (r != KeyScan::Result::kGoOn) return r == KeyScan::Result::kFound;
+  }
+}
+
+TEST(KeyScan, AgreesWithTheLinesForEveryBlockSize) {
+  const std::string date(kDate), other = "03-07-2023";
+  const std::string filler = "Line of text, 13-07-2024 and 03-07-2024 further on\r\n";
+  struct Case {
+    std::string text;
+    bool found;
+  };
+  const Case cases[] = {
+      {"", false},
+      {date, true},                                   // the whole file, no line end
+      {"\xFE" + date + "    3 \r\n", true},           // a header
+      {" " + date + "\r\n", true},                    // one character after the start
+      {"  " + date + "\r\n", false},                  // two after it
+      {"\r" + date, true},                            // after an empty line
+      {"\r\n\r\n " + date, true},
+      {"\r\n" + date, true},                          // the feed belongs to the line before
+      {"x\n" + date, false},                          // a lone feed ends no line
+      {"\r\n\n" + date, true},                        // a feed that starts a line: one before
+      {"\r\n\n\n" + date, false},
+      {"x\r" + date.substr(0, 9) + "\r" + date.substr(9), false},  // cut by a line's end
+      {"\r\n" + date.substr(0, 9), false},            // cut by the file's end
+      {"\x1A" + date, false},                         // after the DOS end of file
+      {"\x1A\r\n" + date, false},
+      {"a\x1A" + date + "\r\n" + date, true},         // a Ctrl-Z inside a line ends nothing
+      {"x\r\n\x1A" + date, false},
+      {date + "\r\n\x1A", true},                      // found before the end
+      {" \xFE" + date, false},
+      {filler + filler + "\xFE" + other + "\r\n" + filler, false},
+      {filler + filler + filler + " " + date + "\r\n", true},
+      {filler + "\r\n\x1A\r\n" + date + "\r\n", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ByLines(c.text), c.found) << c.text;
+    for (std::size_t block = 1; block <= c.text.size() + 1; ++block)
+      EXPECT_EQ(ByBlocks(c.text, block), c.found) << c.text << " in blocks of " << block;
+  }
+}
+
+// Blocks as large as a read gives, the date in the last line of many, and a lone byte last.
+TEST(KeyScan, FindsTheDateAfterManyFullBlocks) {
+  std::string text;
+  while (text.size() < 3 * 1024 * 1024) text += "\xFE" "03-08-2024    1 \r\nSome words 03-07-2024\r\n";
+  EXPECT_FALSE(ByBlocks(text, text.size()));
+  EXPECT_TRUE(ByBlocks(text + " " + std::string(kDate), text.size()));
+  EXPECT_TRUE(ByBlocks(text + std::string(kDate), 1 << 20));
+  EXPECT_FALSE(ByBlocks(text + "\x1A" + std::string(kDate), 1 << 20));
+}
+
+}  // namespace
