@@ -145,7 +145,7 @@ TEST_F(PhoneTerminal, SortShowsItsMessageAndDropsKeysTypedMeanwhile) {
   Settle(*s, 100ms);
   s->Key(VTERM_KEY_ENTER);
   ASSERT_TRUE(s->WaitForText(21, 20, "Sorting Database... Please Wait !!")) << s->RowText(21);
-  Settle(*s, 100ms);
+  // The keys go at once: the sort of 800,000 entries lasts a few hundred milliseconds.
   EXPECT_NE(s->RowText(24).find("Number To Sort:"), std::string::npos);  // still sorting
   s->Key(VTERM_KEY_UP);
   s->Key(VTERM_KEY_UP);
