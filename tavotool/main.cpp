@@ -16,6 +16,7 @@
 #include "tavotool/note_exchange.h"
 #include "tavotool/phone_exchange.h"
 #include "tavotool/register_exchange.h"
+#include "tavotool/vdir_sync.h"
 
 namespace {
 
@@ -53,6 +54,18 @@ CLI::App* Import(CLI::App& kind, Common& c, const std::string& what, const std::
   return i;
 }
 
+CLI::App* Sync(CLI::App& kind, Common& c, const std::string& what, const std::string& file) {
+  CLI::App* s = kind.add_subcommand(
+      "sync", "brings " + what + " and the vdir DIR (one " + file +
+                  " file per entry) to the same content: what was added, changed or deleted on "
+                  "one side since the last sync is on the other one after it; an entry changed "
+                  "on both sides is kept twice, ours and theirs, and reported");
+  s->add_option("DIR", c.input, "the vdir, made when missing")->required();
+  s->add_flag("--dry-run", c.dry_run, "list what would change on each side; change nothing");
+  s->add_option("--data", c.data, "the data directory (default: " + c.data + ")")->type_name("DIR");
+  return s;
+}
+
 template <typename T>
 void AddFormat(CLI::App& command, T& value, const std::map<std::string, T>& names,
                const std::string& help) {
@@ -86,7 +99,8 @@ int main(int argc, char** argv) {
       "  tavotool phone export --format vcard -o contacts.vcf\n"
       "  tavotool phone import contacts.vcf --dry-run\n"
       "  tavotool check export --format ledger -o checking.journal\n"
-      "  tavotool calendar export -o notes.ics");
+      "  tavotool calendar export -o notes.ics\n"
+      "  tavotool phone sync ~/.local/share/contacts/tavorilo");
 
   Common c;
   CLI::App* phone = app.add_subcommand("phone", "the phone book, DIALER.DAT");
@@ -105,6 +119,7 @@ int main(int argc, char** argv) {
   AddFormat(*phone_import, phone_import_format,
             {{"vcard", PhoneFormat::kVCard}, {"csv", PhoneFormat::kCsv}},
             "by default from the file's name or its first line");
+  CLI::App* phone_sync = Sync(*phone, c, "DIALER.DAT", "UID.vcf");
 
   CLI::App* check = app.add_subcommand("check", "the checkbook register named in MONEY.FIL");
   check->require_subcommand(1);
@@ -148,6 +163,7 @@ int main(int argc, char** argv) {
       "days gives a note on each; a repeating event keeps its first day; alarms and attendees "
       "are counted as dropped; to-dos are skipped; a content line over 64 KiB is cut, and said so",
       "an iCalendar file; several calendars one after another are all read");
+  CLI::App* notes_sync = Sync(*notes, c, "TAVOCALE.DAT", "UID.ics");
 
   try {
     app.parse(argc, argv);
@@ -158,6 +174,12 @@ int main(int argc, char** argv) {
   try {
     // The data directory becomes the working directory: the files named here stay as given.
     if (!c.output.empty()) c.output = fs::absolute(c.output).string();
+    if (*phone_sync || *notes_sync) {
+      const fs::path data = fs::absolute(c.data), dir = fs::absolute(c.input);
+      if (*phone_sync) tavotool::SyncPhoneBook(data, dir, c.dry_run, std::cout);
+      if (*notes_sync) tavotool::SyncNotes(data, dir, c.dry_run, std::cout);
+      return 0;
+    }
     std::string text;
     if (!c.input.empty()) text = tavotool::ReadWholeFile(c.input);
     if (*phone_export) {

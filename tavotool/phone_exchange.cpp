@@ -22,7 +22,7 @@ namespace {
 using phone::Field;
 using phone::PhoneEntry;
 
-constexpr std::string_view kDirectory = "DIALER.DAT";
+constexpr std::string_view kDirectory = kPhoneBookName;
 const std::vector<std::string_view> kColumns{"name", "address", "city", "state", "zip", "phone"};
 
 // The six fields of an entry as they travel outside, in field order.
@@ -34,7 +34,8 @@ std::size_t DirectoryCount(const std::string& bytes) {
                                                      static_cast<double>(PhoneEntry::kSize)));
 }
 
-// A cut-off last record reads as zero bytes, as the phone book reads it.
+}  // namespace
+
 std::vector<PhoneEntry> ReadDirectory(const std::filesystem::path& path) {
   const std::string bytes = ReadWholeFile(path);
   const std::size_t count = DirectoryCount(bytes);
@@ -48,6 +49,8 @@ std::vector<PhoneEntry> ReadDirectory(const std::filesystem::path& path) {
   return entries;
 }
 
+namespace {
+
 EntryText Outside(const PhoneEntry& e) {
   EntryText t;
   for (int f = 0; f < phone::kFieldCount; ++f) {
@@ -57,10 +60,6 @@ EntryText Outside(const PhoneEntry& e) {
     t[static_cast<std::size_t>(f)] = FromCp437(field);
   }
   return t;
-}
-
-std::string Uid(const PhoneEntry& e, std::size_t record) {
-  return StableUid(e.Serialize() + std::to_string(record));
 }
 
 std::string VCardOf(const EntryText& t, const std::string& uid, VCardVersion version) {
@@ -85,6 +84,18 @@ std::string VCardOf(const EntryText& t, const std::string& uid, VCardVersion ver
         .append("\r\n");
   return card.append("END:VCARD\r\n");
 }
+
+}  // namespace
+
+std::string PhoneVCard(const PhoneEntry& e, const std::string& uid, VCardVersion version) {
+  return VCardOf(Outside(e), uid, version);
+}
+
+std::array<std::string, phone::kFieldCount> PhoneFieldsOutside(const PhoneEntry& e) {
+  return Outside(e);
+}
+
+namespace {
 
 struct Incoming {
   std::size_t line;
@@ -155,19 +166,18 @@ void ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format, VCar
                      std::ostream& out) {
   if (format == PhoneFormat::kCsv) out << CsvLine({kColumns.begin(), kColumns.end()});
   const std::vector<PhoneEntry> entries = ReadDirectory(data / kDirectory);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const EntryText t = Outside(entries[i]);
+  EqualEntryUids uids;
+  for (const PhoneEntry& e : entries) {
+    const EntryText t = Outside(e);
     out << (format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
-                                        : VCardOf(t, Uid(entries[i], i + 1), version));
+                                        : VCardOf(t, uids.Next(e.Serialize()), version));
   }
 }
 
-void ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
-                     std::string_view text, PhoneFormat format, bool dry_run, std::ostream& out) {
+std::string FitPhoneEntries(std::string_view text, const std::string& file, PhoneFormat format,
+                            ImportReport& report) {
   const std::vector<Incoming> incoming =
       format == PhoneFormat::kVCard ? FromVCards(text, file) : FromCsv(text, file);
-
-  ImportReport report(dry_run);
   std::string added;
   for (const Incoming& in : incoming) {
     if (std::all_of(in.fields.begin(), in.fields.end(),
@@ -193,6 +203,13 @@ void ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
     report.Added(in.line, fields);
     added += e.Serialize();
   }
+  return added;
+}
+
+void ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
+                     std::string_view text, PhoneFormat format, bool dry_run, std::ostream& out) {
+  ImportReport report(dry_run);
+  const std::string added = FitPhoneEntries(text, file, format, report);
 
   if (dry_run) {
     for (const std::string& line : report.Lines()) out << line << "\n";
