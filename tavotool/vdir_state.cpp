@@ -127,7 +127,8 @@ void SaveSyncState(const std::filesystem::path& path, const std::vector<SyncedEn
 }
 
 std::vector<std::size_t> MatchEntries(const std::vector<std::string_view>& before,
-                                      const std::vector<std::string_view>& now) {
+                                      const std::vector<std::string_view>& now,
+                                      std::size_t key_length) {
   std::vector<std::size_t> match(now.size(), npos);
   std::vector<bool> taken(before.size(), false);
   std::unordered_map<std::string_view, std::deque<std::size_t>> by_bytes;
@@ -139,22 +140,37 @@ std::vector<std::size_t> MatchEntries(const std::vector<std::string_view>& befor
       it->second.pop_front();
     }
   // The unpaired on each side, grouped by the paired entry before them (npos: the start).
-  std::map<std::size_t, std::deque<std::size_t>> gaps;
+  std::map<std::size_t, std::vector<std::size_t>> gaps_before, gaps_now;
   std::size_t anchor = npos;
   for (std::size_t j = 0; j < before.size(); ++j) {
     if (taken[j])
       anchor = j;
     else
-      gaps[anchor].push_back(j);
+      gaps_before[anchor].push_back(j);
   }
   anchor = npos;
   for (std::size_t i = 0; i < now.size(); ++i) {
-    if (match[i] != npos) {
+    if (match[i] != npos)
       anchor = match[i];
-    } else if (auto gap = gaps.find(anchor); gap != gaps.end() && !gap->second.empty()) {
-      match[i] = gap->second.front();
-      gap->second.pop_front();
-    }
+    else
+      gaps_now[anchor].push_back(i);
+  }
+  const auto key = [&](std::string_view e) { return e.substr(0, key_length); };
+  for (auto& [at, news] : gaps_now) {
+    const auto gap = gaps_before.find(at);
+    if (gap == gaps_before.end()) continue;
+    // Within a gap an entry with the same key (a name, a date) is the one it continues; the
+    // rest pair in order.
+    for (const bool by_key : {true, false})
+      for (const std::size_t i : news) {
+        if (match[i] != npos) continue;
+        for (const std::size_t j : gap->second)
+          if (!taken[j] && (!by_key || key(before[j]) == key(now[i]))) {
+            match[i] = j;
+            taken[j] = true;
+            break;
+          }
+      }
   }
   return match;
 }

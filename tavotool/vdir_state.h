@@ -32,9 +32,11 @@ std::uint64_t ContentHash(std::string_view bytes);
 // For each of `now`, the index into `before` of the entry it continues, or npos for a new one.
 // Equal bytes pair first, each earlier entry once, in order (so a sort and a move keep every
 // UID); the rest pair as a record-by-record diff pairs them: the unpaired entries that follow the
-// same paired entry on both sides, in order (an entry changed in place, however the others
-// moved around it).
+// same paired entry on both sides: those whose first `key_length` bytes (the name, the date)
+// are equal, then the others in order (an entry changed in place, however the others moved
+// around it).
 std::vector<std::size_t> MatchEntries(const std::vector<std::string_view>& before,
-                                      const std::vector<std::string_view>& now);
+                                      const std::vector<std::string_view>& now,
+                                      std::size_t key_length);
 
 }  // namespace tavotool

@@ -62,12 +62,12 @@ void SyncWithVdir(SyncedData& data, const fs::path& data_dir, const fs::path& di
                   std::ostream& out) {
   const std::string side = std::string(data.Name());
   const std::string vdir = dir.string();
+  kit::DataLock lock;
+  if (!dry_run) lock = kit::DataLock::Take(data.DataFile());
   if (!fs::is_directory(dir)) {
     if (fs::exists(dir)) throw std::runtime_error(vdir + ": not a directory");
     if (!dry_run) fs::create_directory(dir);
   }
-  kit::DataLock lock;
-  if (!dry_run) lock = kit::DataLock::Take(data.DataFile());
 
   const fs::path state_path = SyncStatePath(data_dir, data.Name(), dir);
   const std::vector<SyncedEntry> before = LoadSyncState(state_path);
@@ -78,7 +78,7 @@ void SyncWithVdir(SyncedData& data, const fs::path& data_dir, const fs::path& di
   std::vector<std::string_view> before_bytes, now_bytes;
   for (const SyncedEntry& e : before) before_bytes.emplace_back(e.bytes);
   for (const std::string& e : now) now_bytes.emplace_back(e);
-  const std::vector<std::size_t> match = MatchEntries(before_bytes, now_bytes);
+  const std::vector<std::size_t> match = MatchEntries(before_bytes, now_bytes, data.KeyLength());
   std::vector<std::size_t> now_of(before.size(), npos);
   for (std::size_t i = 0; i < now.size(); ++i)
     if (match[i] != npos) now_of[match[i]] = i;

@@ -30,6 +30,8 @@ class SyncedData {
   virtual std::string_view Extension() const = 0;  // ".vcf"
   virtual std::filesystem::path DataFile() const = 0;  // the file the lock is taken on
   virtual std::vector<std::string> Entries() = 0;
+  // How many of an entry's first bytes name it (for pairing changed entries).
+  virtual std::size_t KeyLength() const = 0;
   // The entry as the listing shows it: "\"Ann Smith\"".
   virtual std::string Describe(const std::string& entry) const = 0;
   // A new file for `entry`.

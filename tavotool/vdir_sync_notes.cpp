@@ -57,6 +57,8 @@ class NoteData : public SyncedData {
     return entries;
   }
 
+  std::size_t KeyLength() const override { return calendar::kHeaderKeyLength; }
+
   std::string Describe(const std::string& entry) const override {
     const calendar::Note n = NoteOf(entry);
     return n.date + " \"" + Printable(FromCp437(n.lines.empty() ? "" : n.lines.front())) + "\"";

@@ -77,6 +77,8 @@ class PhoneBookData : public SyncedData {
     return entries;
   }
 
+  std::size_t KeyLength() const override { return phone::SpanOf(phone::Field::kName).width; }
+
   std::string Describe(const std::string& entry) const override {
     const auto fields = PhoneFieldsOutside(PhoneEntry::Parse(entry));
     return "\"" + Printable(fields[0]) + "\"" + (fields[5].empty() ? "" : " " + Printable(fields[5]));
