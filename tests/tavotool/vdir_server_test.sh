@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # The phone book and the notes through a real CardDAV/CalDAV server and back: a Radicale on the
 # loopback, two devices kept in step by vdirsyncer with the configuration of docs/sync.md, and
-# tavotool syncing one of them. vdir_server_test.sh TAVOTOOL DOCS_SYNC_MD
+# tavotool syncing one of them. vdir_server_test.sh TAVOTOOL DOCS_SYNC_MD README
 set -euo pipefail
 tool=$1
 docs=$2
+readme=$3
 work=$(mktemp -d)
 server=''
 cleanup() {
@@ -48,11 +49,13 @@ for _ in $(seq 100); do
 done
 
 # Two devices, each with the documented configuration: only the address and the paths differ.
+config() { sed -n '/^```ini$/,/^```$/p' "$1" | sed '1d;$d'; }
+[[ $(config "$docs") == "$(config "$readme")" ]] || fail "the README's configuration is not docs/sync.md's"
 printf 'secret\n' >"$work/password"
 chmod 600 "$work/password"
 for device in A B; do
   mkdir -p "$work/$device"
-  sed -n '/^```ini$/,/^```$/p' "$docs" | sed '1d;$d' |
+  config "$docs" |
     sed -e "s|~/.local/share/vdirsyncer/|$work/$device/|g" \
         -e "s|https://dav.example.com/|http://127.0.0.1:$port/|g" \
         -e "s|/home/me/.config/vdirsyncer/password|$work/password|g" >"$work/$device.conf"
