@@ -2,7 +2,13 @@
 // The sync's decisions: what changed on each side since the last sync, and what each side gets.
 #include "tavotool/vdir_sync.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <random>
@@ -12,7 +18,6 @@
 #include "kit/console/data_lock.h"
 #include "tavotool/data_files.h"
 #include "tavotool/import_report.h"
-#include "tavotool/replace.h"
 #include "tavotool/text.h"
 #include "tavotool/uid.h"
 #include "tavotool/vdir_state.h"
@@ -50,6 +55,53 @@ std::map<std::string, std::string> ReadVdir(const fs::path& dir, std::string_vie
     files.emplace(name, ReadWholeFile(e.path()));
   }
   return files;
+}
+
+std::runtime_error FileError(const fs::path& p) {
+  return std::runtime_error(p.string() + ": " + std::strerror(errno));
+}
+
+// The files written whole, each through a hidden temporary renamed over it, as a replace does,
+// but with one syncfs for all of them rather than an fsync each: a first sync writes thousands.
+// Every temporary is complete and on disk before the first rename; on a failure the temporaries
+// go and no file has changed.
+void WriteFiles(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+  if (files.empty()) return;
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) throw FileError(dir);
+  std::vector<std::string> temps;
+  const auto fail = [&](const fs::path& p) {
+    const std::runtime_error e = FileError(p);
+    for (const std::string& t : temps) ::unlinkat(dfd, t.c_str(), 0);
+    ::close(dfd);
+    return e;
+  };
+  for (const auto& [name, text] : files) {
+    temps.push_back("." + name + ".tavotool");
+    struct stat old {};
+    const mode_t mode = ::fstatat(dfd, name.c_str(), &old, 0) == 0 ? old.st_mode & 07777 : 0644;
+    const int fd =
+        ::openat(dfd, temps.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) throw fail(dir / temps.back());
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = ENOSPC;
+        ::close(fd);
+        throw fail(dir / temps.back());
+      }
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0) throw fail(dir / temps.back());
+  }
+  if (::syncfs(dfd) != 0) throw fail(dir);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (::renameat(dfd, temps[i].c_str(), dfd, files[i].first.c_str()) != 0)
+      throw fail(dir / files[i].first);
+  ::fsync(dfd);
+  ::close(dfd);
 }
 
 struct Counts {
@@ -260,7 +312,7 @@ void SyncWithVdir(SyncedData& data, const fs::path& data_dir, const fs::path& di
     return a.kind == EntryChange::kDelete && a.index > b.index;
   });
   if (!ours.empty()) data.Apply(ours);
-  for (const auto& [name, text] : writes) ReplaceWholeFile(dir / name, text);
+  WriteFiles(dir, writes);
   for (const std::string& name : removes) fs::remove(dir / name);
 
   std::vector<SyncedEntry> after;

@@ -49,7 +49,12 @@ for _ in $(seq 100); do
 done
 
 # Two devices, each with the documented configuration: only the address and the paths differ.
-config() { sed -n '/^```ini$/,/^```$/p' "$1" | sed '1d;$d'; }
+# The ini block of FILE that configures vdirsyncer.
+config() {
+  awk '/^```ini$/ { block = ""; inside = 1; next }
+       /^```$/ { if (inside && block ~ /type = "carddav"/) printf "%s", block; inside = 0; next }
+       inside { block = block $0 "\n" }' "$1"
+}
 [[ $(config "$docs") == "$(config "$readme")" ]] || fail "the README's configuration is not docs/sync.md's"
 printf 'secret\n' >"$work/password"
 chmod 600 "$work/password"
