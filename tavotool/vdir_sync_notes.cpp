@@ -6,11 +6,11 @@
 
 #include "calendar/note_file.h"
 #include "calendar/note_format.h"
+#include "kit/console/files.h"
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
 #include "tavotool/import_report.h"
 #include "tavotool/note_exchange.h"
-#include "tavotool/replace.h"
 #include "tavotool/text.h"
 #include "tavotool/vdir_entry_text.h"
 #include "tavotool/vdir_sync.h"
@@ -125,7 +125,7 @@ class NoteData : public SyncedData {
   }
 
   // The notes are lines of one text file: the changes are made in it and it is replaced whole
-  // once, as the note pad's rewrite does; every other line stays as it was.
+  // once, through the note pad's own rewrite and its work file; every other line stays.
   void Apply(const std::vector<EntryChange>& changes) override {
     std::map<std::size_t, const EntryChange*> in_place;
     std::string added;
@@ -147,7 +147,7 @@ class NoteData : public SyncedData {
       calendar::CompleteForAppend(text);
       text += added;
     }
-    ReplaceWholeFile(path_, text);
+    dos_.K().Files().WriteWholeFile(calendar::kNoteFileName, text, calendar::kRewriteName);
   }
 
  private:

@@ -1,19 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The phone book's side of a vdir sync: DIALER.DAT's records and one vCard per entry.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-
-#include "kit/files/positioned_io.h"
-#include "kit/files/records.h"
+#include "kit/console/files.h"
 #include "phone/records.h"
-#include "tavotool/data_files.h"
+#include "tavotool/dos_session.h"
 #include "tavotool/import_report.h"
 #include "tavotool/phone_exchange.h"
-#include "tavotool/replace.h"
 #include "tavotool/text.h"
 #include "tavotool/vcard.h"
 #include "tavotool/vdir_entry_text.h"
@@ -74,6 +65,7 @@ class PhoneBookData : public SyncedData {
     std::vector<std::string> entries;
     if (!fs::exists(path_)) return entries;
     for (const PhoneEntry& e : ReadDirectory(path_)) entries.push_back(e.Serialize());
+    count_ = entries.size();
     return entries;
   }
 
@@ -145,37 +137,30 @@ class PhoneBookData : public SyncedData {
     return records.substr(0, kSize);
   }
 
-  // Each change is one write, delete or insert of a record in place (kit/files/records.h).
+  // Through the phone book's own record file, as it opens DIALER.DAT: each change is one
+  // record written, deleted or inserted (kit/console/files.h).
   void Apply(const std::vector<EntryChange>& changes) override {
-    std::uint64_t count = 0;
-    if (fs::exists(path_)) {
-      const std::vector<PhoneEntry> entries = ReadDirectory(path_);
-      count = entries.size();
-      if (fs::file_size(path_) != count * kSize) {  // a cut-off last record completed as read
-        std::string bytes;
-        for (const PhoneEntry& e : entries) bytes += e.Serialize();
-        ReplaceWholeFile(path_, bytes);
-      }
-    }
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(path_.string() + ": " + std::strerror(errno));
-    std::error_code ec;
+    DosSession dos(path_.parent_path());
+    kit::FileTable& files = dos.K().Files();
+    const int n = files.FreeFileNumber();
+    files.Open(n, kPhoneBookName, kit::FileMode::kRandom, kSize);
+    long count = static_cast<long>(count_);
     for (const EntryChange& c : changes) {
+      const long record = static_cast<long>(c.index) + 1;
       if (c.kind == EntryChange::kReplace)
-        ec = kit::WriteAt(fd, c.bytes, c.index * kSize);
+        files.WriteRecord(n, record, c.bytes);
       else if (c.kind == EntryChange::kDelete)
-        ec = kit::DeleteRecord(fd, c.index + 1, count--, kSize);
+        files.DeleteRecord(n, record, count--);
       else
-        ec = kit::InsertRecord(fd, count + 1, count, c.bytes);
+        files.InsertRecord(n, count + 1, count, c.bytes);
       if (c.kind == EntryChange::kAdd) ++count;
-      if (ec) break;
     }
-    ::close(fd);
-    if (ec) throw std::runtime_error(path_.string() + ": " + ec.message());
+    files.Close(n);
   }
 
  private:
   fs::path path_;
+  std::size_t count_ = 0;  // as Entries() counted them
 };
 
 }  // namespace
