@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <random>
@@ -272,11 +273,32 @@ void SyncWithVdir(SyncedData& data, const fs::path& data_dir, const fs::path& di
     add_ours(uid, copy_name, copy, *theirs);
   }
 
+  // A file new there that holds an entry new here is the same entry on both sides (a first sync
+  // into a vdir that a server already filled from another device): paired, not doubled.
+  std::set<std::string> known, paired;
+  for (const SyncedEntry& e : before) known.insert(e.file);
+  std::unordered_map<std::string, std::deque<std::string>> new_there;
+  for (const auto& [name, text] : files) {
+    if (known.count(name)) continue;
+    ImportReport quiet(false);
+    if (const auto entry = data.Read(text, (dir / name).string(), quiet))
+      new_there[*entry].push_back(name);
+  }
+  const auto stem = [&](const std::string& name) {
+    return name.substr(0, name.size() - data.Extension().size());
+  };
   // Entries new here get the UID an export gives them, unless it is taken.
   EqualEntryUids export_uids;
   for (std::size_t i = 0; i < now.size(); ++i) {
     const std::string uid = export_uids.Next(now[i]);
     if (match[i] != npos) continue;
+    if (auto same = new_there.find(now[i]); same != new_there.end() && !same->second.empty()) {
+      const std::string name = same->second.front();
+      same->second.pop_front();
+      paired.insert(name);
+      kept[i] = SyncedEntry{stem(name), name, ContentHash(files.at(name)), now[i]};
+      continue;
+    }
     const std::string given = fresh_uid(uid);
     const std::string name = FileNameOf(given, data.Extension());
     const std::string text = data.NewFile(now[i], given);
@@ -284,15 +306,9 @@ void SyncWithVdir(SyncedData& data, const fs::path& data_dir, const fs::path& di
     kept[i] = SyncedEntry{given, name, ContentHash(text), now[i]};
   }
   // Files new there.
-  std::set<std::string> known;
-  for (const SyncedEntry& e : before) known.insert(e.file);
-  for (const auto& [name, text] : files) {
-    if (known.count(name)) continue;
-    if (std::any_of(writes.begin(), writes.end(), [&](const auto& w) { return w.first == name; }))
-      continue;
-    if (const auto entry = read(name, text))
-      add_ours(name.substr(0, name.size() - data.Extension().size()), name, text, *entry);
-  }
+  for (const auto& [name, text] : files)
+    if (!known.count(name) && !paired.count(name))
+      if (const auto entry = read(name, text)) add_ours(stem(name), name, text, *entry);
 
   const auto counted = [&](const std::string& what, const Counts& n) {
     return what + ": " + would + "add " + std::to_string(n.added) + ", " + would + "change " +

@@ -113,6 +113,24 @@ TEST_F(Sync, EqualEntriesGetTwoFilesAndTwoUids) {
   EXPECT_NE(files.begin()->second, std::next(files.begin())->second);
 }
 
+TEST_F(Sync, AFirstSyncPairsTheCardsAServerAlreadyHasInsteadOfDoublingThem) {
+  WriteFile(Book(), Record("Ann", "", "", "", "", "1") + Record("Bob", "", "", "", "", "2"));
+  fs::create_directory(vdir);
+  WriteFile(vdir / "from-server.vcf",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:s1\r\nFN:Bob\r\nTEL:2\r\nEMAIL:b@x\r\nEND:VCARD\r\n");
+  const CommandResult r = Phone();
+  EXPECT_NE(r.out.find("DIALER.DAT: add 0, change 0, delete 0; " + vdir.string() + ": add 1,"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Files().size(), 2u);
+  EXPECT_EQ(ReadFile(Book()), Record("Ann", "", "", "", "", "1") + Record("Bob", "", "", "", "", "2"));
+  // Paired: a change here now goes into the server's card.
+  WriteFile(Book(), Record("Ann", "", "", "", "", "1") + Record("Bob", "", "", "", "", "22"));
+  Phone();
+  EXPECT_EQ(ReadFile(vdir / "from-server.vcf"),
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:s1\r\nFN:Bob\r\nTEL:22\r\nEMAIL:b@x\r\nEND:VCARD\r\n");
+}
+
 TEST_F(Sync, OurFieldsGoIntoTheCardThereAndEverythingElseStays) {
   WriteFile(Book(), "");
   fs::create_directory(vdir);
