@@ -24,8 +24,8 @@ struct Data {
     std::string phone, notes;
     for (int i = 0; i < kEntries; ++i) {
       const std::string n = std::to_string(i);
-      phone += phone_test::Record("Name " + n, n + " Main St", "Town " + n, "ST",
-                                  n.substr(0, 5), "555-" + n);
+      phone += phone_test::Record("Name " + n, n + " Main St", "Town " + n, "ST", n.substr(0, 5),
+                                  "555-" + n);
       char date[16];
       std::snprintf(date, sizeof date, "%02d-%02d-20%02d", i % 12 + 1, i % 28 + 1, i % 100);
       notes += "\xFE" + std::string(date) + "    2 \r\nFirst line " + n + "\r\nSecond line\r\n";
@@ -74,10 +74,18 @@ void NoChangeSync(benchmark::State& state, SyncFn sync) {
   state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
-void BM_PhoneFirstSync(benchmark::State& s) { FirstSync(s, tavotool::SyncPhoneBook); }
-void BM_PhoneNoChangeSync(benchmark::State& s) { NoChangeSync(s, tavotool::SyncPhoneBook); }
-void BM_NotesFirstSync(benchmark::State& s) { FirstSync(s, tavotool::SyncNotes); }
-void BM_NotesNoChangeSync(benchmark::State& s) { NoChangeSync(s, tavotool::SyncNotes); }
+void BM_PhoneFirstSync(benchmark::State& s) {
+  FirstSync(s, tavotool::SyncPhoneBook);
+}
+void BM_PhoneNoChangeSync(benchmark::State& s) {
+  NoChangeSync(s, tavotool::SyncPhoneBook);
+}
+void BM_NotesFirstSync(benchmark::State& s) {
+  FirstSync(s, tavotool::SyncNotes);
+}
+void BM_NotesNoChangeSync(benchmark::State& s) {
+  NoChangeSync(s, tavotool::SyncNotes);
+}
 
 // vdirsyncer between the phone book's vdir and a second local vdir: its first sync (every card
 // copied) and its sync with nothing to do.
@@ -123,8 +131,12 @@ void Vdirsyncer(benchmark::State& state, bool first) {
   }
   state.SetItemsProcessed(state.iterations() * kEntries);
 }
-void BM_VdirsyncerFirstSync(benchmark::State& s) { Vdirsyncer(s, true); }
-void BM_VdirsyncerNoChangeSync(benchmark::State& s) { Vdirsyncer(s, false); }
+void BM_VdirsyncerFirstSync(benchmark::State& s) {
+  Vdirsyncer(s, true);
+}
+void BM_VdirsyncerNoChangeSync(benchmark::State& s) {
+  Vdirsyncer(s, false);
+}
 
 BENCHMARK(BM_PhoneFirstSync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhoneNoChangeSync)->Unit(benchmark::kMillisecond);

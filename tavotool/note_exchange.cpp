@@ -162,8 +162,8 @@ void WriteNoteEntry(std::ostream& out, const calendar::Note& n, const std::strin
     WriteContentLine(out, TextProperty("SUMMARY", first));
     // A first line that the summary would lose blanks of, and a second line that a reader
     // would take for a repeated summary, go in the description whole.
-    const bool whole = Trimmed(first) != first ||
-                       (n.lines.size() > 1 && Trimmed(FromCp437(n.lines[1])) == first);
+    const bool whole =
+        Trimmed(first) != first || (n.lines.size() > 1 && Trimmed(FromCp437(n.lines[1])) == first);
     std::string description = Joined(n.lines, whole ? 0 : 1);
     if (!description.empty()) {
       // Line ends before leading and after trailing blanks keep them; an empty line is no

@@ -119,7 +119,8 @@ void SaveSyncState(const std::filesystem::path& path, const std::vector<SyncedEn
   text += '\n';
   for (const SyncedEntry& e : entries) {
     std::string hash(8, '\0');
-    for (int i = 0; i < 8; ++i) hash[static_cast<std::size_t>(i)] = static_cast<char>(e.hash >> (56 - 8 * i));
+    for (int i = 0; i < 8; ++i)
+      hash[static_cast<std::size_t>(i)] = static_cast<char>(e.hash >> (56 - 8 * i));
     text.append(e.uid).append("\t").append(e.file).append("\t").append(Hex(hash)).append("\t");
     text.append(Hex(e.bytes)).append("\n");
   }

@@ -13,9 +13,9 @@ namespace tavotool {
 
 struct SyncedEntry {
   std::string uid;
-  std::string file;       // its name in the vdir
-  std::uint64_t hash{};   // of the file's bytes
-  std::string bytes;      // the entry as the data file held it
+  std::string file;      // its name in the vdir
+  std::uint64_t hash{};  // of the file's bytes
+  std::string bytes;     // the entry as the data file held it
 };
 
 // The state of the sync of `data_name` in `data` with the vdir `vdir`: one file per pair, so

@@ -10,16 +10,15 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "kit/console/data_lock.h"
 #include "tavotool/data_files.h"
 #include "tavotool/import_report.h"
-#include "tavotool/text.h"
 #include "tavotool/uid.h"
 #include "tavotool/vdir_state.h"
 
@@ -66,7 +65,8 @@ std::runtime_error FileError(const fs::path& p) {
 // but with one syncfs for all of them rather than an fsync each: a first sync writes thousands.
 // Every temporary is complete and on disk before the first rename; on a failure the temporaries
 // go and no file has changed.
-void WriteFiles(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+void WriteFiles(const fs::path& dir,
+                const std::vector<std::pair<std::string, std::string>>& files) {
   if (files.empty()) return;
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) throw FileError(dir);

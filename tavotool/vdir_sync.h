@@ -26,8 +26,8 @@ struct EntryChange {
 class SyncedData {
  public:
   virtual ~SyncedData() = default;
-  virtual std::string_view Name() const = 0;       // "DIALER.DAT"
-  virtual std::string_view Extension() const = 0;  // ".vcf"
+  virtual std::string_view Name() const = 0;           // "DIALER.DAT"
+  virtual std::string_view Extension() const = 0;      // ".vcf"
   virtual std::filesystem::path DataFile() const = 0;  // the file the lock is taken on
   virtual std::vector<std::string> Entries() = 0;
   // How many of an entry's first bytes name it (for pairing changed entries).

@@ -73,7 +73,8 @@ class PhoneBookData : public SyncedData {
 
   std::string Describe(const std::string& entry) const override {
     const auto fields = PhoneFieldsOutside(PhoneEntry::Parse(entry));
-    return "\"" + Printable(fields[0]) + "\"" + (fields[5].empty() ? "" : " " + Printable(fields[5]));
+    return "\"" + Printable(fields[0]) + "\"" +
+           (fields[5].empty() ? "" : " " + Printable(fields[5]));
   }
 
   std::string NewFile(const std::string& entry, const std::string& uid) const override {
@@ -92,7 +93,8 @@ class PhoneBookData : public SyncedData {
     if (now[0] != old[0]) {
       const std::string name = EscapeVCardText(now[0]);
       card.Put("FN", "FN:" + name);
-      if (const auto n = card.Find("N")) card.Set(*n, PlainHead(card.Head(*n)) + ":" + name + ";;;;");
+      if (const auto n = card.Find("N"))
+        card.Set(*n, PlainHead(card.Head(*n)) + ":" + name + ";;;;");
     }
     if (now[1] != old[1] || now[2] != old[2] || now[3] != old[3] || now[4] != old[4]) {
       const auto adr = card.Find("ADR");
@@ -114,8 +116,8 @@ class PhoneBookData : public SyncedData {
         if (tel) card.Remove(*tel);
       } else if (tel) {
         const bool uri = IEquals(card.Value(*tel).substr(0, 4), "tel:");
-        card.Set(*tel, PlainHead(card.Head(*tel)) + ":" + (uri ? "tel:" : "") +
-                           EscapeVCardText(now[5]));
+        card.Set(*tel,
+                 PlainHead(card.Head(*tel)) + ":" + (uri ? "tel:" : "") + EscapeVCardText(now[5]));
       } else {
         card.Put("TEL", "TEL;TYPE=home,voice;VALUE=text:" + EscapeVCardText(now[5]));
       }
@@ -165,8 +167,7 @@ class PhoneBookData : public SyncedData {
 
 }  // namespace
 
-void SyncPhoneBook(const fs::path& data_dir, const fs::path& dir, bool dry_run,
-                   std::ostream& out) {
+void SyncPhoneBook(const fs::path& data_dir, const fs::path& dir, bool dry_run, std::ostream& out) {
   PhoneBookData data(data_dir);
   SyncWithVdir(data, data_dir, dir, dry_run, out);
 }

@@ -116,19 +116,22 @@ TEST_F(Sync, EqualEntriesGetTwoFilesAndTwoUids) {
 TEST_F(Sync, AFirstSyncPairsTheCardsAServerAlreadyHasInsteadOfDoublingThem) {
   WriteFile(Book(), Record("Ann", "", "", "", "", "1") + Record("Bob", "", "", "", "", "2"));
   fs::create_directory(vdir);
-  WriteFile(vdir / "from-server.vcf",
-            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:s1\r\nFN:Bob\r\nTEL:2\r\nEMAIL:b@x\r\nEND:VCARD\r\n");
+  WriteFile(
+      vdir / "from-server.vcf",
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:s1\r\nFN:Bob\r\nTEL:2\r\nEMAIL:b@x\r\nEND:VCARD\r\n");
   const CommandResult r = Phone();
   EXPECT_NE(r.out.find("DIALER.DAT: add 0, change 0, delete 0; " + vdir.string() + ": add 1,"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(Files().size(), 2u);
-  EXPECT_EQ(ReadFile(Book()), Record("Ann", "", "", "", "", "1") + Record("Bob", "", "", "", "", "2"));
+  EXPECT_EQ(ReadFile(Book()),
+            Record("Ann", "", "", "", "", "1") + Record("Bob", "", "", "", "", "2"));
   // Paired: a change here now goes into the server's card.
   WriteFile(Book(), Record("Ann", "", "", "", "", "1") + Record("Bob", "", "", "", "", "22"));
   Phone();
-  EXPECT_EQ(ReadFile(vdir / "from-server.vcf"),
-            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:s1\r\nFN:Bob\r\nTEL:22\r\nEMAIL:b@x\r\nEND:VCARD\r\n");
+  EXPECT_EQ(
+      ReadFile(vdir / "from-server.vcf"),
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:s1\r\nFN:Bob\r\nTEL:22\r\nEMAIL:b@x\r\nEND:VCARD\r\n");
 }
 
 TEST_F(Sync, OurFieldsGoIntoTheCardThereAndEverythingElseStays) {
@@ -177,8 +180,8 @@ TEST_F(Sync, BothSidesChangedKeepsOursAndAddsTheirsAsASecondEntry) {
 }
 
 TEST_F(Sync, ADeleteMeetsAChangeAndTheChangeWins) {
-  WriteFile(Book(), Record("Gone here", "", "", "", "", "1") +
-                        Record("Gone there", "", "", "", "", "2"));
+  WriteFile(Book(),
+            Record("Gone here", "", "", "", "", "1") + Record("Gone there", "", "", "", "", "2"));
   Phone();
   const std::string here = FileWith("FN:Gone here"), there = FileWith("FN:Gone there");
   WriteFile(Book(), Record("Gone there", "", "", "", "", "2 new"));
@@ -221,8 +224,7 @@ TEST_F(Sync, RefusesWhileThePhoneBookRunsAndABadCardStopsBeforeAnyWrite) {
   WriteFile(vdir / "bad.vcf", "BEGIN:VCARD\r\nFN:x\r\n");
   const CommandResult r = Run({"phone", "sync", vdir.string(), "--data", data.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("bad.vcf: line 1: the card begun here has no END:VCARD"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("bad.vcf: line 1: the card begun here has no END:VCARD"), std::string::npos)
       << r.err;
   EXPECT_EQ(Files().size(), 1u);
   EXPECT_EQ(ReadFile(Book()), Record("Ann"));
@@ -236,8 +238,7 @@ TEST_F(Sync, ATimedEventKeepsItsTimesAndAlarmWhenItsNoteChanges) {
             "SUMMARY:Meet\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:soon\r\n"
             "TRIGGER:-PT5M\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
   const auto notes = [&] {
-    const CommandResult r =
-        Run({"calendar", "sync", vdir.string(), "--data", data.string()});
+    const CommandResult r = Run({"calendar", "sync", vdir.string(), "--data", data.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;
   };
