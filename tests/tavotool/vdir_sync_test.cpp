@@ -256,6 +256,36 @@ TEST_F(Sync, ATimedEventKeepsItsTimesAndAlarmWhenItsNoteChanges) {
             "TRIGGER:-PT5M\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
 }
 
+TEST_F(Sync, ANoteChangedOnBothSidesIsKeptTwiceEachEventWithItsOwnUid) {
+  WriteFile(data / "TAVOCALE.DAT",
+            "\xFE"
+            "01-05-2027    1 \r\nLunch\r\n");
+  const auto notes = [&] {
+    const CommandResult r = Run({"calendar", "sync", vdir.string(), "--data", data.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  notes();
+  const std::string lunch = FileWith("SUMMARY:Lunch");
+  WriteFile(data / "TAVOCALE.DAT",
+            "\xFE"
+            "01-05-2027    1 \r\nLunch ours\r\n");
+  std::string theirs = ReadFile(vdir / lunch);
+  theirs.replace(theirs.find("SUMMARY:Lunch"), 13, "SUMMARY:Lunch theirs");
+  WriteFile(vdir / lunch, theirs);
+  EXPECT_NE(notes().find("conflicts 1, both sides kept"), std::string::npos);
+  EXPECT_EQ(ReadFile(data / "TAVOCALE.DAT"),
+            "\xFE"
+            "01-05-2027    1 \r\nLunch ours\r\n"
+            "\xFE"
+            "01-05-2027    1 \r\nLunch theirs\r\n");
+  const std::string copy = FileWith("SUMMARY:Lunch theirs");
+  ASSERT_NE(copy, lunch);
+  EXPECT_NE(ReadFile(vdir / copy).find("UID:urn:uuid:" + copy.substr(0, copy.size() - 4)),
+            std::string::npos);
+  EXPECT_NE(ReadFile(vdir / lunch).find("SUMMARY:Lunch ours"), std::string::npos);
+}
+
 TEST_F(Sync, AnExportGivesAnEntryTheSameUidAfterADeleteBeforeIt) {
   const auto uids = [&] {
     const CommandResult r = Run({"phone", "export", "--data", data.string()});
