@@ -8,7 +8,8 @@ RUN_PACKAGES=(cmake g++ make pkg-config libncurses-dev libinih-dev libcups2-dev 
               libcli11-dev libical-dev)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
                cups cups-daemon cups-client socat abook khard python3 hledger ledger calcurse khal
-               strace bash-completion locales clang-format)
+               strace bash-completion locales clang-format
+               radicale vdirsyncer curl)
 # lintian and devscripts' hardening-check judge the package; bash-completion runs its completions.
 PACKAGE_PACKAGES=(dpkg-dev file tmux man-db lintian devscripts bash-completion)
 # clang with libFuzzer and its sanitizer runtimes.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// `tavotool calendar`: the calendar notes to and from iCalendar.
+// `tavotool calendar`: the calendar notes to and from iCalendar, and in step with a vdir.
 #include <iostream>
 #include <memory>
 
 #include "tavotool/commands.h"
 #include "tavotool/input_lines.h"
 #include "tavotool/note_exchange.h"
+#include "tavotool/vdir_sync.h"
 
 namespace tavotool {
 namespace {
@@ -37,6 +38,11 @@ void AddCalendarCommands(CLI::App& app, Common& c, Commands& commands) {
       "are counted as dropped; to-dos are skipped; a content line over 64 KiB is cut, and said so",
       "an iCalendar file; several calendars one after another are all read",
       [&c] { return ImportNotes(c.data, c.input, ReadInputText(c.input), c.dry_run, std::cout); });
+
+  AddSync(*notes, c, commands, "TAVOCALE.DAT", "UID.ics",
+          [&c](const std::filesystem::path& data, const std::filesystem::path& dir) {
+            SyncNotes(data, dir, c.dry_run, std::cout);
+          });
 }
 
 }  // namespace tavotool

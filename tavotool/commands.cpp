@@ -38,4 +38,24 @@ CLI::App* AddImport(CLI::App& kind, Common& c, Commands& commands, const std::st
   return i;
 }
 
+CLI::App* AddSync(CLI::App& kind, Common& c, Commands& commands, const std::string& what,
+                  const std::string& file,
+                  std::function<void(const std::filesystem::path& data,
+                                     const std::filesystem::path& dir)>
+                      sync) {
+  CLI::App* s = kind.add_subcommand(
+      "sync", "brings " + what + " and the vdir DIR (one " + file +
+                  " file per entry) to the same content: what was added, changed or deleted on "
+                  "one side since the last sync is on the other one after it; an entry changed "
+                  "on both sides is kept twice, ours and theirs, and reported");
+  s->add_option("DIR", c.input, "the vdir, made when missing")->required();
+  s->add_flag("--dry-run", c.dry_run, "list what would change on each side; change nothing");
+  s->add_option("--data", c.data, "the data directory (default: " + c.data + ")")->type_name("DIR");
+  commands.push_back({s, [&c, sync = std::move(sync)] {
+                        sync(std::filesystem::absolute(c.data), std::filesystem::absolute(c.input));
+                        return kDone;
+                      }});
+  return s;
+}
+
 }  // namespace tavotool

@@ -4,6 +4,7 @@
 // gives each the work it runs once the command line is parsed.
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -53,6 +54,14 @@ CLI::App* AddExport(CLI::App& kind, Common& c, Commands& commands, const std::st
 // record went in whole.
 CLI::App* AddImport(CLI::App& kind, Common& c, Commands& commands, const std::string& what,
                     const std::string& file, std::function<bool()> import);
+
+// A sync with the vdir DIR (--dry-run and --data) under `kind`, whose work is `sync`, given the
+// data directory and the vdir as absolute paths.
+CLI::App* AddSync(CLI::App& kind, Common& c, Commands& commands, const std::string& what,
+                  const std::string& file,
+                  std::function<void(const std::filesystem::path& data,
+                                     const std::filesystem::path& dir)>
+                      sync);
 
 // An option that takes one of `names` (in any case); a value that is none of them is refused in
 // our words, naming the option, the value and what it takes.

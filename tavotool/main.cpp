@@ -35,7 +35,8 @@ void Describe(CLI::App& app) {
       "  tavotool check import bank.csv --columns date,memo,debit,credit --date-format %d.%m.%Y "
       "--decimal-comma\n"
       "  tavotool check export --format ledger -o checking.journal\n"
-      "  tavotool calendar export -o notes.ics");
+      "  tavotool calendar export -o notes.ics\n"
+      "  tavotool phone sync ~/.local/share/contacts/tavorilo");
 }
 
 // The parsed command's work, its failures reported in one place.

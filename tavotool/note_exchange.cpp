@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "calendar/dates.h"
@@ -139,45 +140,58 @@ std::vector<std::string> NoteTexts(const IcalLibrary& ical, icalcomponent* c) {
 
 }  // namespace
 
+void WriteNoteEntry(std::ostream& out, const calendar::Note& n, const std::string& uid,
+                    NoteForm form, const std::string& stamp) {
+  const std::string_view kind = form == NoteForm::kEvent ? "VEVENT" : "VJOURNAL";
+  const auto number = [&](std::size_t at, std::size_t length) {
+    return std::atoi(n.date.substr(at, length).c_str());
+  };
+  const chr::year_month_day date{chr::year(number(6, std::string::npos)),
+                                 chr::month(static_cast<unsigned>(number(0, 2))),
+                                 chr::day(static_cast<unsigned>(number(3, 2)))};
+  out << "BEGIN:" << kind << "\r\nUID:" << uid << "\r\nDTSTAMP:" << stamp
+      << "\r\nDTSTART;VALUE=DATE:" << IcalDate(date) << "\r\n";
+  if (form == NoteForm::kEvent)
+    out << "DTEND;VALUE=DATE:" << IcalDate(chr::sys_days(date) + chr::days(1))
+        << "\r\nTRANSP:TRANSPARENT\r\n";
+  if (n.lines.empty()) {
+    if (form == NoteForm::kEvent)
+      out << "SUMMARY:" << kEmptyNoteSummary << "\r\n" << kEmptyNoteMark << ":TRUE\r\n";
+  } else {
+    const std::string first = FromCp437(n.lines.front());
+    WriteContentLine(out, TextProperty("SUMMARY", first));
+    // A first line that the summary would lose blanks of, and a second line that a reader
+    // would take for a repeated summary, go in the description whole.
+    const bool whole =
+        SpacesTrimmed(first) != first ||
+        (n.lines.size() > 1 && SpacesTrimmed(FromCp437(n.lines[1])) == first);
+    std::string description = Joined(n.lines, whole ? 0 : 1);
+    if (!description.empty()) {
+      // Line ends before leading and after trailing blanks keep them; an empty line is no
+      // note line.
+      if (description.front() == ' ') description.insert(0, 1, '\n');
+      if (description.back() == ' ') description += '\n';
+      WriteContentLine(out, TextProperty("DESCRIPTION", description));
+    }
+  }
+  out << "END:" << kind << "\r\n";
+}
+
+std::string NoteCalendar(const calendar::Note& n, const std::string& uid) {
+  std::ostringstream out;
+  out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" << kProductId << "\r\n";
+  WriteNoteEntry(out, n, uid, NoteForm::kEvent, UtcNow());
+  out << "END:VCALENDAR\r\n";
+  return out.str();
+}
+
 void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream& out) {
   DosSession dos(data);
   const std::string stamp = UtcNow();
-  const std::string_view kind = form == NoteForm::kEvent ? "VEVENT" : "VJOURNAL";
+  EqualEntryUids uids;
   out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" << kProductId << "\r\n";
   const auto write = [&](const calendar::Note& n) {
-    const auto number = [&](std::size_t at, std::size_t length) {
-      return std::atoi(n.date.substr(at, length).c_str());
-    };
-    const chr::year_month_day date{chr::year(number(6, std::string::npos)),
-                                   chr::month(static_cast<unsigned>(number(0, 2))),
-                                   chr::day(static_cast<unsigned>(number(3, 2)))};
-    std::string key = std::to_string(n.header_line);
-    for (const std::string& l : n.lines) key += "\n" + l;
-    out << "BEGIN:" << kind << "\r\nUID:" << StableUid(key) << "\r\nDTSTAMP:" << stamp
-        << "\r\nDTSTART;VALUE=DATE:" << IcalDate(date) << "\r\n";
-    if (form == NoteForm::kEvent)
-      out << "DTEND;VALUE=DATE:" << IcalDate(chr::sys_days(date) + chr::days(1))
-          << "\r\nTRANSP:TRANSPARENT\r\n";
-    if (n.lines.empty()) {
-      if (form == NoteForm::kEvent)
-        out << "SUMMARY:" << kEmptyNoteSummary << "\r\n" << kEmptyNoteMark << ":TRUE\r\n";
-    } else {
-      const std::string first = FromCp437(n.lines.front());
-      WriteContentLine(out, TextProperty("SUMMARY", first));
-      // A first line that the summary would lose blanks of, and a second line that a reader
-      // would take for a repeated summary, go in the description whole.
-      const bool whole = SpacesTrimmed(first) != first ||
-                         (n.lines.size() > 1 && SpacesTrimmed(FromCp437(n.lines[1])) == first);
-      std::string description = Joined(n.lines, whole ? 0 : 1);
-      if (!description.empty()) {
-        // Line ends before leading and after trailing blanks keep them; an empty line is no
-        // note line.
-        if (description.front() == ' ') description.insert(0, 1, '\n');
-        if (description.back() == ' ') description += '\n';
-        WriteContentLine(out, TextProperty("DESCRIPTION", description));
-      }
-    }
-    out << "END:" << kind << "\r\n";
+    WriteNoteEntry(out, n, uids.Next(calendar::FormatNote(n.date, n.lines)), form, stamp);
   };
   // The notes of TAVOCALE.DAT by the calendar's reading rules, as the file is read, so that
   // the export never holds it whole; none without it.
@@ -195,11 +209,9 @@ void ExportNotes(const std::filesystem::path& data, NoteForm form, std::ostream&
   out << "END:VCALENDAR\r\n";
 }
 
-bool ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
-                 bool dry_run, std::ostream& out) {
-  DosSession dos(data);
-  ImportReport report(dry_run);
-  std::string added;
+std::vector<std::string> FitNotes(std::string_view text, const std::string& file,
+                                  ImportReport& report) {
+  std::vector<std::string> added;
   const auto cuts = ReadCalendar(text, file, [&](icalcomponent* c, std::size_t line) {
     const IcalLibrary& ical = IcalLibrary::Get();
     if (ical.component_isa(c) == ICAL_VTODO_COMPONENT)
@@ -268,7 +280,7 @@ bool ImportNotes(const std::filesystem::path& data, const std::string& file, std
           static_cast<int>(static_cast<unsigned>(day.day())), static_cast<int>(day.year()));
       fields.front().stored = date;
       report.Added(line, fields);
-      added += calendar::FormatNote(date, note_lines);
+      added.push_back(calendar::FormatNote(date, note_lines));
     }
     report.Dropped(line, "VALARM", ical.count_components(c, ICAL_VALARM_COMPONENT));
     report.Dropped(line, "ATTENDEE", ical.count_properties(c, ICAL_ATTENDEE_PROPERTY));
@@ -276,6 +288,15 @@ bool ImportNotes(const std::filesystem::path& data, const std::string& file, std
   for (const LineCut& cut : cuts)
     report.Changed(cut.line, "a content line of " + std::to_string(cut.length) + " bytes, cut to " +
                                 std::to_string(kMaxContentLine) + " bytes");
+  return added;
+}
+
+bool ImportNotes(const std::filesystem::path& data, const std::string& file, std::string_view text,
+                 bool dry_run, std::ostream& out) {
+  DosSession dos(data);
+  ImportReport report(dry_run);
+  std::string added;
+  for (const std::string& note : FitNotes(text, file, report)) added += note;
   if (dry_run) {
     for (const std::string& l : report.Lines()) out << l << "\n";
     out << report.Summary(calendar::kNoteFileName, true) << "\n";

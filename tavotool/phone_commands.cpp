@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// `tavotool phone`: the phone book to and from vCard and CSV.
+// `tavotool phone`: the phone book to and from vCard and CSV, and in step with a vdir.
 #include <iostream>
 #include <memory>
 
 #include "tavotool/commands.h"
 #include "tavotool/phone_exchange.h"
+#include "tavotool/vdir_sync.h"
 
 namespace tavotool {
 namespace {
@@ -57,6 +58,11 @@ void AddPhoneCommands(CLI::App& app, Common& c, Commands& commands) {
       "(name, address, city, state, zip, phone, in any case and order) and any other column "
       "is dropped the same way. An entry equal to one already there is skipped. Text that is "
       "not UTF-8 and has no CHARSET is read as Windows-1252, and said so.");
+
+  AddSync(*phone, c, commands, "DIALER.DAT", "UID.vcf",
+          [&c](const std::filesystem::path& data, const std::filesystem::path& dir) {
+            SyncPhoneBook(data, dir, c.dry_run, std::cout);
+          });
 }
 
 }  // namespace tavotool

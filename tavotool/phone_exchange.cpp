@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <unordered_set>
@@ -28,7 +32,7 @@ namespace {
 using phone::Field;
 using phone::PhoneEntry;
 
-constexpr std::string_view kDirectory = "DIALER.DAT";
+constexpr std::string_view kDirectory = kPhoneBookName;
 const std::vector<std::string_view> kColumns{"name", "address", "city", "state", "zip", "phone"};
 
 // The six fields of an entry as they travel outside, in field order.
@@ -40,7 +44,8 @@ std::size_t DirectoryCount(const std::string& bytes) {
                                                      static_cast<double>(PhoneEntry::kSize)));
 }
 
-// A cut-off last record reads as zero bytes, as the phone book reads it.
+}  // namespace
+
 std::vector<PhoneEntry> ReadDirectory(const std::filesystem::path& path) {
   const std::string bytes = ReadWholeFile(path);
   const std::size_t count = DirectoryCount(bytes);
@@ -54,6 +59,8 @@ std::vector<PhoneEntry> ReadDirectory(const std::filesystem::path& path) {
   return entries;
 }
 
+namespace {
+
 EntryText Outside(const PhoneEntry& e) {
   EntryText t;
   for (int f = 0; f < phone::kFieldCount; ++f) {
@@ -63,10 +70,6 @@ EntryText Outside(const PhoneEntry& e) {
     t[static_cast<std::size_t>(f)] = FromCp437(field);
   }
   return t;
-}
-
-std::string Uid(const PhoneEntry& e, std::size_t record) {
-  return StableUid(e.Serialize() + std::to_string(record));
 }
 
 std::string VCardOf(const EntryText& t, const std::string& uid, VCardVersion version) {
@@ -91,6 +94,18 @@ std::string VCardOf(const EntryText& t, const std::string& uid, VCardVersion ver
         .append("\r\n");
   return card.append("END:VCARD\r\n");
 }
+
+}  // namespace
+
+std::string PhoneVCard(const PhoneEntry& e, const std::string& uid, VCardVersion version) {
+  return VCardOf(Outside(e), uid, version);
+}
+
+std::array<std::string, phone::kFieldCount> PhoneFieldsOutside(const PhoneEntry& e) {
+  return Outside(e);
+}
+
+namespace {
 
 struct Incoming {
   std::size_t line;
@@ -249,11 +264,117 @@ void ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format, VCar
                      std::ostream& out) {
   if (format == PhoneFormat::kCsv) out << CsvLine({kColumns.begin(), kColumns.end()});
   const std::vector<PhoneEntry> entries = ReadDirectory(data / kDirectory);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const EntryText t = Outside(entries[i]);
+  EqualEntryUids uids;
+  for (const PhoneEntry& e : entries) {
+    const EntryText t = Outside(e);
     out << (format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
-                                        : VCardOf(t, Uid(entries[i], i + 1), version));
+                                        : VCardOf(t, uids.Next(e.Serialize()), version));
   }
+}
+
+namespace {
+
+// A card or row fitted into a record, with its fields as the report lists them.
+struct FittedEntry {
+  std::string record;
+  std::vector<FieldIn> fields;
+};
+
+// `in` fitted as an import fits it; none, reported as skipped, when it cannot be an entry.
+std::optional<FittedEntry> FitEntry(const Incoming& in, const std::string& file, bool cut,
+                                    ImportReport& report) {
+  if (std::all_of(in.fields.begin(), in.fields.end(),
+                  [](const std::string& f) { return f.empty(); })) {
+    report.Skipped(in.line, "no name, address or number");
+    return std::nullopt;
+  }
+  if (in.fields[0].empty()) {
+    report.Skipped(in.line, "no name (FN, N or ORG)");
+    return std::nullopt;
+  }
+  PhoneEntry e;
+  FittedEntry fitted;
+  for (int f = 0; f < phone::kFieldCount; ++f) {
+    const std::span<char> room = e.FieldBytes(static_cast<Field>(f + 1));
+    std::string text = in.fields[static_cast<std::size_t>(f)];
+    if (static_cast<Field>(f + 1) == Field::kPhone) {
+      text = Compacted(text, room.size());
+      if (text != in.fields[5] && ToCp437(text).bytes.size() <= room.size())
+        report.Remark(in.line, "the number \"" + Printable(in.fields[5]) + "\" is stored as \"" +
+                                   Printable(text) + "\", without its blanks and punctuation");
+      if (ToCp437(text).bytes.size() > room.size() && !cut) {
+        report.Skipped(in.line, "the number \"" + Printable(in.fields[5]) + "\" is longer than " +
+                                    std::to_string(room.size()) +
+                                    " characters without its blanks and punctuation (--cut "
+                                    "stores it cut)");
+        return std::nullopt;
+      }
+    }
+    FieldIn fit;
+    try {
+      fit = Fit(kColumns[static_cast<std::size_t>(f)], text, room.size());
+    } catch (const InputError& bad) {
+      throw InputErrorAt(file, in.line, bad.what());
+    }
+    for (std::size_t i = 0; i < room.size(); ++i)
+      room[i] = i < fit.stored.size() ? fit.stored[i] : ' ';
+    fitted.fields.push_back(std::move(fit));
+  }
+  fitted.record = e.Serialize();
+  return fitted;
+}
+
+// Each card or row of `lines` handed to `take`, a malformed one skipped (reported) or refused.
+void ForEachIncoming(InputLines& lines, const std::string& file, PhoneFormat format, bool skip_bad,
+                     ImportReport& report, const std::function<void(const Incoming&)>& take) {
+  if (format == PhoneFormat::kVCard) {
+    VCardReader cards(lines);
+    VCard card;
+    ForEachRecord(lines, report, skip_bad, [&] {
+      if (!cards.Next(card)) return false;
+      take(FromVCard(card, file));
+      return true;
+    });
+    return;
+  }
+  CsvReader rows(lines);
+  CsvRecord row;
+  CsvColumns columns;
+  if (!rows.Next(row)) throw InputErrorAt(file, 0, "no header row");
+  std::vector<std::string> unknown;
+  columns.at = ColumnsByName(row.fields, kColumns, unknown);
+  columns.header = row.fields;
+  if (std::none_of(columns.at.begin(), columns.at.end(), [](auto& a) { return a.has_value(); }))
+    throw InputErrorAt(file, 1, "the header row names none of name, address, city, state, zip, phone");
+  ForEachRecord(lines, report, skip_bad, [&] {
+    if (!rows.Next(row)) return false;
+    take(FromCsv(row, columns, file));
+    return true;
+  });
+}
+
+void ReportAdded(const Incoming& in, const FittedEntry& fitted, ImportReport& report) {
+  if (in.guessed_charset)
+    report.Remark(in.line, "text that is not UTF-8 and names no CHARSET, read as Windows-1252");
+  report.Added(in.line, fitted.fields, in.dropped);
+}
+
+}  // namespace
+
+std::string FitPhoneEntries(std::string_view text, const std::string& file, PhoneFormat format,
+                            ImportReport& report) {
+  std::string added;
+  if (text.empty()) return added;
+  std::FILE* stream = ::fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  if (!stream) throw InputErrorAt(file, 0, std::strerror(errno));
+  InputLines lines(stream, file);
+  ForEachIncoming(lines, file, format, false, report, [&](const Incoming& in) {
+    const std::optional<FittedEntry> fitted = FitEntry(in, file, false, report);
+    if (!fitted) return;
+    ReportAdded(in, *fitted, report);
+    added += fitted->record;
+  });
+  return added;
 }
 
 bool ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
@@ -283,79 +404,16 @@ bool ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
   }
 
   ImportReport report(how.dry_run, &out);
-  const auto add = [&](const Incoming& in) {
-    if (std::all_of(in.fields.begin(), in.fields.end(),
-                    [](const std::string& f) { return f.empty(); })) {
-      report.Skipped(in.line, "no name, address or number");
-      return;
-    }
-    if (in.fields[0].empty()) {
-      report.Skipped(in.line, "no name (FN, N or ORG)");
-      return;
-    }
-    PhoneEntry e;
-    std::vector<FieldIn> fields;
-    for (int f = 0; f < phone::kFieldCount; ++f) {
-      const std::span<char> room = e.FieldBytes(static_cast<Field>(f + 1));
-      std::string text = in.fields[static_cast<std::size_t>(f)];
-      if (static_cast<Field>(f + 1) == Field::kPhone) {
-        text = Compacted(text, room.size());
-        if (text != in.fields[5] && ToCp437(text).bytes.size() <= room.size())
-          report.Remark(in.line, "the number \"" + Printable(in.fields[5]) + "\" is stored as \"" +
-                                     Printable(text) + "\", without its blanks and punctuation");
-        if (ToCp437(text).bytes.size() > room.size() && !how.cut) {
-          report.Skipped(in.line, "the number \"" + Printable(in.fields[5]) + "\" is longer than " +
-                                      std::to_string(room.size()) +
-                                      " characters without its blanks and punctuation (--cut "
-                                      "stores it cut)");
-          return;
-        }
-      }
-      FieldIn fit;
-      try {
-        fit = Fit(kColumns[static_cast<std::size_t>(f)], text, room.size());
-      } catch (const InputError& bad) {
-        throw InputErrorAt(file, in.line, bad.what());
-      }
-      for (std::size_t i = 0; i < room.size(); ++i)
-        room[i] = i < fit.stored.size() ? fit.stored[i] : ' ';
-      fields.push_back(std::move(fit));
-    }
-    const std::string record = e.Serialize();
-    if (!how.allow_duplicates && present.count(key(record))) {
+  ForEachIncoming(lines, file, read_as, how.skip_bad, report, [&](const Incoming& in) {
+    const std::optional<FittedEntry> fitted = FitEntry(in, file, how.cut, report);
+    if (!fitted) return;
+    if (!how.allow_duplicates && present.count(key(fitted->record))) {
       report.Skipped(in.line, "already in " + std::string(kDirectory));
       return;
     }
-    if (in.guessed_charset)
-      report.Remark(in.line, "text that is not UTF-8 and names no CHARSET, read as Windows-1252");
-    report.Added(in.line, fields, in.dropped);
-    if (writer) writer->Write(record);
-  };
-  if (read_as == PhoneFormat::kVCard) {
-    VCardReader cards(lines);
-    VCard card;
-    ForEachRecord(lines, report, how.skip_bad, [&] {
-      if (!cards.Next(card)) return false;
-      add(FromVCard(card, file));
-      return true;
-    });
-  } else {
-    CsvReader rows(lines);
-    CsvRecord row;
-    CsvColumns columns;
-    if (!rows.Next(row)) throw InputErrorAt(file, 0, "no header row");
-    std::vector<std::string> unknown;
-    columns.at = ColumnsByName(row.fields, kColumns, unknown);
-    columns.header = row.fields;
-    if (std::none_of(columns.at.begin(), columns.at.end(), [](auto& a) { return a.has_value(); }))
-      throw InputErrorAt(file, 1,
-                         "the header row names none of name, address, city, state, zip, phone");
-    ForEachRecord(lines, report, how.skip_bad, [&] {
-      if (!rows.Next(row)) return false;
-      add(FromCsv(row, columns, file));
-      return true;
-    });
-  }
+    ReportAdded(in, *fitted, report);
+    if (writer) writer->Write(fitted->record);
+  });
 
   if (how.dry_run) {
     out << report.Summary(kDirectory, true) << "\n";

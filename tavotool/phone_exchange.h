@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The phone book's DIALER.DAT to and from vCard and CSV.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "phone/records.h"
 
 namespace tavotool {
+
+class ImportReport;
+
+inline constexpr std::string_view kPhoneBookName = "DIALER.DAT";
 
 enum class PhoneFormat { kVCard, kCsv };
 enum class VCardVersion { k40, k30 };
@@ -29,6 +37,22 @@ struct PhoneImport {
 // dropped or skipped.
 bool ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
                      std::optional<PhoneFormat> format, const PhoneImport& how, std::ostream& out);
+
+// The entries of `text`, read from `file`, fitted into DIALER.DAT records as an import fits
+// them, each one reported (added, cut, transliterated or skipped) to `report`; the records one
+// after another. Throws InputError on bad input.
+std::string FitPhoneEntries(std::string_view text, const std::string& file, PhoneFormat format,
+                            ImportReport& report);
+
+// The records of DIALER.DAT as the phone book counts them: a cut-off last record reads as zero
+// bytes; none when the file is missing is an error (InputError).
+std::vector<phone::PhoneEntry> ReadDirectory(const std::filesystem::path& path);
+
+// The six fields as they travel outside: UTF-8, without trailing blanks.
+std::array<std::string, phone::kFieldCount> PhoneFieldsOutside(const phone::PhoneEntry& e);
+
+// The card an export writes for `e`.
+std::string PhoneVCard(const phone::PhoneEntry& e, const std::string& uid, VCardVersion version);
 
 // By the file's name, else by its first line.
 PhoneFormat GuessPhoneFormat(const std::string& file, std::string_view text);

@@ -25,4 +25,9 @@ std::string StableUid(std::string_view bytes) {
   return text;
 }
 
+std::string EqualEntryUids::Next(const std::string& entry_bytes) {
+  const int before = seen_[entry_bytes]++;
+  return StableUid(before == 0 ? entry_bytes : entry_bytes + "\n#" + std::to_string(before + 1));
+}
+
 }  // namespace tavotool

@@ -37,7 +37,10 @@ tavo phone |--data --help
 tavo phone --data |sub
 tavotool |--help --version calendar check phone
 tavotool ph|phone
-tavotool phone |--help export import
+tavotool phone |--help export import sync
+tavotool check |--help export import
+tavotool calendar sync |sub
+tavotool phone sync --|--data --dry-run --help
 tavotool check export |--data --format --help --output -o
 tavotool check export --format |csv ledger qif
 tavotool check import --format |csv ofx qfx qif
