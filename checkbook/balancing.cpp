@@ -57,7 +57,7 @@ void Checkbook::BalancingMode() {
       }
       register_.Write(window_.CurrentRecord(), r);
       ShowBankBalance(sum);
-      LineDown();
+      Scroll(kit::ListStep::kLineDown);
     } else if (key == esc) {
       Slot(kLabel);
       ClearHelp();

@@ -76,68 +76,22 @@ void Checkbook::LoadWindow() {
 
 bool Checkbook::Navigate(const std::string& key) {
   if (key == kUpKey)
-    LineUp();
+    Scroll(kit::ListStep::kLineUp);
   else if (key == kDownKey)
-    LineDown();
+    Scroll(kit::ListStep::kLineDown);
   else if (key == kPgUpKey)
-    PageUp();
+    Scroll(kit::ListStep::kPageUp);
   else if (key == kPgDnKey)
-    PageDown();
+    Scroll(kit::ListStep::kPageDown);
   else
     return false;
   return true;
 }
 
-void Checkbook::LineUp() {
-  if (window_.current > 1) {
-    MoveHighlight(window_.current - 1);
-  } else if (window_.top > 1) {
-    --window_.top;
-    LoadWindow();
-    DrawRows();
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void Checkbook::LineDown() {
-  if (window_.current < kWindowRows) {
-    if (window_.OnBottomLine())
-      kit::Beep(k_);
-    else
-      MoveHighlight(window_.current + 1);
-  } else if (window_.top + kWindowRows <= register_.Count() + 1) {
-    ++window_.top;
-    LoadWindow();
-    DrawRows();
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void Checkbook::PageUp() {
-  if (window_.top > 1) {
-    window_.top = std::max(window_.top - 12, 1L);
-    LoadWindow();
-    DrawRows();
-  } else if (window_.current > 1) {
-    MoveHighlight(1);
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void Checkbook::PageDown() {
-  if (window_.top + kWindowRows < register_.Count() + 2) {
-    window_.top += 12;
-    LoadWindow();
-    window_.current = std::min(window_.current, window_.loaded + 1);
-    DrawRows();
-  } else if (!window_.OnBottomLine()) {
-    MoveHighlight(window_.loaded + 1);
-  } else {
-    kit::Beep(k_);
-  }
+void Checkbook::Scroll(kit::ListStep step) {
+  kit::Scroll(k_, window_, step, register_.Count(),
+              {[this] { LoadWindow(); }, [this] { DrawRows(); },
+               [this](int row, bool highlighted) { DrawRow(row, highlighted); }});
 }
 
 std::string Checkbook::AskLine(int row, std::string_view question, std::size_t room) {

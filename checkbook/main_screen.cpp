@@ -132,12 +132,6 @@ void Checkbook::DrawRows() {
   for (int i = 1; i <= kWindowRows; ++i) DrawRow(i, i == window_.current);
 }
 
-void Checkbook::MoveHighlight(int j) {
-  DrawRow(window_.current, false);
-  window_.current = j;
-  DrawRow(j, true);
-}
-
 void Checkbook::PutBalance(int i) {
   kit::SetColour(k_, 7, 0);
   Say(kFirstWindowRow + i - 1, 70, FigureText(window_.Row(i).balance, kBalancePicture));

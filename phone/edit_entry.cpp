@@ -66,15 +66,15 @@ void PhoneBook::InsertEntry() {
   kit::Locate(k_, 21, 5);
   kit::PutLine(k_, "Inserting a new record:");
   // In front of the highlighted entry, or at the end from the bottom-of-file row.
-  const long record = list_.top + list_.highlighted - 1;
+  const long record = list_.top + list_.current - 1;
   // The later entries move up and the empty one goes in as one step, so a signal or a full disk
   // never leaves an entry twice.
   k_.Files().InsertRecord(directory_file_, record, list_.count, PhoneEntry{}.Serialize());
   ++list_.count;
   LoadPage();
   DrawRows();
-  ChangeEntry(list_.highlighted, record);
-  LineDown();
+  ChangeEntry(list_.current, record);
+  Scroll(kit::ListStep::kLineDown);
 }
 
 void PhoneBook::DeleteEntry() {
@@ -104,7 +104,7 @@ void PhoneBook::DeleteEntry() {
 
   if (*yes) {
     // Gone from the file at once, so nothing a later failure or signal does can bring it back.
-    k_.Files().DeleteRecord(directory_file_, list_.top + list_.highlighted - 1, list_.count);
+    k_.Files().DeleteRecord(directory_file_, list_.top + list_.current - 1, list_.count);
     --list_.count;
     LoadPage();
   }

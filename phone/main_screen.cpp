@@ -39,10 +39,10 @@ constexpr std::array<kit::Command<MainAction>, 11> kKeyHelp{
      {3, 36, "(S)ort", pc::KeyCode{'S', 0}},
      {3, 43, "(L)ocate", pc::KeyCode{'L', 0}},
      {3, 52, "(P)rint", pc::KeyCode{'P', 0}},
-     {3, 60, "Up", Scroll::kLineUp},
-     {3, 63, "Dn", Scroll::kLineDown},
-     {3, 66, "PgUp", Scroll::kPageUp},
-     {3, 71, "PgDn", Scroll::kPageDown}}};
+     {3, 60, "Up", kit::ListStep::kLineUp},
+     {3, 63, "Dn", kit::ListStep::kLineDown},
+     {3, 66, "PgUp", kit::ListStep::kPageUp},
+     {3, 71, "PgDn", kit::ListStep::kPageDown}}};
 // Row 22's help line; a click on F1 counts from the key on, not on its opening bracket.
 constexpr std::array<kit::Command<MainAction>, 2> kHelpLine{
     {{22, 36, "[F1]", pc::key::F(1), 37}, {22, 57, "[F2]", pc::key::F(2)}}};
@@ -165,7 +165,7 @@ void PhoneBook::ShowChosen(char letter) {
 }
 
 void PhoneBook::DrawRow(int row, bool highlight) {
-  const int entries = list_.entries;
+  const int entries = list_.loaded;
   if (highlight)
     Inverse();
   else
@@ -190,12 +190,12 @@ void PhoneBook::DrawRow(int row, bool highlight) {
 
 void PhoneBook::ShowListEnd() {
   DrawMainScreen();
-  list_.highlighted = list_.entries + 1;
+  list_.current = list_.loaded + 1;
   DrawRows();
 }
 
 void PhoneBook::DrawRows() {
-  for (int row = 1; row <= kPageRows; ++row) DrawRow(row, row == list_.highlighted);
+  for (int row = 1; row <= kPageRows; ++row) DrawRow(row, row == list_.current);
 }
 
 void PhoneBook::ClearMessageLine() {
