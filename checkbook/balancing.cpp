@@ -39,10 +39,9 @@ void Checkbook::BalancingMode() {
   ShowBankBalance(sum);
   kit::DrawCommands(k_, kBalanceKeys, {scheme_[kKey], 0, scheme_[kKey], 0});
 
-  const std::string esc = kit::KeyText(pc::key::kEsc);
   for (;;) {
-    const std::string key = kit::UpperAscii(kit::WaitKeyOrHotSpot(k_, BalanceSpot));
-    if (key == "+") {
+    const pc::KeyCode key = kit::WaitKeyOrHotSpot(k_, BalanceSpot);
+    if (key.ch == '+') {
       if (window_.OnBottomLine()) {
         kit::Beep(k_);
         continue;
@@ -58,7 +57,7 @@ void Checkbook::BalancingMode() {
       register_.Write(window_.CurrentRecord(), r);
       ShowBankBalance(sum);
       Scroll(kit::ListStep::kLineDown);
-    } else if (key == esc) {
+    } else if (key.ch == pc::key::kEsc.ch) {
       Slot(kLabel);
       ClearHelp();
       DrawHelp();

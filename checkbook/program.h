@@ -68,9 +68,9 @@ class Checkbook {
   // command_loop.cpp
   enum class Next { kStay, kLeave };
   void CommandLoop();
-  Next Command(const std::string& key);
+  Next Command(pc::KeyCode key);
   void LoadWindow();
-  bool Navigate(const std::string& key);  // false for a key that is no move
+  bool Navigate(pc::KeyCode key);  // false for a key that is no move
   void Scroll(kit::ListStep step);
   void DeleteEntry();
   void Recalculate();

@@ -13,9 +13,7 @@ inline constexpr std::string_view kAmountPicture = "#######.##+";
 inline constexpr std::string_view kBalancePicture = "#######.##";
 inline constexpr std::string_view kBankPicture = "########.##";
 
-constexpr pc::KeyCode Letter(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
+using pc::key::Letter;
 
 // Row 22: the moves; row 23: the commands.
 inline constexpr std::array<kit::Command<>, 4> kMoveKeys{{{22, 26, "<Up>", pc::key::kUp},

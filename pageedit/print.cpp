@@ -26,7 +26,7 @@ void PageEditor::PrintEntries() {
             {{"Set printer press <", 7}, {"ENTER", scheme_[kKeyNameSlot]}, {"> when ready.", 7}});
   StatusBar(6, "Set paper top edge at top edge of print head.    Press ESC to Abort.");
   const std::string key =
-      WaitUpperKey({{15, 40, "ENTER", {' ', 0}}, {18, 34, "    ", pc::key::kEsc}});
+      WaitUpperKey({{15, 40, "ENTER", pc::key::Letter(' ')}, {18, 34, "    ", pc::key::kEsc}});
   Plain();
   if (key == kEsc) return;
   do {

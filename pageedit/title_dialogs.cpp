@@ -70,7 +70,7 @@ void PageEditor::PagePassword() {
   Say(15, 21, "Password Protect This Page  (Yes/No) ?");
   std::string answer;
   while (answer != "Y" && answer != "N")
-    answer = WaitUpperKey({{15, 50, "Yes", {'Y', 0}}, {15, 54, "No", {'N', 0}}});
+    answer = WaitUpperKey({{15, 50, "Yes", pc::key::Letter('Y')}, {15, 54, "No", pc::key::Letter('N')}});
   kit::WaitForRelease(k_);
   const std::string name = PasswordFileName();
   if (answer == "Y") {

@@ -33,12 +33,12 @@ constexpr std::array<Column, kFieldCount> kColumns{{{2, 20, "        Name       
 // Row 3's key help. A click on the blank after "(ESC)" counts as Esc too.
 constexpr std::array<kit::Command<MainAction>, 11> kKeyHelp{
     {{3, 2, "(ESC)", pc::key::kEsc, 0, 7},
-     {3, 9, "(I)nsert", pc::KeyCode{'I', 0}},
-     {3, 18, "(C)hange", pc::KeyCode{'C', 0}},
-     {3, 27, "(D)elete", pc::KeyCode{'D', 0}},
-     {3, 36, "(S)ort", pc::KeyCode{'S', 0}},
-     {3, 43, "(L)ocate", pc::KeyCode{'L', 0}},
-     {3, 52, "(P)rint", pc::KeyCode{'P', 0}},
+     {3, 9, "(I)nsert", pc::key::Letter('I')},
+     {3, 18, "(C)hange", pc::key::Letter('C')},
+     {3, 27, "(D)elete", pc::key::Letter('D')},
+     {3, 36, "(S)ort", pc::key::Letter('S')},
+     {3, 43, "(L)ocate", pc::key::Letter('L')},
+     {3, 52, "(P)rint", pc::key::Letter('P')},
      {3, 60, "Up", kit::ListStep::kLineUp},
      {3, 63, "Dn", kit::ListStep::kLineDown},
      {3, 66, "PgUp", kit::ListStep::kPageUp},

@@ -20,12 +20,12 @@ constexpr int kEntriesPerPage = 50;
 const std::string kRule(80, '=');
 
 // The prompts on row 23 of the prompt box.
-constexpr std::array<kit::Command<>, 3> kPrintTo{{{23, 30, "(P)aper", pc::KeyCode{'P', 0}},
-                                                  {23, 40, "(L)abels", pc::KeyCode{'L', 0}},
+constexpr std::array<kit::Command<>, 3> kPrintTo{{{23, 30, "(P)aper", pc::key::Letter('P')},
+                                                  {23, 40, "(L)abels", pc::key::Letter('L')},
                                                   {23, 52, "(ESC)", pc::key::kEsc}}};
 constexpr kit::Command<> kWhenReady{23, 40, "<ENTER>", pc::key::kEnter};
 constexpr std::array<kit::Command<>, 2> kLabelChoice{
-    {{23, 22, "(C)ontinue", pc::KeyCode{'C', 0}}, {23, 42, "(T)est Labels", pc::KeyCode{'T', 0}}}};
+    {{23, 22, "(C)ontinue", pc::key::Letter('C')}, {23, 42, "(T)est Labels", pc::key::Letter('T')}}};
 
 // A typed key's character in upper case; 0 for none or an extended key.
 char Letter(const std::optional<pc::KeyCode>& key) {

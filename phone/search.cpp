@@ -15,7 +15,6 @@ namespace phone {
 namespace {
 
 constexpr char kInputBlock = '\xB2';
-const std::string kUp = kit::KeyText(pc::key::kUp), kDown = kit::KeyText(pc::key::kDown);
 
 struct CriterionField {
   int row;
@@ -94,9 +93,9 @@ void PhoneBook::LocateOrPrint(bool print) {
   int pointer_row = kFirstRow;
   int marked_row = 0;  // where the pointer is drawn: it is erased only when it moves
   for (;;) {
-    const std::string key = kit::PollKey(k_);
-    if (key == kDown || key == kUp) {
-      int next = pointer_row + (key == kDown ? 1 : -1);
+    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
+    if (key == pc::key::kDown || key == pc::key::kUp) {
+      int next = pointer_row + (key == pc::key::kDown ? 1 : -1);
       if (next > kLastRow) next = kFirstRow;
       if (next < kFirstRow) next = kLastRow;
       if (mouse) {
@@ -124,7 +123,7 @@ void PhoneBook::LocateOrPrint(bool print) {
       Say(pointer_row, 23, std::string(1, kPointerRight));
       marked_row = pointer_row;
     }
-    if (key != "\r" && buttons != 1) continue;
+    if (!(key && key->ch == pc::key::kEnter.ch) && buttons != 1) continue;
 
     for (std::size_t i = 0; i < kForm.size(); ++i) {
       if (kForm[i].row != pointer_row) continue;

@@ -92,19 +92,19 @@ void MouseCursor(Context& k, int foreground_spec, int background_spec) {
   k.Machine().Mouse().SetTextPointer(0, screen, cursor);
 }
 
-std::string WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {
+pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {
   MouseShow(k);
-  std::string key;
-  while (key.empty()) {
-    key = PollKey(k);
-    if (!key.empty() || !MousePresent(k)) continue;
+  std::optional<pc::KeyCode> key;
+  while (!key) {
+    key = PollKeyCode(k);
+    if (key || !MousePresent(k)) continue;
     const MouseCell r = MouseState(k);
     if (r.buttons != 1) continue;
-    if (auto hit = hot_spots(r.row, r.column)) key = KeyText(*hit);
+    key = hot_spots(r.row, r.column);
     WaitForRelease(k);
   }
   MouseHide(k);
-  return key;
+  return *key;
 }
 
 }  // namespace kit

@@ -314,7 +314,7 @@ TEST_F(Editor, CtrlYDeletesTheCursorLine) {
 TEST_F(Editor, ModalUseEditsUntilEscAndPutsTheScreenBack) {
   kit::Locate(t.k, 18, 1);
   kit::PutText(t.k, "underneath");
-  for (pc::KeyCode k : {pc::KeyCode{'h', 0}, pc::KeyCode{'i', 0}, key::kEsc}) Waiting(k);
+  for (pc::KeyCode k : {pc::key::Letter('h'), pc::key::Letter('i'), key::kEsc}) Waiting(k);
   area = EditArea{.rows = 5, .width = 76, .wrap_column = 75, .tab_width = 4, .colour = 0x70};
   kit::Locate(t.k, 18, 3);
   int action = calendar::kEditModal;

@@ -161,11 +161,11 @@ TEST(Mouse, HotSpotTurnsAClickIntoAKeyAfterTheRelease) {
   kit::MouseInit(t.k);
   t.frontend.Click(3, 7);
   int calls = 0;
-  const std::string key = kit::WaitKeyOrHotSpot(t.k, [&](int row, int column) {
+  const pc::KeyCode key = kit::WaitKeyOrHotSpot(t.k, [&](int row, int column) {
     ++calls;
     return (row == 3 && column == 7) ? std::optional<pc::KeyCode>(pc::key::F(1)) : std::nullopt;
   });
-  EXPECT_EQ(key, std::string({'\0', 59}));
+  EXPECT_EQ(key, pc::key::F(1));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(t.machine.Mouse().Status().buttons, 0);
   EXPECT_FALSE(t.machine.View().pointer_visible);

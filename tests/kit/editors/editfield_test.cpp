@@ -43,7 +43,7 @@ struct MouseRig : EditorRig {
 
 TEST(EditField, RightClickInsideTheFieldEndsWithTheClickedCell) {
   MouseRig rig;
-  rig.frontend.Key({'Q', 0}).Click(5, 12, 2);
+  rig.frontend.Key(pc::key::Letter('Q')).Click(5, 12, 2);
   Field f;
   f.Run(rig);
   EXPECT_EQ(f.exit_code, 1001);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, EditFieldMouseEdit,
     ::testing::Values(MouseEditCase{"LeftClickInsideMovesTheCursorThere", true, 10,
                                     [](host::Headless& h) {
-                                      h.Click(5, 12).Key({'Z', 0});
+                                      h.Click(5, 12).Key(pc::key::Letter('Z'));
                                     },
                                     "ABZD", 13},
                       MouseEditCase{"DraggingAlongTheFieldDragsTheCursor", true, 10,
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "ABCD", 13},
                       MouseEditCase{"KeyTypedWhileTheButtonIsHeldIsHandled", true, 10,
                                     [](host::Headless& h) {
-                                      h.Press(5, 12).Key({'K', 0}).Release();
+                                      h.Press(5, 12).Key(pc::key::Letter('K')).Release();
                                     },
                                     "ABKD", 13},
                       MouseEditCase{"ChordsAreIgnored", true, 10,
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "ABCD", 10},
                       MouseEditCase{"WithoutDriverReadsKeysAndIgnoresTheMouse", false, 12,
                                     [](host::Headless& h) {
-                                      h.Click(5, 30, 2).Key({'X', 0});
+                                      h.Click(5, 30, 2).Key(pc::key::Letter('X'));
                                     },
                                     "ABXD", 13}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -208,7 +208,7 @@ TEST(EditField, UsesTheCellSizeOfTheMode) {
   rig.machine.Video().SetMode(1);  // 40 columns: 16 pixels a column
   kit::MouseInit(rig.k);
   kit::MouseShow(rig.k);
-  rig.frontend.Click(5, 12).Key({'Z', 0}).Click(3, 3, 2);
+  rig.frontend.Click(5, 12).Key(pc::key::Letter('Z')).Click(3, 3, 2);
   Field f;
   f.Run(rig);
   EXPECT_EQ(f.text, "ABZD");
@@ -219,7 +219,7 @@ TEST(EditField, UsesTheCellSizeOfTheMode) {
 
 TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   MouseRig rig;
-  rig.frontend.Key({'X', 0}).Key(key::Ctrl('a'));
+  rig.frontend.Key(pc::key::Letter('X')).Key(key::Ctrl('a'));
   std::string line = "ABC";
   int length = 0, mode = 0;
   kit::EditLine(rig.k, line, length, mode, 0, 0, 0x70, 0x1F, 3, 1);
@@ -230,7 +230,7 @@ TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   f.Run(rig);
   ASSERT_EQ(f.exit_code, 9);
 
-  rig.frontend.Key({'Y', 0}).Key(key::kEnter);
+  rig.frontend.Key(pc::key::Letter('Y')).Key(key::kEnter);
   kit::EditLine(rig.k, line, length, mode, 0, 0, 0x70, 0x1F, 3, 1);
   EXPECT_EQ(mode, 13);
   EXPECT_EQ(line, "XYC");

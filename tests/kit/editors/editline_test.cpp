@@ -75,7 +75,7 @@ TEST(EditLine, DrawsInEditColourAndEndsInExitColourTouchingOnlyTheField) {
 TEST(EditLine, Mode1ResumesWhereTheLastCallStoppedWithoutRedrawing) {
   EditorRig rig;
   rig.machine.Video().SetCursorShape({6, 7});
-  rig.frontend.Key({'X', 0}).Key({'Y', 0}).Key(key::kIns).Key(key::Ctrl('a'));
+  rig.frontend.Key(pc::key::Letter('X')).Key(pc::key::Letter('Y')).Key(key::kIns).Key(key::Ctrl('a'));
   Line line{.text = "ABCD"};
   line.Run(rig);
   EXPECT_EQ(line.mode, 1);
@@ -85,7 +85,7 @@ TEST(EditLine, Mode1ResumesWhereTheLastCallStoppedWithoutRedrawing) {
   rig.machine.Video().SetCursorShape({0, 13});
   rig.Put(1, 1, "x", 0x07);
   rig.frontend.seen.clear();
-  rig.frontend.Key({'Z', 0}).Key(key::kEnter);
+  rig.frontend.Key(pc::key::Letter('Z')).Key(key::kEnter);
   Line again{.text = "ABCD", .mode = line.mode, .edit_attribute = 0x2E, .row = 9, .column = 1};
   again.Run(rig);
   ASSERT_EQ(rig.frontend.seen.size(), 2u);
@@ -169,7 +169,7 @@ TEST(EditLine, ResumeWithoutRememberedFieldStartsAfresh) {
 TEST(EditLine, WaitsForTheRetraceOnlyOnCga) {
   for (const char* profile : {"cga", "vga", "mda"}) {
     EditorRig rig(profile);
-    rig.frontend.Key({'x', 0}).Key(key::kEnter);
+    rig.frontend.Key(pc::key::Letter('x')).Key(key::kEnter);
     Line line{.text = "abc"};
     line.Run(rig);
     EXPECT_EQ(line.text, "xbc") << profile;
@@ -180,7 +180,7 @@ TEST(EditLine, WaitsForTheRetraceOnlyOnCga) {
 TEST(EditLine, WorksOnTheActivePage) {
   EditorRig rig;
   rig.machine.Video().SetActivePage(1);
-  rig.frontend.Key({'Q', 0}).Key(key::kEnter);
+  rig.frontend.Key(pc::key::Letter('Q')).Key(key::kEnter);
   Line line{.text = "ABC", .row = 2, .column = 5};
   line.Run(rig);
   EXPECT_EQ(line.text, "QBC");
