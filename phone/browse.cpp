@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main screen's key loop: the highlight, scrolling, and the commands started from it.
 #include <algorithm>
-#include <mutex>
 
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
@@ -12,18 +11,6 @@
 #include "phone/program.h"
 
 namespace phone {
-
-void PhoneBook::FlushKeys() {
-  pc::Machine& m = k_.Machine();
-  {
-    // INT 16h ring: head and tail both at its start.
-    constexpr std::uint16_t kRingStart = pc::bda::Offset(pc::bda::kKeyboardBuffer);
-    std::lock_guard lock(m.InterruptLock());
-    m.PokeWord(pc::bda::kKeyboardHead, kRingStart);
-    m.PokeWord(pc::bda::kKeyboardTail, kRingStart);
-  }
-  m.DiscardTypeAhead();
-}
 
 void PhoneBook::Scroll(kit::ListStep step) {
   kit::Scroll(k_, list_, step, list_.count,
@@ -84,7 +71,7 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
   for (bool quit = false; !quit;) {
     Slot(kBase);
     if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, last_mouse_.x_px, last_mouse_.y_px);
-    FlushKeys();
+    kit::FlushKeys(k_);
 
     const pc::KeyCode input = WaitForInput().value_or(pc::KeyCode{});
     const char letter = kit::UpperAscii(static_cast<char>(input.ch));

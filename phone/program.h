@@ -99,7 +99,6 @@ class PhoneBook {
 
   // browse.cpp
   Next BrowseLoop();
-  void FlushKeys();
   void Scroll(kit::ListStep step);
   std::optional<pc::KeyCode> WaitForInput();  // nothing for a click that asks for no command
   std::optional<pc::KeyCode> ClickedCommand(kit::MousePixels at);
