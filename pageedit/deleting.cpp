@@ -50,8 +50,9 @@ void PageEditor::DeletePage() {
   StatusBar(2, "You are about to delete this entire applications page.  Press ESC to Abort.");
   std::string answer;
   while (answer != "Y" && answer != "N") {
-    answer = WaitUpperKey(
-        {{15, 56, "Yes", pc::key::Letter('Y')}, {15, 60, "No", pc::key::Letter('N')}, {18, 35, "   ", pc::key::kEsc}});
+    answer = WaitUpperKey({{15, 56, "Yes", pc::key::Letter('Y')},
+                           {15, 60, "No", pc::key::Letter('N')},
+                           {18, 35, "   ", pc::key::kEsc}});
     if (answer == kEsc) return;
   }
   if (answer == "N") return;

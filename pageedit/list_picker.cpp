@@ -169,7 +169,7 @@ void PageEditor::DriveList() {
   std::vector<std::string> items(static_cast<std::size_t>(count), std::string(7, ' '));
   std::size_t next = 0;
   for (int letter = 'A'; letter <= highest; ++letter)
-    if (kit::DriveSelectable(k_, S(static_cast<char>(letter))) == -1)
+    if (kit::DriveSelectable(k_, S(static_cast<char>(letter))))
       items[next++] = S(static_cast<char>(letter)) + " Drive";
   picked_.clear();
   if (count == 0) return;
@@ -182,12 +182,12 @@ void PageEditor::DriveList() {
 
 void PageEditor::DirectoryList(std::string& drive) {
   // An unreadable drive offers nothing, as the file list does; the entry being edited stays.
-  if (drive.empty() || kit::DriveDirReadable(k_, drive) != -1) return;
+  if (drive.empty() || !kit::DriveDirReadable(k_, drive)) return;
   drive = S(kit::UpperAscii(drive[0])) + ":";
   std::string_view tree = kTreeFileC;
   if (drive != "C:") {
     // An old list of another drive must not be offered if the tree program fails.
-    if (kit::FileExists(k_, std::string(kTreeFile)) == -1) k_.Files().Delete(kTreeFile);
+    if (kit::FileExists(k_, std::string(kTreeFile))) k_.Files().Delete(kTreeFile);
     kit::RunCommand(k_, "TAVOTREE", {drive + std::string(kTreeFile)});
     tree = kTreeFile;
   }
@@ -200,7 +200,7 @@ void PageEditor::DirectoryList(std::string& drive) {
 // The tree file's lines up to its end or an empty line, only those of `drive` ("X:").
 std::vector<std::string> PageEditor::TreeLines(std::string_view tree_file, std::string_view drive) {
   std::vector<std::string> lines;
-  if (kit::FileExists(k_, std::string(tree_file)) != -1) return lines;
+  if (!kit::FileExists(k_, std::string(tree_file))) return lines;
   kit::FileTable& files = k_.Files();
   const int f = files.FreeFileNumber();
   files.Open(f, tree_file, kit::FileMode::kInput);
@@ -215,7 +215,7 @@ std::vector<std::string> PageEditor::TreeLines(std::string_view tree_file, std::
 }
 
 void PageEditor::FileList(const std::string& directory, std::string& drive) {
-  if (drive.empty() || kit::DriveDirReadable(k_, drive) != -1) return;
+  if (drive.empty() || !kit::DriveDirReadable(k_, drive)) return;
   const std::string letter = S(drive[0]);
   const std::string pattern = directory.substr(0, 3) == "   "
                                   ? letter + ":\\*.*"

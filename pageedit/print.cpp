@@ -35,7 +35,7 @@ void PageEditor::PrintEntries() {
     if (kit::PollKey(k_) == kEsc) return;
     // A tick between tests, so waiting for the printer neither spins nor blocks on the keyboard.
     kit::TickDelay(k_, 1);
-  } while (kit::PrinterReady(k_, kPrinter) != -1);
+  } while (!kit::PrinterReady(k_, kPrinter));
   Slot(kKeySlot);
   Say(15, 21, "     Printing.   Please Wait !!      ");
   ClearStatusBar();

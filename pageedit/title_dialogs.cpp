@@ -70,7 +70,8 @@ void PageEditor::PagePassword() {
   Say(15, 21, "Password Protect This Page  (Yes/No) ?");
   std::string answer;
   while (answer != "Y" && answer != "N")
-    answer = WaitUpperKey({{15, 50, "Yes", pc::key::Letter('Y')}, {15, 54, "No", pc::key::Letter('N')}});
+    answer =
+        WaitUpperKey({{15, 50, "Yes", pc::key::Letter('Y')}, {15, 54, "No", pc::key::Letter('N')}});
   kit::WaitForRelease(k_);
   const std::string name = PasswordFileName();
   if (answer == "Y") {
@@ -78,7 +79,7 @@ void PageEditor::PagePassword() {
     std::string field;
     EnterPassword(check, field);
     ReplaceQuotedFile(name, {{check, field}});
-  } else if (kit::FileExists(k_, name) == -1) {
+  } else if (kit::FileExists(k_, name)) {
     k_.Files().Delete(name);
   }
 }

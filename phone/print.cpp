@@ -25,7 +25,8 @@ constexpr std::array<kit::Command<>, 3> kPrintTo{{{23, 30, "(P)aper", pc::key::L
                                                   {23, 52, "(ESC)", pc::key::kEsc}}};
 constexpr kit::Command<> kWhenReady{23, 40, "<ENTER>", pc::key::kEnter};
 constexpr std::array<kit::Command<>, 2> kLabelChoice{
-    {{23, 22, "(C)ontinue", pc::key::Letter('C')}, {23, 42, "(T)est Labels", pc::key::Letter('T')}}};
+    {{23, 22, "(C)ontinue", pc::key::Letter('C')},
+     {23, 42, "(T)est Labels", pc::key::Letter('T')}}};
 
 // A typed key's character in upper case; 0 for none or an extended key.
 char Letter(const std::optional<pc::KeyCode>& key) {
@@ -134,7 +135,7 @@ void PhoneBook::PrintEntries() {
 bool PhoneBook::WaitForPrinter() {
   PromptBox();
   for (;;) {
-    if (kit::PrinterReady(k_, 1) != 0) {
+    if (kit::PrinterReady(k_, 1)) {
       Plain();
       Say(23, 20, "Set Printer.  Press ");
       DrawPromptCommand(kWhenReady, kPrinterPrompt);

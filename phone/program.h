@@ -76,9 +76,7 @@ class PhoneBook {
   // under `file`; false when `visit` asked to stop. The file stays open.
   bool ScanDirectory(int file, const std::function<bool(std::string_view record)>& visit);
   long RecordCount(int file, std::size_t record_size);
-  bool FileExists(std::string_view dos_name) {
-    return kit::FileExists(k_, std::string(dos_name)) == -1;
-  }
+  bool FileExists(std::string_view dos_name) { return kit::FileExists(k_, std::string(dos_name)); }
 
   // main_screen.cpp
   void DrawMainScreen();

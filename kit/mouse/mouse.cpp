@@ -73,23 +73,27 @@ void MouseLimits(Context& k, int top, int left, int bottom, int right) {
 void MouseCursor(Context& k, int foreground_spec, int background_spec) {
   if (!MousePresent(k)) return;
   std::uint16_t screen = 0x00FF, cursor = 0x0000;
-  if (foreground_spec == -1) {
+  if (foreground_spec == kPointerKeeps) {
     screen |= 0x0F00;
-  } else if (foreground_spec == -2) {
+  } else if (foreground_spec == kPointerInverts) {
     screen |= 0x0700;
     cursor |= 0x0700;
   } else {
     cursor |= static_cast<std::uint16_t>((foreground_spec & 0xFF) << 8);
   }
-  if (background_spec == -1) {
+  if (background_spec == kPointerKeeps) {
     screen |= 0xF000;
-  } else if (background_spec == -2) {
+  } else if (background_spec == kPointerInverts) {
     screen |= 0x7000;
     cursor |= 0x7000;
   } else {
     cursor |= static_cast<std::uint16_t>((background_spec & 7) << 12);
   }
   k.Machine().Mouse().SetTextPointer(0, screen, cursor);
+}
+
+void MouseCursorInverted(Context& k) {
+  MouseCursor(k, kPointerInverts, kPointerInverts);
 }
 
 pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {

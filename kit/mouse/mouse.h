@@ -64,8 +64,11 @@ MouseCell CellOfPixels(const Context& k, const MousePixels& at);
 // front-end, so the wait does not spin. Nothing to wait for without a driver.
 void WaitForRelease(Context& k);
 void MouseLimits(Context& k, int top, int left, int bottom, int right);
-// -1 keeps, -2 inverts the foreground/background, any other value sets it.
+// kPointerKeeps keeps, kPointerInverts inverts the foreground/background, any other value sets it.
+inline constexpr int kPointerKeeps = -1, kPointerInverts = -2;
 void MouseCursor(Context& k, int foreground_spec, int background_spec);
+// The pointer every program uses: the cell under it with its colours inverted.
+void MouseCursorInverted(Context& k);
 
 // The command loops' polling pattern: show the pointer, then until a key is there, poll the
 // keyboard and, with a mouse, map a press of the left button alone through the hot spots

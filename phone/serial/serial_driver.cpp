@@ -161,8 +161,7 @@ bool SerialDriver::SetLine(Slot& slot, const SerialMode& mode) {
   bool answered = false;
   {
     pc::InterruptsOff off(machine_);
-    machine_.Out(slot.base + kLineControl,
-                 static_cast<std::uint8_t>(line_control | kDivisorLatch));
+    machine_.Out(slot.base + kLineControl, static_cast<std::uint8_t>(line_control | kDivisorLatch));
     machine_.Out(slot.base, static_cast<std::uint8_t>(divisor & 0xFF));
     answered = machine_.In(slot.base) == (divisor & 0xFF);
     if (answered) {

@@ -26,11 +26,11 @@ TEST(Commands, HitTestCoversEachLabelAndNothingBeside) {
     int row, column;
     std::optional<Action> action;
   };
-  const Case cases[] = {{3, 1, std::nullopt},        {3, 2, pc::key::kEsc},
-                        {3, 6, pc::key::kEsc},       {3, 7, std::nullopt},
+  const Case cases[] = {{3, 1, std::nullopt},         {3, 2, pc::key::kEsc},
+                        {3, 6, pc::key::kEsc},        {3, 7, std::nullopt},
                         {3, 9, pc::key::Letter('I')}, {3, 16, pc::key::Letter('I')},
-                        {3, 17, std::nullopt},       {3, 61, Scroll::kUp},
-                        {3, 62, std::nullopt},       {4, 2, std::nullopt}};
+                        {3, 17, std::nullopt},        {3, 61, Scroll::kUp},
+                        {3, 62, std::nullopt},        {4, 2, std::nullopt}};
   for (const Case& c : cases)
     EXPECT_EQ(kit::CommandAt(kRow, c.row, c.column), c.action) << c.row << "," << c.column;
 }

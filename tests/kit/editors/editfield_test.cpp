@@ -136,29 +136,22 @@ TEST_P(EditFieldMouseEdit, EndsWithEnterAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, EditFieldMouseEdit,
-    ::testing::Values(MouseEditCase{"LeftClickInsideMovesTheCursorThere", true, 10,
-                                    [](host::Headless& h) {
-                                      h.Click(5, 12).Key(pc::key::Letter('Z'));
-                                    },
-                                    "ABZD", 13},
-                      MouseEditCase{"DraggingAlongTheFieldDragsTheCursor", true, 10,
-                                    [](host::Headless& h) {
-                                      h.Press(5, 11).MoveTo(5, 12).MoveTo(5, 13).Release();
-                                    },
-                                    "ABCD", 13},
-                      MouseEditCase{"KeyTypedWhileTheButtonIsHeldIsHandled", true, 10,
-                                    [](host::Headless& h) {
-                                      h.Press(5, 12).Key(pc::key::Letter('K')).Release();
-                                    },
-                                    "ABKD", 13},
-                      MouseEditCase{"ChordsAreIgnored", true, 10,
-                                    [](host::Headless& h) { h.Click(8, 40, 3).Click(5, 11, 6); },
-                                    "ABCD", 10},
-                      MouseEditCase{"WithoutDriverReadsKeysAndIgnoresTheMouse", false, 12,
-                                    [](host::Headless& h) {
-                                      h.Click(5, 30, 2).Key(pc::key::Letter('X'));
-                                    },
-                                    "ABXD", 13}),
+    ::testing::Values(
+        MouseEditCase{"LeftClickInsideMovesTheCursorThere", true, 10,
+                      [](host::Headless& h) { h.Click(5, 12).Key(pc::key::Letter('Z')); }, "ABZD",
+                      13},
+        MouseEditCase{
+            "DraggingAlongTheFieldDragsTheCursor", true, 10,
+            [](host::Headless& h) { h.Press(5, 11).MoveTo(5, 12).MoveTo(5, 13).Release(); }, "ABCD",
+            13},
+        MouseEditCase{"KeyTypedWhileTheButtonIsHeldIsHandled", true, 10,
+                      [](host::Headless& h) { h.Press(5, 12).Key(pc::key::Letter('K')).Release(); },
+                      "ABKD", 13},
+        MouseEditCase{"ChordsAreIgnored", true, 10,
+                      [](host::Headless& h) { h.Click(8, 40, 3).Click(5, 11, 6); }, "ABCD", 10},
+        MouseEditCase{"WithoutDriverReadsKeysAndIgnoresTheMouse", false, 12,
+                      [](host::Headless& h) { h.Click(5, 30, 2).Key(pc::key::Letter('X')); },
+                      "ABXD", 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
