@@ -219,7 +219,7 @@ void PageEditor::FileList(const std::string& directory, std::string& drive) {
   const std::string letter = S(drive[0]);
   const std::string pattern = directory.substr(0, 3) == "   "
                                   ? letter + ":\\*.*"
-                                  : letter + ":\\" + TrimRight(directory) + "\\*.*";
+                                  : letter + ":\\" + kit::TrimRight(directory) + "\\*.*";
   const int count = kit::CountMatchingFiles(k_, pattern);
   if (count < 1) return;
   std::vector<std::string> names(static_cast<std::size_t>(count) + 1, S(' ', kListedName));

@@ -33,11 +33,6 @@ char Letter(const std::optional<pc::KeyCode>& key) {
   return key ? kit::UpperAscii(static_cast<char>(key->ch)) : '\0';
 }
 
-std::string TrimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 }  // namespace
 
 void PhoneBook::PromptBox() {
@@ -214,7 +209,7 @@ void PhoneBook::PrintLabel(const PhoneEntry& e) {
   kit::PrintLine(k_);
   kit::PrintLine(k_, e.name.View());
   kit::PrintLine(k_, e.address.View());
-  kit::PrintLine(k_, TrimRight(e.city.View()) + ", " + std::string(e.state.View()) + "   " +
+  kit::PrintLine(k_, kit::TrimRight(e.city.View()) + ", " + std::string(e.state.View()) + "   " +
                          std::string(e.zip.View()));
   kit::PrintLine(k_);
   kit::PrintLine(k_);

@@ -9,6 +9,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/console/text.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/mouse/mouse.h"
@@ -148,7 +149,7 @@ void TextEditor::AfterKey() {
   // cursor before anything is drawn.
   EnsureVisible();
   if (modified_ && a_->line != modified_line_ && modified_line_ >= 1 && modified_line_ <= ub_) {
-    Line(modified_line_) = textedit::TrimRight(Line(modified_line_));
+    Line(modified_line_) = kit::TrimRight(Line(modified_line_));
     modified_ = false;
   }
   if (redraw_) Redraw();

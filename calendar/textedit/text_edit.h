@@ -81,7 +81,7 @@ class TextEditor {
   int WindowLastColumn() const;
   std::uint8_t Colour() const;
 
-  // keys.cpp: what each key does.
+  // key_actions.cpp: what each key does.
   void TypeText(char c);
   void ControlKey(char c);
   void ExtendedKey(std::uint8_t scan);
