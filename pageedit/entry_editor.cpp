@@ -237,7 +237,6 @@ void PageEditor::EditEntries() {
       StatusBar(7, kPickStatus);
       kit::WaitForRelease(k_);
       PickForField(e, field);
-      picked_.clear();
       continue;
     }
     if (field >= kPasswordWanted) {
@@ -266,23 +265,23 @@ void PageEditor::EditEntries() {
 
 void PageEditor::PickForField(Entry& e, int field) {
   if (field == kDrive) {
-    DriveList();
+    const std::string picked = DriveList();
     // A blank row of the list is no drive.
-    if (!picked_.empty() && picked_[0] != ' ') e.drive = picked_.substr(0, 1);
+    if (!picked.empty() && picked[0] != ' ') e.drive = picked.substr(0, 1);
   } else if (field == kDirectory) {
-    DirectoryList(e.drive);
+    const std::string picked = DirectoryList(e.drive);
     e.drive = e.drive.substr(0, 1);
-    if (!picked_.empty()) {
-      const std::string directory = picked_.substr(std::min<std::size_t>(3, picked_.size()));
+    if (!picked.empty()) {
+      const std::string directory = picked.substr(std::min<std::size_t>(3, picked.size()));
       if (directory.size() > kDirectoryWidth)
         kit::Beep(k_);  // cutting it would name another directory
       else
         e.directory = Fit(directory, kDirectoryWidth);
     }
   } else {
-    FileList(e.directory, e.drive);
+    const std::string picked = FileList(e.directory, e.drive);
     e.drive = e.drive.substr(0, 1);
-    if (!picked_.empty()) e.run_file = Fit(picked_.substr(0, picked_.find('.')), kRunFileWidth);
+    if (!picked.empty()) e.run_file = Fit(picked.substr(0, picked.find('.')), kRunFileWidth);
   }
 }
 
