@@ -110,6 +110,10 @@ class PhoneBook {
   // search.cpp
   void DrawSearchForm();
   void LocateOrPrint(bool print);
+  void StartSearchForm(bool mouse);
+  int MoveSearchPointer(int pointer_row, int step, bool mouse);
+  void EditCriterionAt(int row);
+  bool LeaveSearchForm(int row, bool print, bool mouse);
   void InputCriterion(std::string& text, int column, int width, int mode);
   void SearchList();
   void DrawSearchHead();

@@ -72,8 +72,38 @@ void PhoneBook::DrawSearchForm() {
   kit::PutText(k_, " (Return to Edit Screen)");
 }
 
+// The pointer follows the mouse, or without one the arrow keys; Enter or the left button acts on
+// the row under it: a field takes a criterion, Continue shows or prints the matches.
 void PhoneBook::LocateOrPrint(bool print) {
   const bool mouse = kit::MousePresent(k_);
+  StartSearchForm(mouse);
+  int pointer_row = kFirstRow;
+  int marked_row = 0;  // where the pointer is drawn: it is erased only when it moves
+  for (;;) {
+    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
+    if (key == pc::key::kDown || key == pc::key::kUp)
+      pointer_row = MoveSearchPointer(pointer_row, key == pc::key::kDown ? 1 : -1, mouse);
+    int buttons = 0;
+    if (mouse) {
+      const kit::MousePixels r = kit::MouseRaw(k_);
+      pointer_row = kit::CellAtPixel(r.x_px, r.y_px).row;
+      buttons = r.buttons;
+    }
+    if (pointer_row != marked_row) {
+      Slot(kTitle);
+      if (marked_row != 0) Say(marked_row, 23, " ");
+      Say(pointer_row, 23, std::string(1, kPointerRight));
+      marked_row = pointer_row;
+    }
+    if (!(key && key->ch == pc::key::kEnter.ch) && buttons != 1) continue;
+    EditCriterionAt(pointer_row);
+    if (LeaveSearchForm(pointer_row, print, mouse)) return;
+  }
+}
+
+// Every criterion "?" (any), and the pointer on the first row: drawn by hand without a mouse,
+// else the mouse kept to the track.
+void PhoneBook::StartSearchForm(bool mouse) {
   Inverse();
   if (!mouse) {
     Say(kFirstRow, 22, std::string(1, kTrack));
@@ -89,72 +119,63 @@ void PhoneBook::LocateOrPrint(bool print) {
     kit::MouseShow(k_);
     kit::MouseLimits(k_, kFirstRow, 22, kLastRow, 22);
   }
+}
 
-  int pointer_row = kFirstRow;
-  int marked_row = 0;  // where the pointer is drawn: it is erased only when it moves
-  for (;;) {
-    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
-    if (key == pc::key::kDown || key == pc::key::kUp) {
-      int next = pointer_row + (key == pc::key::kDown ? 1 : -1);
-      if (next > kLastRow) next = kFirstRow;
-      if (next < kFirstRow) next = kLastRow;
-      if (mouse) {
-        const auto [x_px, y_px] = kit::PixelAtCell(next, 22);
-        kit::MouseMoveTo(k_, x_px, y_px);
-      } else {
-        Plain();
-        Say(pointer_row, 22, std::string(1, kTrack));
-        Inverse();
-        Say(next, 22, std::string(1, kTrack));
-        Slot(kTitle);
-        kit::PutText(k_, std::string(1, kPointerRight));
-      }
-      pointer_row = next;
-    }
-    int buttons = 0;
-    if (mouse) {
-      const kit::MousePixels r = kit::MouseRaw(k_);
-      pointer_row = kit::CellAtPixel(r.x_px, r.y_px).row;
-      buttons = r.buttons;
-    }
-    if (pointer_row != marked_row) {
-      Slot(kTitle);
-      if (marked_row != 0) Say(marked_row, 23, " ");
-      Say(pointer_row, 23, std::string(1, kPointerRight));
-      marked_row = pointer_row;
-    }
-    if (!(key && key->ch == pc::key::kEnter.ch) && buttons != 1) continue;
-
-    for (std::size_t i = 0; i < kForm.size(); ++i) {
-      if (kForm[i].row != pointer_row) continue;
-      criteria_[i].clear();
-      kit::Locate(k_, pointer_row, 33);
-      InputCriterion(criteria_[i], 33, kForm[i].width, kForm[i].mode);
-      if (criteria_[i].empty()) {
-        criteria_[i] = "?";
-        Say(pointer_row, 34, "?");
-      }
-      Plain();
-    }
-    if (pointer_row == kContinueRow) {
-      kit::MouseLimits(k_, 1, 1, 24, 80);
-      kit::MouseHide(k_);
-      if (print)
-        PrintEntries();
-      else
-        SearchList();
-      return;
-    }
-    if (pointer_row == kQuitRow) {
-      if (mouse) {
-        kit::WaitForRelease(k_);
-        kit::MouseLimits(k_, 1, 1, 24, 80);
-      }
-      kit::MouseHide(k_);
-      Plain();
-      return;
-    }
+// A step of the pointer along the track, round from one end to the other.
+int PhoneBook::MoveSearchPointer(int pointer_row, int step, bool mouse) {
+  int next = pointer_row + step;
+  if (next > kLastRow) next = kFirstRow;
+  if (next < kFirstRow) next = kLastRow;
+  if (mouse) {
+    const auto [x_px, y_px] = kit::PixelAtCell(next, 22);
+    kit::MouseMoveTo(k_, x_px, y_px);
+  } else {
+    Plain();
+    Say(pointer_row, 22, std::string(1, kTrack));
+    Inverse();
+    Say(next, 22, std::string(1, kTrack));
+    Slot(kTitle);
+    kit::PutText(k_, std::string(1, kPointerRight));
   }
+  return next;
+}
+
+// A field's row takes a new criterion; an empty one is "?" again.
+void PhoneBook::EditCriterionAt(int row) {
+  for (std::size_t i = 0; i < kForm.size(); ++i) {
+    if (kForm[i].row != row) continue;
+    criteria_[i].clear();
+    kit::Locate(k_, row, 33);
+    InputCriterion(criteria_[i], 33, kForm[i].width, kForm[i].mode);
+    if (criteria_[i].empty()) {
+      criteria_[i] = "?";
+      Say(row, 34, "?");
+    }
+    Plain();
+  }
+}
+
+// Continue lists or prints the matches, Quit goes back: true for both, false for a field row.
+bool PhoneBook::LeaveSearchForm(int row, bool print, bool mouse) {
+  if (row == kContinueRow) {
+    kit::MouseLimits(k_, 1, 1, 24, 80);
+    kit::MouseHide(k_);
+    if (print)
+      PrintEntries();
+    else
+      SearchList();
+    return true;
+  }
+  if (row == kQuitRow) {
+    if (mouse) {
+      kit::WaitForRelease(k_);
+      kit::MouseLimits(k_, 1, 1, 24, 80);
+    }
+    kit::MouseHide(k_);
+    Plain();
+    return true;
+  }
+  return false;
 }
 
 void PhoneBook::InputCriterion(std::string& text, int column, int width, int mode) {
