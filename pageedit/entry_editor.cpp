@@ -75,7 +75,7 @@ constexpr std::array<Field, kFieldCount> kFields{{
      0},
 }};
 constexpr int kLabelColumn = 4;
-constexpr std::uint8_t kFieldAttribute = 0x70;
+constexpr kit::FieldStyle kFieldStyle{.exit_attribute = 0x70, .edit_attribute = 0x70};
 constexpr int kHintRow = 17, kHintFirstColumn = 37, kHintLastColumn = 71;
 constexpr std::string_view kPickStatus =
     "Use up or down arrow keys to highlight. Press <enter> to select.";
@@ -210,8 +210,7 @@ void PageEditor::EditEntries() {
     std::string& text = FieldText(e, field);
     const std::string before = text;
     int length = 0, exit = 0, row = f.row, column = f.column, cursor = 1;
-    kit::EditField(k_, text, length, exit, 0, 0, kFieldAttribute, kFieldAttribute, row, column,
-                   cursor);
+    kit::EditField(k_, text, length, exit, kFieldStyle, row, column, cursor);
     // A click ends the field; the next one must not take the still-held button as a new one.
     if (exit >= code::kLeftClick) kit::WaitForRelease(k_);
     const kit::MouseCell m = kit::MouseState(k_);

@@ -11,7 +11,7 @@
 namespace pageedit {
 namespace {
 
-constexpr std::uint8_t kFieldAttribute = 0x70;
+constexpr kit::FieldStyle kFieldStyle{.exit_attribute = 0x70, .edit_attribute = 0x70};
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void PageEditor::NewPageTitle() {
   SayPieces(17, 23, {{"Enter Title for this page:", 7}, {std::string(kPageTitleWidth, ' '), 0, 7}});
   page_title_ = std::string(kPageTitleWidth, ' ');
   int length = 0, mode = 0;
-  kit::EditLine(k_, page_title_, length, mode, 0, 0, kFieldAttribute, kFieldAttribute, 17, 49);
+  kit::EditLine(k_, page_title_, length, mode, kFieldStyle, 17, 49);
   page_title_ = Trim(Unquoted(page_title_));
   if (page_title_.empty()) {
     k_.Files().CloseAll();
@@ -47,8 +47,7 @@ void PageEditor::ChangeTitle() {
   kit::MouseShow(k_);
   std::string title = Fit(page_title_, kPageTitleWidth);
   int length = 0, exit = 0, row = 15, column = 44, cursor = 1;
-  kit::EditField(k_, title, length, exit, 0, 0, kFieldAttribute, kFieldAttribute, row, column,
-                 cursor);
+  kit::EditField(k_, title, length, exit, kFieldStyle, row, column, cursor);
   if (exit != kit::exit_code::kEsc) {
     title = Trim(Unquoted(title));
     if (title.empty()) {

@@ -17,14 +17,14 @@ namespace {
 struct EditedField {
   Field field;
   int column;
-  int upper_case;
+  bool upper_case;
 };
-constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, 0},
-                                                           {Field::kAddress, 23, 0},
-                                                           {Field::kCity, 44, 0},
-                                                           {Field::kState, 57, 1},
-                                                           {Field::kZip, 60, 0},
-                                                           {Field::kPhone, 66, 0}}};
+constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, false},
+                                                           {Field::kAddress, 23, false},
+                                                           {Field::kCity, 44, false},
+                                                           {Field::kState, 57, true},
+                                                           {Field::kZip, 60, false},
+                                                           {Field::kPhone, 66, false}}};
 constexpr std::uint8_t kExitAttribute = 0x70;  // black on white
 constexpr std::array<kit::Command<bool>, 2> kYesNo{{{5, 46, "Yes", true}, {5, 50, "No", false}}};
 
@@ -42,7 +42,10 @@ void PhoneBook::ChangeEntry(int row, long record) {
     const std::span<char> bytes = entry.FieldBytes(f.field);
     std::string text(bytes.begin(), bytes.end());
     int length = 0;
-    kit::EditLine(k_, text, length, exit_code_, 0, f.upper_case, kExitAttribute, edit_attribute,
+    kit::EditLine(k_, text, length, exit_code_,
+                  {.upper_case = f.upper_case,
+                   .exit_attribute = kExitAttribute,
+                   .edit_attribute = edit_attribute},
                   row + 6, f.column);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = i < text.size() ? text[i] : ' ';
     if (f.field == Field::kPhone) entry.phone.Assign(TrimBlanks(entry.phone.View()));

@@ -28,8 +28,12 @@ struct Field {
   int cursor_column = 10;
 
   void Run(EditorRig& rig) {
-    kit::EditField(rig.k, text, length, exit_code, numeric, upper_case, exit_attribute,
-                   edit_attribute, row, column, cursor_column);
+    kit::EditField(rig.k, text, length, exit_code,
+                   {.numeric = numeric != 0,
+                    .upper_case = upper_case != 0,
+                    .exit_attribute = exit_attribute,
+                    .edit_attribute = edit_attribute},
+                   row, column, cursor_column);
   }
 };
 
@@ -215,7 +219,7 @@ TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   rig.frontend.Key(pc::key::Letter('X')).Key(key::Ctrl('a'));
   std::string line = "ABC";
   int length = 0, mode = 0;
-  kit::EditLine(rig.k, line, length, mode, 0, 0, 0x70, 0x1F, 3, 1);
+  kit::EditLine(rig.k, line, length, mode, {.edit_attribute = 0x1F}, 3, 1);
   ASSERT_EQ(mode, 1);
 
   rig.frontend.Key(key::kEnd).Key(key::kTab);
@@ -224,7 +228,7 @@ TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   ASSERT_EQ(f.exit_code, 9);
 
   rig.frontend.Key(pc::key::Letter('Y')).Key(key::kEnter);
-  kit::EditLine(rig.k, line, length, mode, 0, 0, 0x70, 0x1F, 3, 1);
+  kit::EditLine(rig.k, line, length, mode, {.edit_attribute = 0x1F}, 3, 1);
   EXPECT_EQ(mode, 13);
   EXPECT_EQ(line, "XYC");
   EXPECT_EQ(f.text, "ABCD");

@@ -26,7 +26,11 @@ struct Line {
   int column = 10;
 
   void Run(EditorRig& rig) {
-    kit::EditLine(rig.k, text, length, mode, numeric, upper_case, exit_attribute, edit_attribute,
+    kit::EditLine(rig.k, text, length, mode,
+                  {.numeric = numeric != 0,
+                   .upper_case = upper_case != 0,
+                   .exit_attribute = exit_attribute,
+                   .edit_attribute = edit_attribute},
                   row, column);
   }
 };
