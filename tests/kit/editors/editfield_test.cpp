@@ -19,21 +19,13 @@ struct Field {
   std::string text = "ABCD";
   int length = -1;
   int exit_code = -1;
-  int numeric = 0;
-  int upper_case = 0;
-  std::uint8_t exit_attribute = 0x70;
-  std::uint8_t edit_attribute = 0x1F;
+  kit::FieldStyle style{.edit_attribute = 0x1F};
   int row = 5;
   int column = 10;  // the field is columns 10-13
   int cursor_column = 10;
 
   void Run(EditorRig& rig) {
-    kit::EditField(rig.k, text, length, exit_code,
-                   {.numeric = numeric != 0,
-                    .upper_case = upper_case != 0,
-                    .exit_attribute = exit_attribute,
-                    .edit_attribute = edit_attribute},
-                   row, column, cursor_column);
+    kit::EditField(rig.k, text, length, exit_code, style, row, column, cursor_column);
   }
 };
 

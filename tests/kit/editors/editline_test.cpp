@@ -18,20 +18,12 @@ struct Line {
   std::string text;
   int length = -1;
   int mode = 0;
-  int numeric = 0;
-  int upper_case = 0;
-  std::uint8_t exit_attribute = 0x70;
-  std::uint8_t edit_attribute = 0x1F;
+  kit::FieldStyle style{.edit_attribute = 0x1F};
   int row = 5;
   int column = 10;
 
   void Run(EditorRig& rig) {
-    kit::EditLine(rig.k, text, length, mode,
-                  {.numeric = numeric != 0,
-                   .upper_case = upper_case != 0,
-                   .exit_attribute = exit_attribute,
-                   .edit_attribute = edit_attribute},
-                  row, column);
+    kit::EditLine(rig.k, text, length, mode, style, row, column);
   }
 };
 
@@ -90,7 +82,7 @@ TEST(EditLine, Mode1ResumesWhereTheLastCallStoppedWithoutRedrawing) {
   rig.Put(1, 1, "x", 0x07);
   rig.frontend.seen.clear();
   rig.frontend.Key(pc::key::Letter('Z')).Key(key::kEnter);
-  Line again{.text = "ABCD", .mode = line.mode, .edit_attribute = 0x2E, .row = 9, .column = 1};
+  Line again{.text = "ABCD", .mode = line.mode, .style = {.edit_attribute = 0x2E}, .row = 9, .column = 1};
   again.Run(rig);
   ASSERT_EQ(rig.frontend.seen.size(), 2u);
   const auto& first_wait = rig.frontend.seen[0];
@@ -160,7 +152,7 @@ TEST(EditLine, ResumeWithoutRememberedFieldStartsAfresh) {
       empty.Run(rig);
     }
     rig.frontend.Key(key::kEnter);
-    Line line{.text = "ab", .mode = 1, .upper_case = 1, .row = 7, .column = 30};
+    Line line{.text = "ab", .mode = 1, .style = {.upper_case = true, .edit_attribute = 0x1F}, .row = 7, .column = 30};
     line.Run(rig);
     EXPECT_EQ(line.mode, 13);
     EXPECT_EQ(line.text, "AB");
