@@ -32,7 +32,7 @@ void PageEditor::PrintEntries() {
   do {
     Slot(kWarningSlot);
     Say(15, 21, "Printer is not ready. Please Check !!");
-    if (kit::PollKey(k_) == kEsc) return;
+    if (kit::PolledEsc(k_)) return;
     // A tick between tests, so waiting for the printer neither spins nor blocks on the keyboard.
     kit::TickDelay(k_, 1);
   } while (!kit::PrinterReady(k_, kPrinter));

@@ -29,7 +29,7 @@ constexpr std::array<kit::Command<>, 2> kLabelChoice{
      {23, 42, "(T)est Labels", pc::key::Letter('T')}}};
 
 // A typed key's character in upper case; 0 for none or an extended key.
-char Letter(const std::optional<pc::KeyCode>& key) {
+char TypedLetter(const std::optional<pc::KeyCode>& key) {
   return key ? kit::UpperAscii(static_cast<char>(key->ch)) : '\0';
 }
 
@@ -71,7 +71,7 @@ void PhoneBook::PrintEntries() {
       kit::MouseHide(k_);
       return;
     }
-    choice = Letter(key);
+    choice = TypedLetter(key);
   }
   const bool labels = choice == 'L';
   kit::MouseHide(k_);
@@ -101,7 +101,7 @@ void PhoneBook::PrintEntries() {
     const PhoneEntry e = PhoneEntry::Parse(bytes);
     // Esc stops before the next entry goes out; a list page stays without its footer. Asked only
     // here, as each poll waits a moment for input.
-    if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) {
+    if (kit::PolledEsc(k_)) {
       files.CloseAll();
       return;
     }
@@ -146,7 +146,7 @@ bool PhoneBook::WaitForPrinter() {
     }
     Slot(kWarning);
     Say(23, 20, "      Printer is not Ready !!           ");
-    if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) return true;
+    if (kit::PolledEsc(k_)) return true;
   }
 }
 
@@ -163,7 +163,7 @@ void PhoneBook::LabelSetup() {
       // One click prints one pair of test labels however long the button is held.
       if (key) kit::WaitForRelease(k_);
     }
-    const char letter = Letter(key);
+    const char letter = TypedLetter(key);
     if (letter == 'C') break;
     if (letter == 'T') {
       PrintTestLabel();

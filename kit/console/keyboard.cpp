@@ -41,6 +41,11 @@ std::string WaitKey(Context& k) {
   return KeyText(k.Machine().Keyboard().Read());
 }
 
+bool PolledEsc(Context& k) {
+  const std::optional<pc::KeyCode> key = PollKeyCode(k);
+  return key && key->ch == pc::key::kEsc.ch;
+}
+
 void FlushKeys(Context& k) {
   pc::Machine& m = k.Machine();
   {

@@ -17,6 +17,8 @@ std::string KeyText(pc::KeyCode key);
 std::string PollKey(Context& k);                     // empty when no key waits
 std::optional<pc::KeyCode> PollKeyCode(Context& k);  // PollKey's key with its scan code
 std::string WaitKey(Context& k);
+// Takes the waiting key, if there is one: true when it was Esc.
+bool PolledEsc(Context& k);
 // The next waiting key, left in the buffer: 0 when none waits, its character code, or minus
 // the scan code of an extended key (Up gives -72).
 int KeyPeek(Context& k);
