@@ -3,9 +3,7 @@
 #include "checkbook/failures.h"
 #include "checkbook/program.h"
 #include "checkbook/screen_tables.h"
-#include "kit/console/keyboard.h"
 #include "kit/console/system.h"
-#include "kit/console/text.h"
 #include "kit/mouse/mouse.h"
 
 namespace checkbook {
