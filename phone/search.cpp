@@ -239,7 +239,7 @@ void PhoneBook::WaitToContinue() {
     kit::WaitForRelease(k_);
   }
   for (;;) {
-    if (kit::PollKey(k_) == "\r") return;
+    if (const auto key = kit::PollKeyCode(k_); key && key->ch == pc::key::kEnter.ch) return;
     if (mouse && kit::MouseRaw(k_).buttons == 1) return;
   }
 }
