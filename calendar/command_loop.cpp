@@ -68,7 +68,7 @@ bool NotePad::Act(pc::KeyCode key, Pending& pending) {
 bool NotePad::RunPending(Pending pending) {
   kit::MouseHide(k_);
   const std::string date_text = DateText(date_.month, date_.day, date_.year);
-  FlushKeys();
+  kit::DrainKeys(k_);
   kit::SetTextWindow(k_);
   if (pending == Pending::kNew) PostNote(date_text);
   kit::SetTextWindow(k_, kMessageTop, kMessageBottom);
@@ -96,11 +96,6 @@ bool NotePad::RunPending(Pending pending) {
   }
   kit::Locate(k_, 17, 1, 0);
   return false;
-}
-
-void NotePad::FlushKeys() {
-  while (!kit::PollKey(k_).empty()) {
-  }
 }
 
 void NotePad::MoveDate(std::uint8_t scan) {

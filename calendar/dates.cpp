@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/console/text.h"
+
 namespace calendar {
 namespace {
 
@@ -51,7 +53,7 @@ int FirstWeekday(int month, int year) {
 std::string MonthName(int month) {
   if (month < 1 || month > 12) return {};
   std::string_view field = kMonthNames.substr((month - 1) * kNameField, kNameField);
-  return std::string(field.substr(0, field.find_last_not_of(' ') + 1));
+  return kit::TrimRight(field);
 }
 
 std::string DateText(int month, int day, int year) {

@@ -22,10 +22,10 @@ inline constexpr int kTopBarRow = 2;
 
 inline constexpr std::array<HotWord, 11> kHotWords{{
     {{kTopBarRow, 3, "ESC=Quit", pc::key::kEsc}, 0, 3, kHotLetter},
-    {{kTopBarRow, 28, "(N)ew", {'N', 0}}, 1, 1, kHotLetter},
-    {{kTopBarRow, 13, "(D)ate", {'D', 0}}, 1, 1, kHotLetter},
-    {{kTopBarRow, 21, "(A)ll", {'A', 0}}, 1, 1, kHotLetter},
-    {{kTopBarRow, 35, "(L)ist", {'L', 0}}, 1, 1, kHotLetter},
+    {{kTopBarRow, 28, "(N)ew", pc::key::Letter('N')}, 1, 1, kHotLetter},
+    {{kTopBarRow, 13, "(D)ate", pc::key::Letter('D')}, 1, 1, kHotLetter},
+    {{kTopBarRow, 21, "(A)ll", pc::key::Letter('A')}, 1, 1, kHotLetter},
+    {{kTopBarRow, 35, "(L)ist", pc::key::Letter('L')}, 1, 1, kHotLetter},
     {{10, 44, "Up", pc::key::kUp}, 0, 2, kTitle},
     {{10, 47, "Down", pc::key::kDown}, 0, 4, kTitle},
     {{12, 44, "Left", pc::key::kLeft}, 0, 4, kTitle},

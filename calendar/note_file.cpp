@@ -57,7 +57,7 @@ class OpenNumber {
 };
 
 bool Exists(kit::Context& k, std::string_view name) {
-  return kit::FileExists(k, std::string(name)) == -1;
+  return kit::FileExists(k, std::string(name));
 }
 
 }  // namespace

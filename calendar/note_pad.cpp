@@ -35,7 +35,7 @@ kit::RunResult NotePad::Run() {
     kit::Locate(k_, 1, 1, 0);
     TidyAfterInterruptedRewrite(k_);
     kit::MouseInit(k_);
-    kit::MouseCursor(k_, -2, -2);
+    kit::MouseCursorInverted(k_);
     MainLoop();
     // The way out: pointer hidden, the whole screen cleared.
     kit::MouseHide(k_);

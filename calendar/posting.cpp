@@ -43,14 +43,14 @@ void NotePad::PostNote(const std::string& date_text) {
   edit_area_.tab_width = 4;
   edit_area_.colour = kEditAttribute;
   kit::MouseInit(k_);
-  kit::MouseCursor(k_, -2, -2);
+  kit::MouseCursorInverted(k_);
   DrawPostingBox(date_text);
   kit::MouseShow(k_);
 
   // Polled: the editor hands back each key before acting on it, so Esc never reaches it.
   kit::Locate(k_, kEditRow, kEditColumn);
   std::string key;
-  int action = kEditStart;
+  EditAction action = EditAction::kStart;
   do editor_.EditText(lines, key, action, edit_area_);
   while (key != "\x1B");
 

@@ -56,7 +56,6 @@ class NotePad {
   // A key or a click on a hot word; false for Esc.
   bool Act(pc::KeyCode key, Pending& pending);
   void MoveDate(std::uint8_t scan);
-  void FlushKeys();
 
   // posting.cpp: (N)ew.
   void PostNote(const std::string& date_text);

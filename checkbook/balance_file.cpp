@@ -18,7 +18,7 @@ std::optional<std::string> BalanceFileName(std::string_view register_name) {
 bool BalanceFileHolds(kit::Context& k, std::string_view register_name, float balance) {
   const std::optional<std::string> name = BalanceFileName(register_name);
   if (!name) return true;
-  if (kit::FileExists(k, *name) != -1) return false;
+  if (!kit::FileExists(k, *name)) return false;
   kit::FileTable& files = k.Files();
   const int n = files.FreeFileNumber();
   files.Open(n, *name, kit::FileMode::kInput);

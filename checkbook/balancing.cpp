@@ -3,7 +3,6 @@
 #include "checkbook/failures.h"
 #include "checkbook/program.h"
 #include "checkbook/screen_tables.h"
-#include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/console/text.h"
 #include "kit/draw/draw.h"
@@ -40,10 +39,9 @@ void Checkbook::BalancingMode() {
   ShowBankBalance(sum);
   kit::DrawCommands(k_, kBalanceKeys, {scheme_[kKey], 0, scheme_[kKey], 0});
 
-  const std::string esc = kit::KeyText(pc::key::kEsc);
   for (;;) {
-    const std::string key = kit::UpperAscii(kit::WaitKeyOrHotSpot(k_, BalanceSpot));
-    if (key == "+") {
+    const pc::KeyCode key = kit::WaitKeyOrHotSpot(k_, BalanceSpot);
+    if (key.ch == '+') {
       if (window_.OnBottomLine()) {
         kit::Beep(k_);
         continue;
@@ -58,8 +56,8 @@ void Checkbook::BalancingMode() {
       }
       register_.Write(window_.CurrentRecord(), r);
       ShowBankBalance(sum);
-      LineDown();
-    } else if (key == esc) {
+      Scroll(kit::ListStep::kLineDown);
+    } else if (key.ch == pc::key::kEsc.ch) {
       Slot(kLabel);
       ClearHelp();
       DrawHelp();

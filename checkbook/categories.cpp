@@ -44,7 +44,7 @@ std::string CategoryLine(const Category& c) {
 
 CategoryList LoadCategories(kit::Context& k, std::string_view register_name) {
   const std::string own = AccountListName(register_name);
-  const std::string name = kit::FileExists(k, own) == -1 ? own : std::string(kDefaultCategories);
+  const std::string name = kit::FileExists(k, own) ? own : std::string(kDefaultCategories);
   kit::FileTable& files = k.Files();
   const int n = files.FreeFileNumber();
   files.Open(n, name, kit::FileMode::kInput);

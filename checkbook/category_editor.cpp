@@ -21,7 +21,7 @@ namespace {
 constexpr int kNameColumn = 36, kCodeColumn = 61;
 constexpr int kFields = 2 * (kDepositCategories + kWithdrawCategories);
 constexpr std::size_t kTitleRoom = 34;  // from column 10 up to the column heads
-constexpr std::uint8_t kFieldAttribute = 0x70;
+constexpr kit::FieldStyle kFieldStyle{.exit_attribute = 0x70, .edit_attribute = 0x70};
 
 using namespace kit::glyph;
 
@@ -94,7 +94,7 @@ void Checkbook::CategoryEditor() {
   for (;;) {
     Category& c = CategoryOf(list, field);
     std::string& text = field % 2 == 0 ? c.name : c.code;
-    kit::EditLine(k_, text, length, mode, 0, 0, kFieldAttribute, kFieldAttribute, RowOf(field),
+    kit::EditLine(k_, text, length, mode, kFieldStyle, RowOf(field),
                   field % 2 == 0 ? kNameColumn : kCodeColumn);
     const int exit = mode;
     if (exit == kit::exit_code::kEsc) break;

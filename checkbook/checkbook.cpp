@@ -22,7 +22,7 @@ kit::RunResult Checkbook::Run() {
   return kit::RunProgram(k_, [this] {
     k_.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
     kit::MouseInit(k_);
-    kit::MouseCursor(k_, -2, -2);
+    kit::MouseCursorInverted(k_);
     // Monochrome unless CONFIG.IFO says otherwise, so a missing or short file leaves B&W.
     kit::FillSchemeFromConfig(k_, scheme_, {"", "", "B&W", ""});
     OpenRegister();
@@ -39,7 +39,7 @@ kit::RunResult Checkbook::Run() {
 }
 
 void Checkbook::OpenRegister() {
-  if (kit::FileExists(k_, std::string(kAccountFile)) != -1)
+  if (!kit::FileExists(k_, std::string(kAccountFile)))
     EndWithMessage("MONEY.FIL is missing: it names the register file and the account title.");
   account_ = ReadAccount(k_);
   if (account_.register_name.empty()) EndWithMessage("MONEY.FIL names no register file.");

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The register's command loop: keys and clicks, moving through the window, delete, and the
 // balances kept current on the screen as they are recalculated.
-#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 
 #include "checkbook/failures.h"
 #include "checkbook/program.h"
@@ -16,9 +18,12 @@
 namespace checkbook {
 namespace {
 
-const std::string kUpKey = kit::KeyText(pc::key::kUp), kDownKey = kit::KeyText(pc::key::kDown),
-                  kPgUpKey = kit::KeyText(pc::key::kPgUp), kPgDnKey = kit::KeyText(pc::key::kPgDn),
-                  kEscKey = kit::KeyText(pc::key::kEsc);
+// The moves, by the extended keys' scan codes.
+constexpr std::array<std::pair<std::uint8_t, kit::ListStep>, 4> kMoves{
+    {{pc::scan::kUp, kit::ListStep::kLineUp},
+     {pc::scan::kDown, kit::ListStep::kLineDown},
+     {pc::scan::kPgUp, kit::ListStep::kPageUp},
+     {pc::scan::kPgDn, kit::ListStep::kPageDown}}};
 
 constexpr std::size_t kReplyRoom = 3;
 
@@ -30,32 +35,33 @@ std::optional<pc::KeyCode> RegisterSpot(int row, int column) {
 }  // namespace
 
 void Checkbook::CommandLoop() {
-  while (Command(kit::UpperAscii(kit::WaitKeyOrHotSpot(k_, RegisterSpot))) == Next::kStay) {
+  while (Command(kit::WaitKeyOrHotSpot(k_, RegisterSpot)) == Next::kStay) {
   }
 }
 
-Checkbook::Next Checkbook::Command(const std::string& key) {
+Checkbook::Next Checkbook::Command(pc::KeyCode key) {
   if (Navigate(key)) return Next::kStay;
-  if (key == "C") {
+  const char letter = kit::UpperAscii(static_cast<char>(key.ch));
+  if (letter == 'C') {
     if (window_.OnBottomLine()) {
       kit::Beep(k_);
       return Next::kStay;
     }
     ChangeEntry();
-  } else if (key == "I") {
+  } else if (letter == 'I') {
     InsertEntry();
-  } else if (key == "D") {
+  } else if (letter == 'D') {
     if (window_.OnBottomLine())
       kit::Beep(k_);
     else
       DeleteEntry();
-  } else if (key == "A") {
+  } else if (letter == 'A') {
     std::vector<std::uint16_t> screen(25 * 80);
     kit::SaveRegion(k_, 1, 1, 25, 80, screen);
     CategoryEditor();
     kit::RestoreRegion(k_, 1, 1, 25, 80, screen);
-  } else if (key == "B" || key == kEscKey) {
-    if (key == "B") BalancingMode();
+  } else if (letter == 'B' || key.ch == pc::key::kEsc.ch) {
+    if (letter == 'B') BalancingMode();
     Slot(kLabel);
     ClearHelp();
     Slot(kTitle);
@@ -75,70 +81,20 @@ void Checkbook::LoadWindow() {
   }
 }
 
-bool Checkbook::Navigate(const std::string& key) {
-  if (key == kUpKey)
-    LineUp();
-  else if (key == kDownKey)
-    LineDown();
-  else if (key == kPgUpKey)
-    PageUp();
-  else if (key == kPgDnKey)
-    PageDown();
-  else
-    return false;
-  return true;
+bool Checkbook::Navigate(pc::KeyCode key) {
+  if (key.ch != 0) return false;
+  for (const auto& [scan, step] : kMoves) {
+    if (key.scan != scan) continue;
+    Scroll(step);
+    return true;
+  }
+  return false;
 }
 
-void Checkbook::LineUp() {
-  if (window_.current > 1) {
-    MoveHighlight(window_.current - 1);
-  } else if (window_.top > 1) {
-    --window_.top;
-    LoadWindow();
-    DrawRows();
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void Checkbook::LineDown() {
-  if (window_.current < kWindowRows) {
-    if (window_.OnBottomLine())
-      kit::Beep(k_);
-    else
-      MoveHighlight(window_.current + 1);
-  } else if (window_.top + kWindowRows <= register_.Count() + 1) {
-    ++window_.top;
-    LoadWindow();
-    DrawRows();
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void Checkbook::PageUp() {
-  if (window_.top > 1) {
-    window_.top = std::max(window_.top - 12, 1L);
-    LoadWindow();
-    DrawRows();
-  } else if (window_.current > 1) {
-    MoveHighlight(1);
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void Checkbook::PageDown() {
-  if (window_.top + kWindowRows < register_.Count() + 2) {
-    window_.top += 12;
-    LoadWindow();
-    window_.current = std::min(window_.current, window_.loaded + 1);
-    DrawRows();
-  } else if (!window_.OnBottomLine()) {
-    MoveHighlight(window_.loaded + 1);
-  } else {
-    kit::Beep(k_);
-  }
+void Checkbook::Scroll(kit::ListStep step) {
+  kit::Scroll(k_, window_, step, register_.Count(),
+              {[this] { LoadWindow(); }, [this] { DrawRows(); },
+               [this](int row, bool highlighted) { DrawRow(row, highlighted); }});
 }
 
 std::string Checkbook::AskLine(int row, std::string_view question, std::size_t room) {

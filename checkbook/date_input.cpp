@@ -54,11 +54,11 @@ void DateIn(kit::Context& k, std::string& text, int& exit_code, std::uint8_t att
   };
   start();
   for (;;) {
-    const std::string key = kit::PollKey(k);
-    if (key.empty()) continue;
-    const char ch = key[0];
-    const pc::KeyCode code = ch != 0 ? pc::KeyCode{static_cast<std::uint8_t>(ch), 0}
-                                     : pc::Extended(static_cast<std::uint8_t>(key[1]));
+    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k);
+    if (!key) continue;
+    // A typed character is known by its code alone, whatever key gave it.
+    const char ch = static_cast<char>(key->ch);
+    const pc::KeyCode code = ch != 0 ? pc::key::Letter(ch) : *key;
     bool check = false;
     if ((ch >= '0' && ch <= '9') || ch == ' ') {
       kit::PutTextAttr(k, std::string(1, ch), attribute);

@@ -91,7 +91,7 @@ void Checkbook::InsertEntry() {
   DrawRows();
   EnterTransaction();
   Recalculate();
-  LineDown();
+  Scroll(kit::ListStep::kLineDown);
 }
 
 void Checkbook::MenuLine(int row, int column, std::string_view before, std::string_view letter,

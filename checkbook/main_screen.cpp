@@ -135,12 +135,6 @@ void Checkbook::DrawRows() {
   for (int i = 1; i <= kWindowRows; ++i) DrawRow(i, i == window_.current);
 }
 
-void Checkbook::MoveHighlight(int j) {
-  DrawRow(window_.current, false);
-  window_.current = j;
-  DrawRow(j, true);
-}
-
 void Checkbook::PutBalance(int i) {
   Plain();
   kit::Say(k_, kFirstWindowRow + i - 1, kField.balance,

@@ -18,24 +18,20 @@
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/frame/frame.h"
+#include "kit/list/list_window.h"
 
 namespace checkbook {
 
 inline constexpr int kWindowRows = 13;
 inline constexpr int kFirstWindowRow = 7;  // screen row of window row 1
 
-// The 13-row window on the register (window rows from 1; the row after the last loaded record
-// is the bottom-of-file line).
-struct RegisterWindow {
-  long top = 1;     // record shown in window row 1
-  int loaded = 0;   // window rows holding records
-  int current = 1;  // window row of the highlight, 1 to loaded + 1
+// The 13-row window on the register; the row after the last loaded record is the
+// bottom-of-file line.
+struct RegisterWindow : kit::ListWindow {
+  RegisterWindow() : kit::ListWindow{kWindowRows} {}
   std::array<Record, kWindowRows> rows{};
 
   Record& Row(int i) { return rows[static_cast<std::size_t>(i - 1)]; }
-  long RecordAt(int i) const { return top + i - 1; }
-  long CurrentRecord() const { return RecordAt(current); }
-  bool OnBottomLine() const { return current > loaded; }
 };
 
 // A number through its picture; "%" and asterisks filling the field when it does not fit or is
@@ -70,7 +66,6 @@ class Checkbook {
                const kit::CommandColours& colours);
   void ClearHelp();
   void DrawFreeMemory();
-  void MoveHighlight(int j);
   void PutBalance(int i);
   void Slot(checkbook::Slot slot) { kit::SetColour(k_, scheme_[slot], 0); }
   void Plain() { kit::SetColour(k_, kit::kPlainText); }
@@ -80,13 +75,10 @@ class Checkbook {
   // command_loop.cpp
   enum class Next { kStay, kLeave };
   void CommandLoop();
-  Next Command(const std::string& key);
+  Next Command(pc::KeyCode key);
   void LoadWindow();
-  bool Navigate(const std::string& key);  // false for a key that is no move
-  void LineUp();
-  void LineDown();
-  void PageUp();
-  void PageDown();
+  bool Navigate(pc::KeyCode key);  // false for a key that is no move
+  void Scroll(kit::ListStep step);
   void DeleteEntry();
   void Recalculate();
   void ReportFailure(std::string_view step, const kit::ServiceError& e);

@@ -13,9 +13,7 @@ inline constexpr std::string_view kAmountPicture = "#######.##+";
 inline constexpr std::string_view kBalancePicture = "#######.##";
 inline constexpr std::string_view kBankPicture = "########.##";
 
-constexpr pc::KeyCode Letter(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
+using pc::key::Letter;
 
 // The first column of each field in a window row; each field runs up to the next one's
 // separator, the balance up to the frame.

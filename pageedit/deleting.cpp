@@ -23,8 +23,8 @@ void PageEditor::DeleteEntry() {
                {{" Delete This Application ("}, {"Yes", key}, {"/"}, {"No", key}, {") ?"}});
   StatusBar(15, "Select either Yes or No.    ESC will abort operation.");
   for (;;) {
-    const std::string answer = WaitUpperKey({{18, 50, "Yes", {'Y', 0}},
-                                             {18, 54, "No", {'N', 0}},
+    const std::string answer = WaitUpperKey({{18, 50, "Yes", pc::key::Letter('Y')},
+                                             {18, 54, "No", pc::key::Letter('N')},
                                              {3, 6, "(ESC) to Abort", pc::key::kEsc}});
     if (answer == kEsc || answer == "N") {
       Plain();
@@ -51,8 +51,9 @@ void PageEditor::DeletePage() {
   StatusBar(2, "You are about to delete this entire applications page.  Press ESC to Abort.");
   std::string answer;
   while (answer != "Y" && answer != "N") {
-    answer = WaitUpperKey(
-        {{15, 56, "Yes", {'Y', 0}}, {15, 60, "No", {'N', 0}}, {18, 35, "   ", pc::key::kEsc}});
+    answer = WaitUpperKey({{15, 56, "Yes", pc::key::Letter('Y')},
+                           {15, 60, "No", pc::key::Letter('N')},
+                           {18, 35, "   ", pc::key::kEsc}});
     if (answer == kEsc) return;
   }
   if (answer == "N") return;

@@ -38,7 +38,6 @@ bool Protected(const Entry& e);
 std::string Fit(std::string_view text, std::size_t width);
 std::string Cut(std::string_view text, std::size_t width);
 std::string Trim(std::string_view text);  // without leading and trailing blanks
-std::string TrimRight(std::string_view text);
 // Double quotes become blanks, so a stored text never ends its quoted item early.
 std::string Unquoted(std::string text);
 

@@ -77,7 +77,7 @@ constexpr std::array<Field, kFieldCount> kFields{{
      0},
 }};
 constexpr int kLabelColumn = 4;
-constexpr std::uint8_t kFieldAttribute = 0x70;
+constexpr kit::FieldStyle kFieldStyle{.exit_attribute = 0x70, .edit_attribute = 0x70};
 // The F2 hint's dialog box: top row, first column and the width inside its frame. A click on
 // the hint's row inside the frame counts as F2.
 constexpr int kHintTop = 16, kHintColumn = 35, kHintWidth = 35;
@@ -217,8 +217,7 @@ void PageEditor::EditEntries() {
     std::string& text = FieldText(e, field);
     const std::string before = text;
     int length = 0, exit = 0, row = f.row, column = f.column, cursor = 1;
-    kit::EditField(k_, text, length, exit, 0, 0, kFieldAttribute, kFieldAttribute, row, column,
-                   cursor);
+    kit::EditField(k_, text, length, exit, kFieldStyle, row, column, cursor);
     // A click ends the field; the next one must not take the still-held button as a new one.
     if (exit >= code::kLeftClick) kit::WaitForRelease(k_);
     const kit::MouseCell m = kit::MouseState(k_);
@@ -242,7 +241,6 @@ void PageEditor::EditEntries() {
       StatusBar(7, kPickStatus);
       kit::WaitForRelease(k_);
       PickForField(e, field);
-      picked_.clear();
       continue;
     }
     if (field >= kPasswordWanted) {
@@ -271,23 +269,23 @@ void PageEditor::EditEntries() {
 
 void PageEditor::PickForField(Entry& e, int field) {
   if (field == kDrive) {
-    DriveList();
+    const std::string picked = DriveList();
     // A blank row of the list is no drive.
-    if (!picked_.empty() && picked_[0] != ' ') e.drive = picked_.substr(0, 1);
+    if (!picked.empty() && picked[0] != ' ') e.drive = picked.substr(0, 1);
   } else if (field == kDirectory) {
-    DirectoryList(e.drive);
+    const std::string picked = DirectoryList(e.drive);
     e.drive = e.drive.substr(0, 1);
-    if (!picked_.empty()) {
-      const std::string directory = picked_.substr(std::min<std::size_t>(3, picked_.size()));
+    if (!picked.empty()) {
+      const std::string directory = picked.substr(std::min<std::size_t>(3, picked.size()));
       if (directory.size() > kDirectoryWidth)
         kit::Beep(k_);  // cutting it would name another directory
       else
         e.directory = Fit(directory, kDirectoryWidth);
     }
   } else {
-    FileList(e.directory, e.drive);
+    const std::string picked = FileList(e.directory, e.drive);
     e.drive = e.drive.substr(0, 1);
-    if (!picked_.empty()) e.run_file = Fit(picked_.substr(0, picked_.find('.')), kRunFileWidth);
+    if (!picked.empty()) e.run_file = Fit(picked.substr(0, picked.find('.')), kRunFileWidth);
   }
 }
 

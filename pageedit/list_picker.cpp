@@ -21,7 +21,6 @@ namespace pageedit {
 namespace {
 
 using namespace kit::glyph;
-// Held on a scroll arrow, the list first waits 3 ticks twice, then moves a step each tick.
 constexpr int kSlowSteps = 2, kSlowStepTicks = 3;
 constexpr int kScreenRows = 25;
 
@@ -37,121 +36,149 @@ std::string S(char c, std::size_t n = 1) {
 
 }  // namespace
 
+// One list in its box: the item on the box's first row and the highlighted row, both from 1.
+struct PageEditor::PickerView {
+  const std::vector<std::string>& items;
+  const PickerBox& box;
+  int rows;  // the box's rows: the items, at most box.most_rows
+  int first = 1;
+  int highlighted = 1;
+
+  int Count() const { return static_cast<int>(items.size()); }
+  int Chosen() const { return first + highlighted - 1; }
+  const std::string& Item(int n) const { return items[static_cast<std::size_t>(n - 1)]; }
+  bool OnItems(const kit::MouseCell& m) const {
+    return m.column >= box.left - 1 && m.column <= box.left + box.width && m.row >= box.top &&
+           m.row <= box.top + rows - 1;
+  }
+};
+
+// Held on a scroll arrow, the list first waits 3 ticks twice, then moves a step each tick.
+class PageEditor::ArrowRepeat {
+ public:
+  void Wait(kit::Context& k) {
+    if (steps_ < kSlowSteps) {
+      kit::TickDelay(k, kSlowStepTicks);
+    } else {
+      // One step a tick, however long the loop around it takes: wait only while the tick of
+      // the last step lasts. Reading an unchanged tick count yields, so this costs no CPU.
+      while (k.Machine().Peek(pc::bda::kTickCount) == step_tick_) {
+      }
+    }
+    step_tick_ = k.Machine().Peek(pc::bda::kTickCount);
+    ++steps_;
+  }
+  void Reset() { steps_ = 0; }
+
+ private:
+  int steps_ = 0;
+  std::uint8_t step_tick_ = 0;  // low byte of the tick count at the last step
+};
+
 int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_view heading,
-                           const PickerBox& b) {
-  const int count = static_cast<int>(items.size());
-  const int rows = std::min(count, b.most_rows);
-  const std::size_t w = static_cast<std::size_t>(b.width);
-  const int T = b.top, L = b.left, W = b.width;
+                           const PickerBox& box) {
+  PickerView view{items, box, std::min(static_cast<int>(items.size()), box.most_rows)};
   kit::MouseHide(k_);
-  int h = 1, f = 1;
-  const int save_top = T - 1, save_left = L - 3, save_bottom = T + rows + 1, save_right = L + W + 4;
+  const int save_top = box.top - 1, save_left = box.left - 3, save_bottom = box.top + view.rows + 1,
+            save_right = box.left + box.width + 4;
   std::vector<std::uint16_t> saved(
       static_cast<std::size_t>((save_bottom - save_top + 1) * (save_right - save_left + 1)));
   kit::SaveRegion(k_, save_top, save_left, save_bottom, save_right, saved);
-  Shadow(T, L - 1, T + rows + 1, L + W + 4, b.shadow);
-  const std::string arrow_up = S(kArrowUp), arrow_down = S(kArrowDown);
-  kit::SayRuns(
-      k_, T - 1, L - 3,
-      {{S(' ') + kDoubleTopLeft + kDoubleHorizontal + S(kDoubleHorizontal, w - 2) + kTabOpen,
-        b.frame},
-       {arrow_up, b.arrows},
-       {S(kTabClose) + kDoubleTopRight + " ", b.frame}});
-  kit::SayRuns(k_, T - 1, L - 1,
-               {{S(kTabOpen) + " " + S(' ', heading.size()) + " " + kTabClose, b.frame}});
-  kit::SayRuns(k_, T - 1, L + 1, {{heading, b.arrows}});
-  const std::string side = S(' ') + kDarkShade + " ";
-  // The first drawing finds the pointer hidden already; a redraw hides it (see move_down).
-  const auto draw_window = [&] {
-    for (int i = 1; i <= rows; ++i)
-      kit::SayRuns(k_, T + i - 1, L - 3,
-                   {{side, b.frame},
-                    {Fit(items[static_cast<std::size_t>(f + i - 2)], w), b.item},
-                    {side, b.frame}});
-    kit::SayRuns(
-        k_, T + rows, L - 3,
-        {{S(' ') + kDoubleBottomLeft + kDoubleHorizontal + S(kDoubleHorizontal, w - 2) + kTabOpen,
-          b.frame},
-         {arrow_down, b.arrows},
-         {S(kTabClose) + kDoubleBottomRight + " ", b.frame}});
-    kit::SayRuns(k_, T + h - 1, L - 2,
-                 {{S(kDarkShade) + kPointerRight, b.arrows},
-                  {Fit(items[static_cast<std::size_t>(f + h - 2)], w), 0, b.item},
-                  {S(kPointerLeft) + kDarkShade, b.arrows}});
-    kit::MouseShow(k_);
-  };
-  const auto move_down = [&] {
-    if (++h > rows) {
-      ++f;
-      h = rows;
-    }
-    if (f + rows - 1 > count) {
-      --f;
-      h = rows;
-      return;
-    }
-    kit::MouseHide(k_);
-    draw_window();
-  };
-  const auto move_up = [&] {
-    if (--h < 1) {
-      --f;
-      h = 1;
-    }
-    if (f < 1) {
-      f = 1;
-      h = 1;
-      return;
-    }
-    kit::MouseHide(k_);
-    draw_window();
-  };
-  draw_window();
+  DrawPickerFrame(view, heading);
+  DrawPickerRows(view);
+  const int chosen = RunPicker(view);
+  kit::RestoreRegion(k_, save_top, save_left, save_bottom, save_right, saved);
+  kit::WaitForRelease(k_);
+  return chosen;
+}
 
-  int result = 0, repeat = 0;
-  std::uint8_t step_tick = 0;  // low byte of the tick count at the last arrow step
-  for (bool done = false; !done;) {
-    const std::string key = kit::PollKey(k_);
+void PageEditor::DrawPickerFrame(const PickerView& view, std::string_view heading) {
+  const PickerBox& b = view.box;
+  const std::size_t width = static_cast<std::size_t>(b.width);
+  Shadow(b.top, b.left - 1, b.top + view.rows + 1, b.left + b.width + 4, b.shadow);
+  kit::SayRuns(k_, b.top - 1, b.left - 3,
+            {{S(' ') + kDoubleTopLeft + kDoubleHorizontal + S(kDoubleHorizontal, width - 2) + kTabOpen, b.frame},
+             {S(kArrowUp), b.arrows},
+             {S(kTabClose) + kDoubleTopRight + " ", b.frame}});
+  kit::SayRuns(k_, b.top - 1, b.left - 1,
+            {{S(kTabOpen) + " " + S(' ', heading.size()) + " " + kTabClose, b.frame}});
+  kit::SayRuns(k_, b.top - 1, b.left + 1, {{heading, b.arrows}});
+}
+
+// The items in view, the bottom line and the highlight; then the pointer shows. The first
+// drawing finds the pointer hidden already, a redraw hides it (see MovePicker).
+void PageEditor::DrawPickerRows(const PickerView& view) {
+  const PickerBox& b = view.box;
+  const std::size_t width = static_cast<std::size_t>(b.width);
+  const std::string side = S(' ') + kDarkShade + " ";
+  for (int i = 1; i <= view.rows; ++i)
+    kit::SayRuns(k_, 
+        b.top + i - 1, b.left - 3,
+        {{side, b.frame}, {Fit(view.Item(view.first + i - 1), width), b.item}, {side, b.frame}});
+  kit::SayRuns(k_, b.top + view.rows, b.left - 3,
+            {{S(' ') + kDoubleBottomLeft + kDoubleHorizontal + S(kDoubleHorizontal, width - 2) + kTabOpen, b.frame},
+             {S(kArrowDown), b.arrows},
+             {S(kTabClose) + kDoubleBottomRight + " ", b.frame}});
+  kit::SayRuns(k_, b.top + view.highlighted - 1, b.left - 2,
+            {{S(kDarkShade) + kPointerRight, b.arrows},
+             {Fit(view.Item(view.Chosen()), width), 0, b.item},
+             {S(kPointerLeft) + kDarkShade, b.arrows}});
+  kit::MouseShow(k_);
+}
+
+// A step down (+1) or up (-1): the highlight moves, at the box's edge the list scrolls, and at
+// the list's end nothing is drawn.
+void PageEditor::MovePicker(PickerView& view, int step) {
+  if (step > 0) {
+    if (++view.highlighted > view.rows) {
+      ++view.first;
+      view.highlighted = view.rows;
+    }
+    if (view.first + view.rows - 1 > view.Count()) {
+      --view.first;
+      view.highlighted = view.rows;
+      return;
+    }
+  } else {
+    if (--view.highlighted < 1) {
+      --view.first;
+      view.highlighted = 1;
+    }
+    if (view.first < 1) {
+      view.first = 1;
+      view.highlighted = 1;
+      return;
+    }
+  }
+  kit::MouseHide(k_);
+  DrawPickerRows(view);
+}
+
+// Until Enter, Esc, the right button or a click on an item: the item chosen, 0 for none.
+int PageEditor::RunPicker(PickerView& view) {
+  ArrowRepeat repeat;
+  for (;;) {
+    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
     if (kit::MousePresent(k_)) {
       const kit::MouseCell m = kit::MouseState(k_);
       const int cell = (m.buttons & 1) ? kit::ReadCell(k_, m.row, m.column) : 0;
-      if (m.buttons & 2) {
-        break;
-      } else if (cell == kArrowUp || cell == kArrowDown) {
-        if (repeat < kSlowSteps) {
-          kit::TickDelay(k_, kSlowStepTicks);
-        } else {
-          // One step a tick, however long the loop around it takes: wait only while the tick
-          // of the last step lasts. Reading an unchanged tick count yields, so this costs no CPU.
-          while (k_.Machine().Peek(pc::bda::kTickCount) == step_tick) {
-          }
-        }
-        step_tick = k_.Machine().Peek(pc::bda::kTickCount);
-        ++repeat;
-        cell == kArrowUp ? move_up() : move_down();
-      } else if ((m.buttons & 1) && m.column >= L - 1 && m.column <= L + W && m.row >= T &&
-                 m.row <= T + rows - 1) {
-        h = m.row - T + 1;
-        result = f + h - 1;
-        break;
+      if (m.buttons & 2) return 0;
+      if (cell == kArrowUp || cell == kArrowDown) {
+        repeat.Wait(k_);
+        MovePicker(view, cell == kArrowUp ? -1 : 1);
+      } else if ((m.buttons & 1) && view.OnItems(m)) {
+        view.highlighted = m.row - view.box.top + 1;
+        return view.Chosen();
       } else {
-        repeat = 0;
+        repeat.Reset();
       }
     }
-    if (key == "\r") {
-      result = f + h - 1;
-      done = true;
-    } else if (key == "\x1B") {
-      done = true;
-    } else if (key == kit::KeyText(pc::key::kDown)) {
-      move_down();
-    } else if (key == kit::KeyText(pc::key::kUp)) {
-      move_up();
-    }
+    if (!key) continue;
+    if (key->ch == pc::key::kEnter.ch) return view.Chosen();
+    if (key->ch == pc::key::kEsc.ch) return 0;
+    if (*key == pc::key::kDown) MovePicker(view, 1);
+    if (*key == pc::key::kUp) MovePicker(view, -1);
   }
-  kit::RestoreRegion(k_, save_top, save_left, save_bottom, save_right, saved);
-  kit::WaitForRelease(k_);
-  return result;
 }
 
 int PageEditor::ApplicationsList() {
@@ -166,44 +193,43 @@ int PageEditor::ApplicationsList() {
   return ListPicker(items, "Applications List", box);
 }
 
-void PageEditor::DriveList() {
+std::string PageEditor::DriveList() {
   const int highest = kit::HighestDrive(k_);
   const int count = std::max(0, highest - 'A' + 1);
   std::vector<std::string> items(static_cast<std::size_t>(count), std::string(7, ' '));
   std::size_t next = 0;
   for (int letter = 'A'; letter <= highest; ++letter)
-    if (kit::DriveSelectable(k_, S(static_cast<char>(letter))) == -1)
+    if (kit::DriveSelectable(k_, S(static_cast<char>(letter))))
       items[next++] = S(static_cast<char>(letter)) + " Drive";
-  picked_.clear();
-  if (count == 0) return;
+  if (count == 0) return {};
   // Many drives would reach past the bottom row: the box moves up to fit.
   PickerBox box = kDrivesBox;
   box.top = std::min(box.top, kScreenRows - 1 - std::min(count, box.most_rows));
-  if (const int choice = ListPicker(items, "Drives", box))
-    picked_ = items[static_cast<std::size_t>(choice - 1)];
+  const int choice = ListPicker(items, "Drives", box);
+  return choice ? items[static_cast<std::size_t>(choice - 1)] : std::string();
 }
 
-void PageEditor::DirectoryList(std::string& drive) {
+std::string PageEditor::DirectoryList(std::string& drive) {
   // An unreadable drive offers nothing, as the file list does; the entry being edited stays.
-  if (drive.empty() || kit::DriveDirReadable(k_, drive) != -1) return;
+  if (drive.empty() || !kit::DriveDirReadable(k_, drive)) return {};
   drive = S(kit::UpperAscii(drive[0])) + ":";
   std::string_view tree = kTreeFileC;
   if (drive != "C:") {
     // An old list of another drive must not be offered if the tree program fails.
-    if (kit::FileExists(k_, std::string(kTreeFile)) == -1) k_.Files().Delete(kTreeFile);
+    if (kit::FileExists(k_, std::string(kTreeFile))) k_.Files().Delete(kTreeFile);
     kit::RunCommand(k_, "TAVOTREE", {drive + std::string(kTreeFile)});
     tree = kTreeFile;
   }
   const std::vector<std::string> lines = TreeLines(tree, drive);
-  if (lines.empty()) return;
-  if (const int choice = ListPicker(lines, "Directory List", kDirectoriesBox))
-    picked_ = lines[static_cast<std::size_t>(choice - 1)];
+  if (lines.empty()) return {};
+  const int choice = ListPicker(lines, "Directory List", kDirectoriesBox);
+  return choice ? lines[static_cast<std::size_t>(choice - 1)] : std::string();
 }
 
 // The tree file's lines up to its end or an empty line, only those of `drive` ("X:").
 std::vector<std::string> PageEditor::TreeLines(std::string_view tree_file, std::string_view drive) {
   std::vector<std::string> lines;
-  if (kit::FileExists(k_, std::string(tree_file)) != -1) return lines;
+  if (!kit::FileExists(k_, std::string(tree_file))) return lines;
   kit::FileTable& files = k_.Files();
   const int f = files.FreeFileNumber();
   files.Open(f, tree_file, kit::FileMode::kInput);
@@ -217,21 +243,20 @@ std::vector<std::string> PageEditor::TreeLines(std::string_view tree_file, std::
   return lines;
 }
 
-void PageEditor::FileList(const std::string& directory, std::string& drive) {
-  if (drive.empty() || kit::DriveDirReadable(k_, drive) != -1) return;
+std::string PageEditor::FileList(const std::string& directory, std::string& drive) {
+  if (drive.empty() || !kit::DriveDirReadable(k_, drive)) return {};
   const std::string letter = S(drive[0]);
   const std::string pattern = directory.substr(0, 3) == "   "
                                   ? letter + ":\\*.*"
-                                  : letter + ":\\" + TrimRight(directory) + "\\*.*";
+                                  : letter + ":\\" + kit::TrimRight(directory) + "\\*.*";
   const int count = kit::CountMatchingFiles(k_, pattern);
-  if (count < 1) return;
+  if (count < 1) return {};
   std::vector<std::string> names(static_cast<std::size_t>(count) + 1, S(' ', kListedName));
   names[0] = pattern;
   kit::ListMatchingFiles(k_, names);
   names.erase(names.begin());
-  picked_.clear();
-  if (const int choice = ListPicker(names, "File List", kFilesBox))
-    picked_ = names[static_cast<std::size_t>(choice - 1)];
+  const int choice = ListPicker(names, "File List", kFilesBox);
+  return choice ? names[static_cast<std::size_t>(choice - 1)] : std::string();
 }
 
 }  // namespace pageedit

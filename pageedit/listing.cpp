@@ -73,7 +73,7 @@ void PageEditor::ListEntries() {
                   {"S", letter},
                   {")ort this page."}});
     const std::string key =
-        WaitUpperKey({{25, 9, "<ANY-KEY>", {'Q', 0}}, {25, 34, "(S)ort", {'S', 0}}});
+        WaitUpperKey({{25, 9, "<ANY-KEY>", pc::key::Letter('Q')}, {25, 34, "(S)ort", pc::key::Letter('S')}});
     if (key == "S") {
       SortEntries();
       sorted = true;
@@ -121,7 +121,7 @@ void PageEditor::SaveSortedList() {
                 {")?                          "}});
   std::string key;
   while (key != "Y" && key != "N")
-    key = WaitUpperKey({{25, 21, "Y", {'Y', 0}}, {25, 23, "N", {'N', 0}}});
+    key = WaitUpperKey({{25, 21, "Y", pc::key::Letter('Y')}, {25, 23, "N", pc::key::Letter('N')}});
   if (key == "N") return;
   for (Entry& e : entries_)
     if (e.title == std::string(1, kSortPlaceholder)) e.title.clear();

@@ -34,7 +34,7 @@ kit::RunResult PageEditor::Run() {
       return;
     }
     kit::MouseInit(k_);
-    kit::MouseCursor(k_, -2, -2);
+    kit::MouseCursorInverted(k_);
     kit::Locate(k_, {}, {}, 0);
     try {
       MainLoop();

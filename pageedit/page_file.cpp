@@ -44,10 +44,10 @@ void PageEditor::HoldPage() {
   k_.Files().RecoverReplace(PasswordFileName());
 }
 
-// FileExists also answers 0 when the drive or the directory cannot be read; only a definite
+// FileExists also answers false when the drive or the directory cannot be read; only a definite
 // "file not found" makes a new page, so a page that is there is never written over.
 bool PageEditor::PageFileMissing() {
-  if (kit::FileExists(k_, page_name_) == -1) return false;
+  if (kit::FileExists(k_, page_name_)) return false;
   kit::FileTable& files = k_.Files();
   const int f = files.FreeFileNumber();
   try {

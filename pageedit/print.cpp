@@ -27,16 +27,16 @@ void PageEditor::PrintEntries() {
                {{"Set printer press <"}, {"ENTER", scheme_[kKeyNameSlot]}, {"> when ready."}});
   StatusBar(6, "Set paper top edge at top edge of print head.    Press ESC to Abort.");
   const std::string key =
-      WaitUpperKey({{15, 40, "ENTER", {' ', 0}}, {18, 34, "    ", pc::key::kEsc}});
+      WaitUpperKey({{15, 40, "ENTER", pc::key::Letter(' ')}, {18, 34, "    ", pc::key::kEsc}});
   Plain();
   if (key == kEsc) return;
   do {
     Slot(kWarningSlot);
     kit::Say(k_, 15, 21, "Printer is not ready. Please Check !!");
-    if (kit::PollKey(k_) == kEsc) return;
+    if (kit::PolledEsc(k_)) return;
     // A tick between tests, so waiting for the printer neither spins nor blocks on the keyboard.
     kit::TickDelay(k_, 1);
-  } while (kit::PrinterReady(k_, kPrinter) != -1);
+  } while (!kit::PrinterReady(k_, kPrinter));
   Slot(kKeySlot);
   kit::Say(k_, 15, 21, "     Printing.   Please Wait !!      ");
   ClearStatusBar();

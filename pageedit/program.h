@@ -94,13 +94,20 @@ class PageEditor {
   // entry dialog stops at the sixth key, the check dialog beeps from the seventh on.
   TypedPassword ReadPassword(int row, int column, bool stop_at_six, int foreground);
 
-  // list_picker.cpp: the list picker and its four lists.
+  // list_picker.cpp: the list picker and its four lists. The picker answers the item chosen
+  // (from 1) or 0, the drive, directory and file lists the line chosen or nothing.
   int ListPicker(const std::vector<std::string>& items, std::string_view heading,
                  const PickerBox& box);
+  struct PickerView;
+  class ArrowRepeat;
+  void DrawPickerFrame(const PickerView& view, std::string_view heading);
+  void DrawPickerRows(const PickerView& view);
+  void MovePicker(PickerView& view, int step);
+  int RunPicker(PickerView& view);
   int ApplicationsList();
-  void DriveList();
-  void DirectoryList(std::string& drive);
-  void FileList(const std::string& directory, std::string& drive);
+  std::string DriveList();
+  std::string DirectoryList(std::string& drive);
+  std::string FileList(const std::string& directory, std::string& drive);
   std::vector<std::string> TreeLines(std::string_view tree_file, std::string_view drive);
 
   // entry_editor.cpp: option 1 and the entry form.
@@ -142,7 +149,6 @@ class PageEditor {
   std::string page_title_;
   std::array<Entry, kEntries> entries_;
   int entry_limit_ = kEntries + 1;
-  std::string picked_;  // what the drive, directory and file lists hand to the entry editor
 };
 
 }  // namespace pageedit

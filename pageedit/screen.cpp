@@ -52,8 +52,8 @@ void PageEditor::Shadow(int top, int left, int bottom, int right, int attribute)
 
 std::string PageEditor::WaitUpperKey(std::initializer_list<HotSpot> spots) {
   const std::vector<HotSpot> table(spots);
-  return kit::UpperAscii(kit::WaitKeyOrHotSpot(
-      k_, [&](int row, int column) { return kit::CommandAt(table, row, column); }));
+  return kit::UpperAscii(kit::KeyText(kit::WaitKeyOrHotSpot(
+      k_, [&](int row, int column) { return kit::CommandAt(table, row, column); })));
 }
 
 void PageEditor::DrawFrame() {

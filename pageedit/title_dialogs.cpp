@@ -12,7 +12,7 @@
 namespace pageedit {
 namespace {
 
-constexpr std::uint8_t kFieldAttribute = 0x70;
+constexpr kit::FieldStyle kFieldStyle{.exit_attribute = 0x70, .edit_attribute = 0x70};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void PageEditor::NewPageTitle() {
       {{"Enter Title for this page:"}, {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   page_title_ = std::string(kPageTitleWidth, ' ');
   int length = 0, mode = 0;
-  kit::EditLine(k_, page_title_, length, mode, 0, 0, kFieldAttribute, kFieldAttribute, 17, 49);
+  kit::EditLine(k_, page_title_, length, mode, kFieldStyle, 17, 49);
   page_title_ = Trim(Unquoted(page_title_));
   if (page_title_.empty()) {
     k_.Files().CloseAll();
@@ -51,8 +51,7 @@ void PageEditor::ChangeTitle() {
   kit::MouseShow(k_);
   std::string title = Fit(page_title_, kPageTitleWidth);
   int length = 0, exit = 0, row = 15, column = 44, cursor = 1;
-  kit::EditField(k_, title, length, exit, 0, 0, kFieldAttribute, kFieldAttribute, row, column,
-                 cursor);
+  kit::EditField(k_, title, length, exit, kFieldStyle, row, column, cursor);
   if (exit != kit::exit_code::kEsc) {
     title = Trim(Unquoted(title));
     if (title.empty()) {
@@ -74,7 +73,8 @@ void PageEditor::PagePassword() {
   kit::Say(k_, 15, 21, "Password Protect This Page  (Yes/No) ?");
   std::string answer;
   while (answer != "Y" && answer != "N")
-    answer = WaitUpperKey({{15, 50, "Yes", {'Y', 0}}, {15, 54, "No", {'N', 0}}});
+    answer =
+        WaitUpperKey({{15, 50, "Yes", pc::key::Letter('Y')}, {15, 54, "No", pc::key::Letter('N')}});
   kit::WaitForRelease(k_);
   const std::string name = PasswordFileName();
   if (answer == "Y") {
@@ -82,7 +82,7 @@ void PageEditor::PagePassword() {
     std::string field;
     EnterPassword(check, field);
     ReplaceQuotedFile(name, {{check, field}});
-  } else if (kit::FileExists(k_, name) == -1) {
+  } else if (kit::FileExists(k_, name)) {
     k_.Files().Delete(name);
   }
 }

@@ -58,6 +58,7 @@ constexpr std::uint16_t kMonoSegment = 0xB000;
 
 // I/O ports the programs touch.
 namespace port {
+constexpr std::uint16_t kCom1 = 0x3F8, kCom2 = 0x2F8, kCom3 = 0x3E8, kCom4 = 0x2E8;  // UART bases
 constexpr std::uint16_t kPicCommand = 0x20;     // end of interrupt: write kEndOfInterrupt
 constexpr std::uint16_t kPicMask = 0x21;        // interrupt mask register
 constexpr std::uint8_t kEndOfInterrupt = 0x20;  // non-specific end of interrupt

@@ -44,6 +44,10 @@ constexpr KeyCode kUp = Extended(scan::kUp), kDown = Extended(scan::kDown),
 constexpr KeyCode F(int n) {
   return Extended(static_cast<std::uint8_t>(scan::kF1 + n - 1));
 }
+// A key that types one character, with no scan code: how the programs and the scripts name it.
+constexpr KeyCode Letter(char c) {
+  return {static_cast<std::uint8_t>(c), 0};
+}
 // Ctrl with a letter gives its control code (Ctrl-A is 1).
 constexpr KeyCode Ctrl(char letter) {
   return {static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1), 0};

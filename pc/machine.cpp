@@ -53,8 +53,8 @@ Machine::Machine(Frontend& frontend, MachineOptions options)
   tick_base_ = TicksSinceMidnight();
   keyboard_.Clear();
   // Equipment the BIOS found: COM1 and COM2, LPT1.
-  PokeWord(bda::kComBase + 0, 0x3F8);
-  PokeWord(bda::kComBase + 2, 0x2F8);
+  PokeWord(bda::kComBase + 0, port::kCom1);
+  PokeWord(bda::kComBase + 2, port::kCom2);
   PokeWord(bda::kLptBase, 0x378);
   video_.SetMode(options_.profile.mono_controller ? 7 : 3);
   if (options_.mouse_driver) {
@@ -65,7 +65,7 @@ Machine::Machine(Frontend& frontend, MachineOptions options)
   AttachPorts(port::kPicCommand, 2, *pic_);
   // The board's wiring: COM1 and COM3 on IRQ 4, COM2 and COM4 on IRQ 3.
   constexpr std::array<std::pair<std::uint16_t, int>, 4> kComPorts{
-      {{0x3F8, 4}, {0x2F8, 3}, {0x3E8, 4}, {0x2E8, 3}}};
+      {{port::kCom1, 4}, {port::kCom2, 3}, {port::kCom3, 4}, {port::kCom4, 3}}};
   for (std::size_t i = 0; i < kComPorts.size(); ++i) {
     uarts_[i] = std::make_unique<Uart>(*this, kComPorts[i].first, kComPorts[i].second);
     AttachPorts(kComPorts[i].first, uart::kRegisterCount, *uarts_[i]);

@@ -251,4 +251,16 @@ class Machine {
   std::uint32_t CgaStatusReads() const { return cga_status_reads_; }
 };
 
+// Interrupts off for one scope, as a CLI ... STI pair around a critical section.
+class InterruptsOff {
+ public:
+  explicit InterruptsOff(Machine& machine) : machine_(machine) { machine_.DisableInterrupts(); }
+  ~InterruptsOff() { machine_.EnableInterrupts(); }
+  InterruptsOff(const InterruptsOff&) = delete;
+  InterruptsOff& operator=(const InterruptsOff&) = delete;
+
+ private:
+  Machine& machine_;
+};
+
 }  // namespace pc

@@ -50,10 +50,9 @@ void Pic::DeliverPending() {
     in_service_ |= bit;
     const std::function<void()> routine = machine_.GetVector(port::kIrqVectorBase + irq).handler;
     if (routine) {
-      // The processor clears its interrupt flag on entry.
-      machine_.DisableInterrupts();
+      // The processor clears its interrupt flag on entry and IRET sets it again.
+      const InterruptsOff off(machine_);
       routine();
-      machine_.EnableInterrupts();  // IRET
     } else {
       in_service_ &= static_cast<std::uint8_t>(~bit);  // the firmware's default routine
     }

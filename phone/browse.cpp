@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main screen's key loop: the highlight, scrolling, and the commands started from it.
 #include <algorithm>
-#include <mutex>
 
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
@@ -14,78 +13,10 @@
 
 namespace phone {
 
-void PhoneBook::FlushKeys() {
-  pc::Machine& m = k_.Machine();
-  {
-    // INT 16h ring: head and tail both at its start.
-    constexpr std::uint16_t kRingStart = pc::bda::Offset(pc::bda::kKeyboardBuffer);
-    std::lock_guard lock(m.InterruptLock());
-    m.PokeWord(pc::bda::kKeyboardHead, kRingStart);
-    m.PokeWord(pc::bda::kKeyboardTail, kRingStart);
-  }
-  m.DiscardTypeAhead();
-}
-
-void PhoneBook::LineUp() {
-  if (list_.highlighted > 1) {
-    DrawRow(list_.highlighted, false);
-    --list_.highlighted;
-    DrawRow(list_.highlighted, true);
-  } else if (list_.top > 1) {
-    --list_.top;
-    LoadPage();
-    DrawRows();
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void PhoneBook::LineDown() {
-  if (list_.highlighted < kPageRows) {
-    if (list_.highlighted <= list_.entries) {
-      DrawRow(list_.highlighted, false);
-      ++list_.highlighted;
-      DrawRow(list_.highlighted, true);
-    } else {
-      kit::Beep(k_);
-    }
-  } else if (list_.top + kPageRows <= list_.count + 1) {
-    ++list_.top;
-    LoadPage();
-    DrawRows();
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-// Page steps are 12 records, so one entry stays in view.
-void PhoneBook::PageUp() {
-  if (list_.top > 1) {
-    list_.top = std::max(list_.top - 12, 1);
-    LoadPage();
-    DrawRows();
-  } else if (list_.highlighted > 1) {
-    DrawRow(list_.highlighted, false);
-    list_.highlighted = 1;
-    DrawRow(list_.highlighted, true);
-  } else {
-    kit::Beep(k_);
-  }
-}
-
-void PhoneBook::PageDown() {
-  if (list_.top + kPageRows < list_.count + 2) {
-    list_.top += 12;
-    LoadPage();
-    list_.highlighted = std::min(list_.highlighted, list_.entries + 1);
-    DrawRows();
-  } else if (list_.highlighted <= list_.entries) {
-    DrawRow(list_.highlighted, false);
-    list_.highlighted = list_.entries + 1;
-    DrawRow(list_.highlighted, true);
-  } else {
-    kit::Beep(k_);
-  }
+void PhoneBook::Scroll(kit::ListStep step) {
+  kit::Scroll(k_, list_, step, list_.count,
+              {[this] { LoadPage(); }, [this] { DrawRows(); },
+               [this](int row, bool highlighted) { DrawRow(row, highlighted); }});
 }
 
 // Stops at a key or any mouse button down; a click gives the key of the command under it.
@@ -112,9 +43,9 @@ std::optional<pc::KeyCode> PhoneBook::ClickedCommand(kit::MousePixels at) {
   const auto [row, column] = kit::CellAtPixel(at.x_px, at.y_px);
   if (row >= kFirstListRow && row < kFirstListRow + kPageRows) {
     kit::MouseHide(k_);
-    DrawRow(list_.highlighted, false);
-    list_.highlighted = std::min(row - kFirstListRow + 1, list_.entries + 1);
-    DrawRow(list_.highlighted, true);
+    DrawRow(list_.current, false);
+    list_.current = std::min(row - kFirstListRow + 1, list_.loaded + 1);
+    DrawRow(list_.current, true);
     kit::MouseShow(k_);
     kit::WaitForRelease(k_);
     return std::nullopt;
@@ -122,10 +53,7 @@ std::optional<pc::KeyCode> PhoneBook::ClickedCommand(kit::MousePixels at) {
   const std::optional<MainAction> action = MainCommandAt(row, column);
   if (!action) return std::nullopt;
   if (const auto* key = std::get_if<pc::KeyCode>(&*action)) return *key;
-  // In the order of Scroll.
-  static constexpr void (PhoneBook::*kScrolls[])() = {&PhoneBook::LineUp, &PhoneBook::LineDown,
-                                                      &PhoneBook::PageUp, &PhoneBook::PageDown};
-  (this->*kScrolls[static_cast<std::size_t>(std::get<Scroll>(*action))])();
+  Scroll(std::get<kit::ListStep>(*action));
   kit::WaitForRelease(k_);
   return std::nullopt;
 }
@@ -144,12 +72,12 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
   for (bool quit = false; !quit;) {
     Slot(kBase);
     if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, last_mouse_.x_px, last_mouse_.y_px);
-    FlushKeys();
+    kit::FlushKeys(k_);
 
     const pc::KeyCode input = WaitForInput().value_or(pc::KeyCode{});
     const char letter = kit::UpperAscii(static_cast<char>(input.ch));
     const std::uint8_t scan = input.ch == 0 ? input.scan : 0;
-    const bool bottom = list_.highlighted == list_.entries + 1;
+    const bool bottom = list_.current == list_.loaded + 1;
 
     if (letter == 'C') {
       if (bottom) {
@@ -158,8 +86,8 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
         Slot(kHeading);
         ClearMessageLine();
         kit::Say(k_, 21, 5, "Changing an existing entry:");
-        ChangeEntry(list_.highlighted, list_.top + list_.highlighted - 1);
-        DrawRow(list_.highlighted, true);
+        ChangeEntry(list_.current, list_.top + list_.current - 1);
+        DrawRow(list_.current, true);
       }
     } else if (letter == 'I') {
       InsertEntry();
@@ -174,13 +102,13 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
       Quit();
       quit = true;
     } else if (scan == pc::scan::kUp) {
-      LineUp();
+      Scroll(kit::ListStep::kLineUp);
     } else if (scan == pc::scan::kDown) {
-      LineDown();
+      Scroll(kit::ListStep::kLineDown);
     } else if (scan == pc::scan::kPgUp) {
-      PageUp();
+      Scroll(kit::ListStep::kPageUp);
     } else if (scan == pc::scan::kPgDn) {
-      PageDown();
+      Scroll(kit::ListStep::kPageDown);
     } else if (letter == 'L' || letter == 'P' || letter == 'S') {
       kit::WaitForRelease(k_);
       return letter == 'L' ? Next::kLocate : letter == 'P' ? Next::kPrint : Next::kSort;
@@ -190,7 +118,7 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
       k_.Files().CloseAll();
       if (scan == pc::scan::kF1) {
         DialNumber(k_, scheme_, serial_, modem_,
-                   page_[static_cast<std::size_t>(list_.highlighted - 1)].phone.View());
+                   page_[static_cast<std::size_t>(list_.current - 1)].phone.View());
       } else {
         EditModemSettings(k_, scheme_, modem_);
         Plain();

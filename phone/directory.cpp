@@ -41,7 +41,7 @@ void PhoneBook::LoadPage() {
     page_[static_cast<std::size_t>(filled)] =
         PhoneEntry::Parse(k_.Files().ReadRecord(directory_file_, record));
   }
-  list_.entries = filled;
+  list_.loaded = filled;
 }
 
 bool PhoneBook::ScanDirectory(int file, const std::function<bool(std::string_view record)>& visit) {

@@ -18,14 +18,14 @@ namespace {
 struct EditedField {
   Field field;
   int column;
-  int upper_case;
+  bool upper_case;
 };
-constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, 0},
-                                                           {Field::kAddress, 23, 0},
-                                                           {Field::kCity, 44, 0},
-                                                           {Field::kState, 57, 1},
-                                                           {Field::kZip, 60, 0},
-                                                           {Field::kPhone, 66, 0}}};
+constexpr std::array<EditedField, kFieldCount> kEditOrder{{{Field::kName, 2, false},
+                                                           {Field::kAddress, 23, false},
+                                                           {Field::kCity, 44, false},
+                                                           {Field::kState, 57, true},
+                                                           {Field::kZip, 60, false},
+                                                           {Field::kPhone, 66, false}}};
 constexpr std::uint8_t kExitAttribute = 0x70;  // black on white
 constexpr std::array<kit::Command<bool>, 2> kYesNo{{{5, 46, "Yes", true}, {5, 50, "No", false}}};
 
@@ -43,7 +43,10 @@ void PhoneBook::ChangeEntry(int row, long record) {
     const std::span<char> bytes = entry.FieldBytes(f.field);
     std::string text(bytes.begin(), bytes.end());
     int length = 0;
-    kit::EditLine(k_, text, length, exit_code_, 0, f.upper_case, kExitAttribute, edit_attribute,
+    kit::EditLine(k_, text, length, exit_code_,
+                  {.upper_case = f.upper_case,
+                   .exit_attribute = kExitAttribute,
+                   .edit_attribute = edit_attribute},
                   row + 6, f.column);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = i < text.size() ? text[i] : ' ';
     if (f.field == Field::kPhone) entry.phone.Assign(TrimBlanks(entry.phone.View()));
@@ -67,15 +70,15 @@ void PhoneBook::InsertEntry() {
   kit::Locate(k_, 21, 5);
   kit::PutLine(k_, "Inserting a new record:");
   // In front of the highlighted entry, or at the end from the bottom-of-file row.
-  const long record = list_.top + list_.highlighted - 1;
+  const long record = list_.top + list_.current - 1;
   // The later entries move up and the empty one goes in as one step, so a signal or a full disk
   // never leaves an entry twice.
   k_.Files().InsertRecord(directory_file_, record, list_.count, PhoneEntry{}.Serialize());
   ++list_.count;
   LoadPage();
   DrawRows();
-  ChangeEntry(list_.highlighted, record);
-  LineDown();
+  ChangeEntry(list_.current, record);
+  Scroll(kit::ListStep::kLineDown);
 }
 
 void PhoneBook::DeleteEntry() {
@@ -105,7 +108,7 @@ void PhoneBook::DeleteEntry() {
 
   if (*yes) {
     // Gone from the file at once, so nothing a later failure or signal does can bring it back.
-    k_.Files().DeleteRecord(directory_file_, list_.top + list_.highlighted - 1, list_.count);
+    k_.Files().DeleteRecord(directory_file_, list_.top + list_.current - 1, list_.count);
     --list_.count;
     LoadPage();
   }

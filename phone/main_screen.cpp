@@ -30,16 +30,16 @@ constexpr std::array<Column, kFieldCount> kColumns{{{2, 20, "        Name       
 // Row 3's key help. A click on the blank after "(ESC)" counts as Esc too.
 constexpr std::array<kit::Command<MainAction>, 11> kKeyHelp{
     {{3, 2, "(ESC)", pc::key::kEsc, 0, 7},
-     {3, 9, "(I)nsert", pc::KeyCode{'I', 0}},
-     {3, 18, "(C)hange", pc::KeyCode{'C', 0}},
-     {3, 27, "(D)elete", pc::KeyCode{'D', 0}},
-     {3, 36, "(S)ort", pc::KeyCode{'S', 0}},
-     {3, 43, "(L)ocate", pc::KeyCode{'L', 0}},
-     {3, 52, "(P)rint", pc::KeyCode{'P', 0}},
-     {3, 60, "Up", Scroll::kLineUp},
-     {3, 63, "Dn", Scroll::kLineDown},
-     {3, 66, "PgUp", Scroll::kPageUp},
-     {3, 71, "PgDn", Scroll::kPageDown}}};
+     {3, 9, "(I)nsert", pc::key::Letter('I')},
+     {3, 18, "(C)hange", pc::key::Letter('C')},
+     {3, 27, "(D)elete", pc::key::Letter('D')},
+     {3, 36, "(S)ort", pc::key::Letter('S')},
+     {3, 43, "(L)ocate", pc::key::Letter('L')},
+     {3, 52, "(P)rint", pc::key::Letter('P')},
+     {3, 60, "Up", kit::ListStep::kLineUp},
+     {3, 63, "Dn", kit::ListStep::kLineDown},
+     {3, 66, "PgUp", kit::ListStep::kPageUp},
+     {3, 71, "PgDn", kit::ListStep::kPageDown}}};
 // Row 22's help line; a click on F1 counts from the key on, not on its opening bracket.
 constexpr std::array<kit::Command<MainAction>, 2> kHelpLine{
     {{22, 36, "[F1]", pc::key::F(1), 37}, {22, 57, "[F2]", pc::key::F(2)}}};
@@ -140,7 +140,7 @@ void PhoneBook::ShowChosen(char letter) {
 }
 
 void PhoneBook::DrawRow(int row, bool highlight) {
-  const int entries = list_.entries;
+  const int entries = list_.loaded;
   if (highlight)
     Inverse();
   else
@@ -166,12 +166,12 @@ void PhoneBook::DrawRow(int row, bool highlight) {
 
 void PhoneBook::ShowListEnd() {
   DrawMainScreen();
-  list_.highlighted = list_.entries + 1;
+  list_.current = list_.loaded + 1;
   DrawRows();
 }
 
 void PhoneBook::DrawRows() {
-  for (int row = 1; row <= kPageRows; ++row) DrawRow(row, row == list_.highlighted);
+  for (int row = 1; row <= kPageRows; ++row) DrawRow(row, row == list_.current);
 }
 
 void PhoneBook::ClearMessageLine() {

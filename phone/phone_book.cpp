@@ -43,7 +43,7 @@ std::string PhoneBook::RunMainLoop() {
   for (;;) {
     try {
       kit::MouseInit(k_);
-      kit::MouseCursor(k_, -2, -2);
+      kit::MouseCursorInverted(k_);
       k_.SetErrorPolicy(kit::ErrorPolicy::kRestartMainLoop);
       MainLoop();
       return {};

@@ -21,21 +21,17 @@ constexpr int kEntriesPerPage = 50;
 const std::string kRule(80, '=');
 
 // The prompts on row 23 of the prompt box.
-constexpr std::array<kit::Command<>, 3> kPrintTo{{{23, 30, "(P)aper", pc::KeyCode{'P', 0}},
-                                                  {23, 40, "(L)abels", pc::KeyCode{'L', 0}},
+constexpr std::array<kit::Command<>, 3> kPrintTo{{{23, 30, "(P)aper", pc::key::Letter('P')},
+                                                  {23, 40, "(L)abels", pc::key::Letter('L')},
                                                   {23, 52, "(ESC)", pc::key::kEsc}}};
 constexpr kit::Command<> kWhenReady{23, 40, "<ENTER>", pc::key::kEnter};
 constexpr std::array<kit::Command<>, 2> kLabelChoice{
-    {{23, 22, "(C)ontinue", pc::KeyCode{'C', 0}}, {23, 42, "(T)est Labels", pc::KeyCode{'T', 0}}}};
+    {{23, 22, "(C)ontinue", pc::key::Letter('C')},
+     {23, 42, "(T)est Labels", pc::key::Letter('T')}}};
 
 // A typed key's character in upper case; 0 for none or an extended key.
-char Letter(const std::optional<pc::KeyCode>& key) {
+char TypedLetter(const std::optional<pc::KeyCode>& key) {
   return key ? kit::UpperAscii(static_cast<char>(key->ch)) : '\0';
-}
-
-std::string TrimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ void PhoneBook::PrintEntries() {
       kit::MouseHide(k_);
       return;
     }
-    choice = Letter(key);
+    choice = TypedLetter(key);
   }
   const bool labels = choice == 'L';
   kit::MouseHide(k_);
@@ -106,7 +102,7 @@ void PhoneBook::PrintEntries() {
     const PhoneEntry e = PhoneEntry::Parse(bytes);
     // Esc stops before the next entry goes out; a list page stays without its footer. Asked only
     // here, as each poll waits a moment for input.
-    if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) {
+    if (kit::PolledEsc(k_)) {
       files.CloseAll();
       return;
     }
@@ -135,7 +131,7 @@ void PhoneBook::PrintEntries() {
 bool PhoneBook::WaitForPrinter() {
   PromptBox();
   for (;;) {
-    if (kit::PrinterReady(k_, 1) != 0) {
+    if (kit::PrinterReady(k_, 1)) {
       Plain();
       kit::Say(k_, 23, 20, "Set Printer.  Press ");
       DrawPromptCommand(kWhenReady, kPrinterPrompt);
@@ -151,7 +147,7 @@ bool PhoneBook::WaitForPrinter() {
     }
     Slot(kWarning);
     kit::Say(k_, 23, 20, "      Printer is not Ready !!           ");
-    if (kit::PollKey(k_) == kit::KeyText(pc::key::kEsc)) return true;
+    if (kit::PolledEsc(k_)) return true;
   }
 }
 
@@ -168,7 +164,7 @@ void PhoneBook::LabelSetup() {
       // One click prints one pair of test labels however long the button is held.
       if (key) kit::WaitForRelease(k_);
     }
-    const char letter = Letter(key);
+    const char letter = TypedLetter(key);
     if (letter == 'C') break;
     if (letter == 'T') {
       PrintTestLabel();
@@ -214,7 +210,7 @@ void PhoneBook::PrintLabel(const PhoneEntry& e) {
   kit::PrintLine(k_);
   kit::PrintLine(k_, e.name.View());
   kit::PrintLine(k_, e.address.View());
-  kit::PrintLine(k_, TrimRight(e.city.View()) + ", " + std::string(e.state.View()) + "   " +
+  kit::PrintLine(k_, kit::TrimRight(e.city.View()) + ", " + std::string(e.state.View()) + "   " +
                          std::string(e.zip.View()));
   kit::PrintLine(k_);
   kit::PrintLine(k_);

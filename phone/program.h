@@ -18,6 +18,7 @@
 #include "kit/dosfile/dosfile.h"
 #include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
+#include "kit/list/list_window.h"
 #include "kit/mouse/mouse.h"
 #include "pc/machine.h"
 #include "phone/colours.h"
@@ -36,13 +37,11 @@ inline constexpr std::string_view kWorkName = "temp.tmp";
 inline constexpr int kPageRows = 13;
 inline constexpr int kExitAfterFailure = 1;  // the status of a run left from the failure report
 
-// The list window of the main screen (rows from 1; highlighted row entries + 1 is the
-// bottom-of-file row).
-struct ListWindow {
-  int top = 1;      // record shown on list row 1
-  int count = 0;    // live entries; the file may hold stale records beyond them
-  int entries = 0;  // page buffer slots filled
-  int highlighted = 1;
+// The list window of the main screen over the directory; loaded counts the page buffer's
+// filled slots.
+struct DirectoryWindow : kit::ListWindow {
+  DirectoryWindow() : kit::ListWindow{kPageRows} {}
+  int count = 0;  // live entries; the file may hold stale records beyond them
 };
 inline constexpr int kFirstListRow = 7;  // screen row of list row 1
 
@@ -50,8 +49,7 @@ inline constexpr int kFirstListRow = 7;  // screen row of list row 1
 
 // What a click on the main screen's key help stands for: a key, or a scroll spot that runs on
 // the spot.
-enum class Scroll { kLineUp, kLineDown, kPageUp, kPageDown };
-using MainAction = std::variant<pc::KeyCode, Scroll>;
+using MainAction = std::variant<pc::KeyCode, kit::ListStep>;
 
 class PhoneBook {
  public:
@@ -78,9 +76,7 @@ class PhoneBook {
   // under `file`; false when `visit` asked to stop. The file stays open.
   bool ScanDirectory(int file, const std::function<bool(std::string_view record)>& visit);
   long RecordCount(int file, std::size_t record_size);
-  bool FileExists(std::string_view dos_name) {
-    return kit::FileExists(k_, std::string(dos_name)) == -1;
-  }
+  bool FileExists(std::string_view dos_name) { return kit::FileExists(k_, std::string(dos_name)); }
 
   // main_screen.cpp
   void DrawMainScreen();
@@ -99,11 +95,7 @@ class PhoneBook {
 
   // browse.cpp
   Next BrowseLoop();
-  void FlushKeys();
-  void LineUp();
-  void LineDown();
-  void PageUp();
-  void PageDown();
+  void Scroll(kit::ListStep step);
   std::optional<pc::KeyCode> WaitForInput();  // nothing for a click that asks for no command
   std::optional<pc::KeyCode> ClickedCommand(kit::MousePixels at);
   void Quit();
@@ -116,6 +108,10 @@ class PhoneBook {
   // search.cpp
   void DrawSearchForm();
   void LocateOrPrint(bool print);
+  void StartSearchForm(bool mouse);
+  int MoveSearchPointer(int pointer_row, int step, bool mouse);
+  void EditCriterionAt(int row);
+  bool LeaveSearchForm(int row, bool print, bool mouse);
   void InputCriterion(std::string& text, int column, int width, int mode);
   void SearchList();
   void DrawSearchHead();
@@ -149,7 +145,7 @@ class PhoneBook {
   kit::ColourScheme scheme_ = kit::StandardScheme(16);
   ModemSettings modem_;
   SerialDriver serial_{k_.Machine()};  // closes its ports when the program ends
-  ListWindow list_;
+  DirectoryWindow list_;
   kit::MousePixels last_mouse_;  // as MouseRaw last reported it; each pass moves the pointer back
   std::array<PhoneEntry, kPageRows> page_{};
   Criteria criteria_;

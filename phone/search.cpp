@@ -17,7 +17,6 @@ namespace phone {
 namespace {
 
 constexpr char kInputBlock = kit::glyph::kDarkShade;
-const std::string kUp = kit::KeyText(pc::key::kUp), kDown = kit::KeyText(pc::key::kDown);
 
 struct CriterionField {
   int row;
@@ -79,8 +78,38 @@ void PhoneBook::DrawSearchForm() {
   kit::PutText(k_, " (Return to Edit Screen)");
 }
 
+// The pointer follows the mouse, or without one the arrow keys; Enter or the left button acts on
+// the row under it: a field takes a criterion, Continue shows or prints the matches.
 void PhoneBook::LocateOrPrint(bool print) {
   const bool mouse = kit::MousePresent(k_);
+  StartSearchForm(mouse);
+  int pointer_row = kFirstRow;
+  int marked_row = 0;  // where the pointer is drawn: it is erased only when it moves
+  for (;;) {
+    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
+    if (key == pc::key::kDown || key == pc::key::kUp)
+      pointer_row = MoveSearchPointer(pointer_row, key == pc::key::kDown ? 1 : -1, mouse);
+    int buttons = 0;
+    if (mouse) {
+      const kit::MousePixels r = kit::MouseRaw(k_);
+      pointer_row = kit::CellAtPixel(r.x_px, r.y_px).row;
+      buttons = r.buttons;
+    }
+    if (pointer_row != marked_row) {
+      Slot(kTitle);
+      if (marked_row != 0) kit::Say(k_, marked_row, kLabelColumn, " ");
+      kit::Say(k_, pointer_row, kLabelColumn, std::string(1, kit::glyph::kPointerRight));
+      marked_row = pointer_row;
+    }
+    if (!(key && key->ch == pc::key::kEnter.ch) && buttons != 1) continue;
+    EditCriterionAt(pointer_row);
+    if (LeaveSearchForm(pointer_row, print, mouse)) return;
+  }
+}
+
+// Every criterion "?" (any), and the pointer on the first row: drawn by hand without a mouse,
+// else the mouse kept to the track.
+void PhoneBook::StartSearchForm(bool mouse) {
   Inverse();
   if (!mouse) {
     kit::Say(k_, kFirstRow, kTrackColumn, std::string(1, kit::glyph::kLightShade));
@@ -96,72 +125,63 @@ void PhoneBook::LocateOrPrint(bool print) {
     kit::MouseShow(k_);
     kit::MouseLimits(k_, kFirstRow, kTrackColumn, kLastRow, kTrackColumn);
   }
+}
 
-  int pointer_row = kFirstRow;
-  int marked_row = 0;  // where the pointer is drawn: it is erased only when it moves
-  for (;;) {
-    const std::string key = kit::PollKey(k_);
-    if (key == kDown || key == kUp) {
-      int next = pointer_row + (key == kDown ? 1 : -1);
-      if (next > kLastRow) next = kFirstRow;
-      if (next < kFirstRow) next = kLastRow;
-      if (mouse) {
-        const auto [x_px, y_px] = kit::PixelAtCell(next, kTrackColumn);
-        kit::MouseMoveTo(k_, x_px, y_px);
-      } else {
-        Plain();
-        kit::Say(k_, pointer_row, kTrackColumn, std::string(1, kit::glyph::kLightShade));
-        Inverse();
-        kit::Say(k_, next, kTrackColumn, std::string(1, kit::glyph::kLightShade));
-        Slot(kTitle);
-        kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
-      }
-      pointer_row = next;
-    }
-    int buttons = 0;
-    if (mouse) {
-      const kit::MousePixels r = kit::MouseRaw(k_);
-      pointer_row = kit::CellAtPixel(r.x_px, r.y_px).row;
-      buttons = r.buttons;
-    }
-    if (pointer_row != marked_row) {
-      Slot(kTitle);
-      if (marked_row != 0) kit::Say(k_, marked_row, kLabelColumn, " ");
-      kit::Say(k_, pointer_row, kLabelColumn, std::string(1, kit::glyph::kPointerRight));
-      marked_row = pointer_row;
-    }
-    if (key != "\r" && buttons != 1) continue;
-
-    for (std::size_t i = 0; i < kForm.size(); ++i) {
-      if (kForm[i].row != pointer_row) continue;
-      criteria_[i].clear();
-      kit::Locate(k_, pointer_row, kFieldColumn);
-      InputCriterion(criteria_[i], kFieldColumn, kForm[i].width, kForm[i].mode);
-      if (criteria_[i].empty()) {
-        criteria_[i] = "?";
-        kit::Say(k_, pointer_row, kAnyColumn, "?");
-      }
-      Plain();
-    }
-    if (pointer_row == kContinueRow) {
-      kit::MouseLimits(k_, 1, 1, 24, 80);
-      kit::MouseHide(k_);
-      if (print)
-        PrintEntries();
-      else
-        SearchList();
-      return;
-    }
-    if (pointer_row == kQuitRow) {
-      if (mouse) {
-        kit::WaitForRelease(k_);
-        kit::MouseLimits(k_, 1, 1, 24, 80);
-      }
-      kit::MouseHide(k_);
-      Plain();
-      return;
-    }
+// A step of the pointer along the track, round from one end to the other.
+int PhoneBook::MoveSearchPointer(int pointer_row, int step, bool mouse) {
+  int next = pointer_row + step;
+  if (next > kLastRow) next = kFirstRow;
+  if (next < kFirstRow) next = kLastRow;
+  if (mouse) {
+    const auto [x_px, y_px] = kit::PixelAtCell(next, kTrackColumn);
+    kit::MouseMoveTo(k_, x_px, y_px);
+  } else {
+    Plain();
+    kit::Say(k_, pointer_row, kTrackColumn, std::string(1, kit::glyph::kLightShade));
+    Inverse();
+    kit::Say(k_, next, kTrackColumn, std::string(1, kit::glyph::kLightShade));
+    Slot(kTitle);
+    kit::PutText(k_, std::string(1, kit::glyph::kPointerRight));
   }
+  return next;
+}
+
+// A field's row takes a new criterion; an empty one is "?" again.
+void PhoneBook::EditCriterionAt(int row) {
+  for (std::size_t i = 0; i < kForm.size(); ++i) {
+    if (kForm[i].row != row) continue;
+    criteria_[i].clear();
+    kit::Locate(k_, row, kFieldColumn);
+    InputCriterion(criteria_[i], kFieldColumn, kForm[i].width, kForm[i].mode);
+    if (criteria_[i].empty()) {
+      criteria_[i] = "?";
+      kit::Say(k_, row, kAnyColumn, "?");
+    }
+    Plain();
+  }
+}
+
+// Continue lists or prints the matches, Quit goes back: true for both, false for a field row.
+bool PhoneBook::LeaveSearchForm(int row, bool print, bool mouse) {
+  if (row == kContinueRow) {
+    kit::MouseLimits(k_, 1, 1, 24, 80);
+    kit::MouseHide(k_);
+    if (print)
+      PrintEntries();
+    else
+      SearchList();
+    return true;
+  }
+  if (row == kQuitRow) {
+    if (mouse) {
+      kit::WaitForRelease(k_);
+      kit::MouseLimits(k_, 1, 1, 24, 80);
+    }
+    kit::MouseHide(k_);
+    Plain();
+    return true;
+  }
+  return false;
 }
 
 void PhoneBook::InputCriterion(std::string& text, int column, int width, int mode) {
@@ -225,7 +245,7 @@ void PhoneBook::WaitToContinue() {
     kit::WaitForRelease(k_);
   }
   for (;;) {
-    if (kit::PollKey(k_) == "\r") return;
+    if (const auto key = kit::PollKeyCode(k_); key && key->ch == pc::key::kEnter.ch) return;
     if (mouse && kit::MouseRaw(k_).buttons == 1) return;
   }
 }

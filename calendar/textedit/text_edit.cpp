@@ -9,6 +9,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/console/system.h"
+#include "kit/console/text.h"
 #include "kit/context/context.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/mouse/mouse.h"
@@ -22,24 +23,25 @@ constexpr int kLeftButton = 1;
 constexpr int kMouseColumnPx = 8;
 
 // Adapters whose cursor cell is 8 scan lines high.
-bool ShortCursorCell(int adapter_code) {
-  return adapter_code == 3 || adapter_code == 5 || adapter_code == 10;
+bool ShortCursorCell(kit::Adapter adapter) {
+  return adapter == kit::Adapter::kCga || adapter == kit::Adapter::kEgaColour ||
+         adapter == kit::Adapter::kEgaSwitch6;
 }
 
 }  // namespace
 
-void TextEditor::EditText(std::vector<std::string>& text, std::string& key, int& action,
+void TextEditor::EditText(std::vector<std::string>& text, std::string& key, EditAction& action,
                           EditArea& area) {
   text_ = &text;
   a_ = &area;
-  if (action == kEditRestore) {
+  if (action == EditAction::kRestore) {
     RestoreScreen();
-    action = kEditStart;
+    action = EditAction::kStart;
     return;
   }
-  modal_ = action == kEditModal;
-  if (action == kEditModal || action == kEditStart) Initialise();
-  if (action != kEditNextKey) Prepare(action);
+  modal_ = action == EditAction::kModal;
+  if (action == EditAction::kModal || action == EditAction::kStart) Initialise();
+  if (action != EditAction::kNextKey) Prepare(action);
   if (modal_) {
     AfterKey();
     for (;;) {
@@ -51,8 +53,8 @@ void TextEditor::EditText(std::vector<std::string>& text, std::string& key, int&
   }
   if (!key.empty()) ActOnKey(key);
   AfterKey();
-  key = action == kEditNextKey ? ReadKey() : std::string();
-  action = kEditNextKey;
+  key = action == EditAction::kNextKey ? ReadKey() : std::string();
+  action = EditAction::kNextKey;
   a_->insert_state = insert_ ? -1 : 1;
 }
 
@@ -66,7 +68,7 @@ void TextEditor::Initialise() {
   modified_ = false;
 
   kit::VideoDetect(k_);
-  bottom_scan_ = ShortCursorCell(k_.video.adapter_code) ? 7 : 12;
+  bottom_scan_ = ShortCursorCell(k_.video.adapter) ? 7 : 12;
   kit::Locate(k_, {}, {}, 0, bottom_scan_ - 1, bottom_scan_);
   screen_rows_ = kit::VideoMode(k_).rows;
   cell_height_ = kit::CellHeight(k_);
@@ -86,7 +88,7 @@ void TextEditor::Initialise() {
   EnsureVisible();
 }
 
-void TextEditor::Prepare(int action) {
+void TextEditor::Prepare(EditAction action) {
   EditArea& a = *a_;
   ub_ = static_cast<int>(text_->size()) - 1;
   a.last_line = 0;
@@ -99,7 +101,7 @@ void TextEditor::Prepare(int action) {
   if (a.wrap_column != 0) a.wrap_column = std::clamp(a.wrap_column, 10, 255);
   hard_break_ = a.wrap_column != 0 ? 255 : -1;
   if (Wrapping()) {
-    if (action == kEditRewrap) {
+    if (action == EditAction::kRewrap) {
       WrapForward(a.line);
       WrapBackward(a.line);
     } else {
@@ -145,7 +147,7 @@ void TextEditor::AfterKey() {
   // cursor before anything is drawn.
   EnsureVisible();
   if (modified_ && a_->line != modified_line_ && modified_line_ >= 1 && modified_line_ <= ub_) {
-    Line(modified_line_) = textedit::TrimRight(Line(modified_line_));
+    Line(modified_line_) = kit::TrimRight(Line(modified_line_));
     modified_ = false;
   }
   if (redraw_) Redraw();

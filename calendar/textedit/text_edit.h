@@ -37,13 +37,15 @@ struct EditArea {
   int status = 0;           // kStatusNormal, kStatusLowMemory, kStatusOverflow
 };
 
-// What a call does (the action code going in).
-inline constexpr int kEditModal = 0;    // initialise, reflow, edit until Esc
-inline constexpr int kEditStart = 1;    // initialise, reflow, act on the key, draw
-inline constexpr int kEditReflow = 2;   // reflow, act on the key, draw
-inline constexpr int kEditNextKey = 3;  // act on the key, then look once for the next one
-inline constexpr int kEditRewrap = 4;   // rewrap the cursor line (new margin), act, draw
-inline constexpr int kEditRestore = 5;  // put back the screen saved at initialisation
+// What a call does (the action going in).
+enum class EditAction {
+  kModal,    // initialise, reflow, edit until Esc
+  kStart,    // initialise, reflow, act on the key, draw
+  kReflow,   // reflow, act on the key, draw
+  kNextKey,  // act on the key, then look once for the next one
+  kRewrap,   // rewrap the cursor line (new margin), act, draw
+  kRestore,  // put back the screen saved at initialisation
+};
 
 inline constexpr int kStatusNormal = 0, kStatusLowMemory = 1, kStatusOverflow = 2;
 
@@ -54,12 +56,13 @@ class TextEditor {
  public:
   explicit TextEditor(kit::Context& k) : k_(k) {}
   // `text` holds lines 1 to its last index; element 0 is never edited.
-  void EditText(std::vector<std::string>& text, std::string& key, int& action, EditArea& area);
+  void EditText(std::vector<std::string>& text, std::string& key, EditAction& action,
+                EditArea& area);
 
  private:
   // text_edit.cpp: the calls, the view, drawing and reading keys.
   void Initialise();
-  void Prepare(int action);
+  void Prepare(EditAction action);
   // Acts on one key; false when it was Esc in modal use, which ends the edit.
   bool ActOnKey(const std::string& key);
   void AfterKey();
@@ -78,7 +81,7 @@ class TextEditor {
   int WindowLastColumn() const;
   std::uint8_t Colour() const;
 
-  // keys.cpp: what each key does.
+  // key_actions.cpp: what each key does.
   void TypeText(char c);
   void ControlKey(char c);
   void ExtendedKey(std::uint8_t scan);

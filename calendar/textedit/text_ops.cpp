@@ -40,8 +40,4 @@ bool IsWordDelimiter(std::string_view text, int column) {
   return kDelimiters.find(text[static_cast<std::size_t>(column - 1)]) != std::string_view::npos;
 }
 
-std::string TrimRight(std::string_view text) {
-  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
-}
-
 }  // namespace calendar::textedit

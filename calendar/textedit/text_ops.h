@@ -19,7 +19,5 @@ int SentenceGap(std::string_view text);
 int FindBlankBack(int column, std::string_view text);
 // The characters that end a word, and the place behind a line's end.
 bool IsWordDelimiter(std::string_view text, int column);
-// The text without its trailing blanks.
-std::string TrimRight(std::string_view text);
 
 }  // namespace calendar::textedit

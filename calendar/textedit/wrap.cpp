@@ -5,6 +5,7 @@
 
 #include "calendar/textedit/text_edit.h"
 #include "calendar/textedit/text_ops.h"
+#include "kit/console/text.h"
 
 namespace calendar {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using textedit::FindBlankBack;
 using textedit::LeadingBlanks;
 using textedit::SentenceGap;
-using textedit::TrimRight;
+using kit::TrimRight;
 
 bool BlankAmong(std::string_view text, int count) {
   return text.substr(0, static_cast<std::size_t>(std::max(count, 0))).find(' ') !=

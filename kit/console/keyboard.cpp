@@ -2,6 +2,7 @@
 #include "kit/console/keyboard.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
@@ -38,6 +39,25 @@ int KeyPeek(Context& k) {
 
 std::string WaitKey(Context& k) {
   return KeyText(k.Machine().Keyboard().Read());
+}
+
+bool PolledEsc(Context& k) {
+  const std::optional<pc::KeyCode> key = PollKeyCode(k);
+  return key && key->ch == pc::key::kEsc.ch;
+}
+
+void FlushKeys(Context& k) {
+  pc::Machine& m = k.Machine();
+  {
+    std::lock_guard lock(m.InterruptLock());
+    m.Keyboard().Clear();
+  }
+  m.DiscardTypeAhead();
+}
+
+void DrainKeys(Context& k) {
+  while (PollKeyCode(k)) {
+  }
 }
 
 namespace {

@@ -9,4 +9,8 @@ std::string UpperAscii(std::string_view text) {
   return s;
 }
 
+std::string TrimRight(std::string_view text) {
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
 }  // namespace kit

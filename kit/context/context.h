@@ -11,11 +11,27 @@
 
 namespace kit {
 
+// The display adapter as VideoDetect tells them apart, in its probing order's codes.
+enum class Adapter {
+  kUnknown = 0,  // not yet detected
+  kMda = 1,
+  kHercules = 2,
+  kCga = 3,
+  kEgaMono = 4,
+  kEgaColour = 5,
+  kVgaMonoPort = 6,  // a VGA on the monochrome ports
+  kVgaColour = 7,
+  kMcgaMono = 8,
+  kMcgaColour = 9,
+  kEgaSwitch6 = 10,      // an EGA whose switches are set to 6
+  kVgaMonoDisplay = 11,  // a VGA with a monochrome display on the colour ports
+};
+
 // Filled once by VideoDetect.
 struct VideoFacts {
   std::uint16_t segment = 0;
   std::uint16_t retrace_port = 0;  // 3DAh on a CGA: every access waits for a retrace
-  int adapter_code = 0;            // 0 until detected
+  Adapter adapter = Adapter::kUnknown;
 };
 
 // Driver pixels per text cell, set by VideoMetrics.

@@ -86,12 +86,12 @@ int DosVersion(Context& k) {
   return v.major * 100 + v.minor;
 }
 
-int FileExists(Context& k, const std::string& name) {
+bool FileExists(Context& k, const std::string& name) {
   DosCallGuard guard(k);
   const auto dos_name = NameBuffer(name);
-  if (!dos_name) return 0;
+  if (!dos_name) return false;
   const bool found = FindFirst(k.Machine().Dos(), *dos_name);
-  return found && !guard.Failed() ? -1 : 0;
+  return found && !guard.Failed();
 }
 
 int CountMatchingFiles(Context& k, const std::string& pattern) {
@@ -154,15 +154,15 @@ int CountTextLines(Context& k, const std::string& name, std::string& buffer) {
   return lines;
 }
 
-int DriveSelectable(Context& k, const std::string& letter) {
-  if (letter.empty()) return 0;
+bool DriveSelectable(Context& k, const std::string& letter) {
+  if (letter.empty()) return false;
   pc::Dos& dos = k.Machine().Dos();
   const int drive = DriveNumber(letter, 0);
   const int noted = dos.CurrentDrive();
   dos.SelectDrive(drive);
   const bool selected = dos.CurrentDrive() == drive;
   dos.SelectDrive(noted);
-  return selected ? -1 : 0;
+  return selected;
 }
 
 int HighestDrive(Context& k) {
@@ -178,12 +178,12 @@ int HighestDrive(Context& k) {
   return 'A' + last;
 }
 
-int DriveDirReadable(Context& k, const std::string& letter) {
+bool DriveDirReadable(Context& k, const std::string& letter) {
   DosCallGuard guard(k);
   const int drive = letter.empty() ? 0 : DriveNumber(letter, 1);
-  if (drive < 0 || drive > pc::kDriveLetters) return 0;  // DL holds no such drive
+  if (drive < 0 || drive > pc::kDriveLetters) return false;  // DL holds no such drive
   const bool answered = static_cast<bool>(k.Machine().Dos().CurrentDirectory(drive));
-  return answered && !guard.Failed() ? -1 : 0;
+  return answered && !guard.Failed();
 }
 
 void TickDelay(Context& k, int ticks) {
@@ -196,11 +196,11 @@ void TickDelay(Context& k, int ticks) {
   }
 }
 
-int PrinterReady(Context& k, int printer) {
+bool PrinterReady(Context& k, int printer) {
   pc::PrinterBios& bios = k.Machine().Printer();
   const int index = printer - 1;
-  if (!PrinterAnswersReady(bios.PrintCharacter(index, ' '))) return 0;
-  return PrinterAnswersReady(bios.PrintCharacter(index, '\b')) ? -1 : 0;
+  if (!PrinterAnswersReady(bios.PrintCharacter(index, ' '))) return false;
+  return PrinterAnswersReady(bios.PrintCharacter(index, '\b'));
 }
 
 void SubstituteChar(std::string& text, const std::string& search, const std::string& replacement) {

@@ -2,9 +2,9 @@
 #pragma once
 // Small routines that reach DOS, the BIOS clock and the printer directly: whether files exist,
 // which match a pattern, how many lines a text file has, which drives there are, a delay in
-// clock ticks, whether the printer is ready, and a character substitution. Truth values are
-// -1 true, 0 false. The file and directory routines never let a critical error prompt: they
-// end with their failure value instead.
+// clock ticks, whether the printer is ready, and a character substitution. The file and
+// directory routines never let a critical error prompt: they end with their failure value
+// (false for a question) instead.
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ int DosVersion(Context& k);
 
 // Names and patterns of 1 to 64 characters; anything else is "not found". Files that match are
 // normal, read-only, hidden, system and archive files: directories and labels never do.
-int FileExists(Context& k, const std::string& name);
+bool FileExists(Context& k, const std::string& name);
 int CountMatchingFiles(Context& k, const std::string& pattern);
 // names[0] holds the pattern; names 1, 2, ... receive the matches in their first 12 characters,
 // blank-filled. Stops at the first element shorter than 12 characters or past the end.
@@ -27,16 +27,16 @@ void ListMatchingFiles(Context& k, std::vector<std::string>& names);
 int CountTextLines(Context& k, const std::string& name, std::string& buffer);
 
 // The first character is the drive letter, in either case.
-int DriveSelectable(Context& k, const std::string& letter);
+bool DriveSelectable(Context& k, const std::string& letter);
 // The character code of the last drive reached by selecting upward from the current one.
 int HighestDrive(Context& k);
 // Empty: the current drive.
-int DriveDirReadable(Context& k, const std::string& letter);
+bool DriveDirReadable(Context& k, const std::string& letter);
 
 // Waits for `ticks` changes of the BIOS tick count's low byte; 0 or less returns at once.
 void TickDelay(Context& k, int ticks);
 // Printer 1 is LPT1. Tests with a blank and then a backspace, so nothing visible is printed.
-int PrinterReady(Context& k, int printer);
+bool PrinterReady(Context& k, int printer);
 
 // Every character equal to search[0] becomes replacement[0]; nothing happens when any of the
 // three texts is empty.

@@ -63,14 +63,14 @@ Input WaitForInput(Context& k, FieldKeys& keys) {
 
 }  // namespace
 
-void EditField(Context& k, std::string& text, int& length, int& exit_code, int numeric,
-               int upper_case, std::uint8_t exit_attribute, std::uint8_t edit_attribute, int& row,
-               int& column, int& cursor_column, std::string_view refused) {
+void EditField(Context& k, std::string& text, int& length, int& exit_code, const FieldStyle& style,
+               int& row, int& column, int& cursor_column) {
   MouseHide(k);
   VideoMetrics(k);
   // Nothing of this field outlives the call: EditLine's remembered field stays as it was.
   RememberedField field;
-  FieldKeys keys(k, field, text, numeric, upper_case, edit_attribute, refused);
+  FieldKeys keys(k, field, text, style.numeric ? 1 : 0, style.upper_case ? 1 : 0,
+                 style.edit_attribute, style.refused);
   if (!keys.FreshStart(row, column)) {
     MouseShow(k);
     return;
@@ -88,7 +88,7 @@ void EditField(Context& k, std::string& text, int& length, int& exit_code, int n
     }
   }
   exit_code = *code;
-  keys.Finish(text, length, exit_attribute);
+  keys.Finish(text, length, style.exit_attribute);
   cursor_column = keys.CursorColumn();
   MouseShow(k);
 }

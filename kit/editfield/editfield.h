@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/editline/editline.h"
+
 namespace kit {
 
 class Context;
@@ -15,9 +17,7 @@ class Context;
 // overwritten by a click that ends the edit, so callers set them before every call.
 // cursor_column: in, where the cursor starts (moved onto the field); out, where it ended.
 // The pointer is hidden while the editor draws and left shown at the end.
-// refused: typed characters the field does not take; each sounds a beep.
-void EditField(Context& k, std::string& text, int& length, int& exit_code, int numeric,
-               int upper_case, std::uint8_t exit_attribute, std::uint8_t edit_attribute, int& row,
-               int& column, int& cursor_column, std::string_view refused = {});
+void EditField(Context& k, std::string& text, int& length, int& exit_code, const FieldStyle& style,
+               int& row, int& column, int& cursor_column);
 
 }  // namespace kit

@@ -6,10 +6,11 @@
 
 namespace kit {
 
-void EditLine(Context& k, std::string& text, int& length, int& mode, int numeric, int upper_case,
-              std::uint8_t exit_attribute, std::uint8_t edit_attribute, int row, int column) {
+void EditLine(Context& k, std::string& text, int& length, int& mode, const FieldStyle& style,
+              int row, int column) {
   const bool resume = (mode == 1 || mode == 2) && k.field.valid;
-  FieldKeys keys(k, k.field, text, numeric, upper_case, edit_attribute);
+  FieldKeys keys(k, k.field, text, style.numeric ? 1 : 0, style.upper_case ? 1 : 0,
+                 style.edit_attribute, style.refused);
   if (resume) {
     keys.Resume(mode == 2 ? column : k.field.cursor_column);
   } else if (!keys.FreshStart(row, column)) {
@@ -21,7 +22,7 @@ void EditLine(Context& k, std::string& text, int& length, int& mode, int numeric
     exit_code = keys.Handle(k.Machine().Keyboard().Read());  // int 16h/00h: waits, no polling
   }
   mode = *exit_code;
-  keys.Finish(text, length, exit_attribute);
+  keys.Finish(text, length, style.exit_attribute);
 }
 
 }  // namespace kit

@@ -23,9 +23,9 @@ bool NumericCharacter(std::uint8_t ch) {
   return (ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.' || ch == 'E' || ch == 'e';
 }
 
-// Adapter codes 1 and 2 are the monochrome cards with 14-line characters.
-pc::CursorShape ShapeFor(int adapter_code, bool insert) {
-  const bool mono = adapter_code == 1 || adapter_code == 2;
+// The monochrome cards with 14-line characters.
+pc::CursorShape ShapeFor(Adapter adapter, bool insert) {
+  const bool mono = adapter == Adapter::kMda || adapter == Adapter::kHercules;
   if (insert) return mono ? pc::CursorShape{6, 13} : pc::CursorShape{3, 7};
   return mono ? pc::CursorShape{12, 13} : pc::CursorShape{6, 7};
 }
@@ -86,7 +86,7 @@ void FieldKeys::PlaceCursor(int column) {
 
 void FieldKeys::ShowCursor() {
   pc::VideoBios& video = k_.Machine().Video();
-  video.SetCursorShape(ShapeFor(k_.video.adapter_code, f_.insert));
+  video.SetCursorShape(ShapeFor(k_.video.adapter, f_.insert));
   video.SetCursorPosition(f_.page, {f_.cursor_row - 1, f_.cursor_column - 1});
 }
 

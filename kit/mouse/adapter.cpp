@@ -31,7 +31,7 @@ int CellHeight(Context& k) {
 }
 
 void VideoDetect(Context& k) {
-  if (k.video.adapter_code != 0) return;
+  if (k.video.adapter != Adapter::kUnknown) return;
   pc::Machine& m = k.Machine();
   VideoFacts& v = k.video;
   v.segment = pc::kColourSegment;
@@ -42,41 +42,41 @@ void VideoDetect(Context& k) {
     const std::uint8_t first = m.In(pc::port::kMonoStatus) & 0x80;
     for (int i = 0; i < kHerculesProbes; ++i) {
       if ((m.In(pc::port::kMonoStatus) & 0x80) != first) {
-        v.adapter_code = 2;
+        v.adapter = Adapter::kHercules;
         return;
       }
     }
   }
   const auto display = m.Video().DisplayCombination();
   if (display && *display == 0x07) {
-    v.adapter_code = mono_port ? 6 : 11;
+    v.adapter = mono_port ? Adapter::kVgaMonoPort : Adapter::kVgaMonoDisplay;
     return;
   }
   if (display && *display == 0x08) {
-    v.adapter_code = mono_port ? 6 : 7;
+    v.adapter = mono_port ? Adapter::kVgaMonoPort : Adapter::kVgaColour;
     return;
   }
   if (const auto ega = m.Video().EgaInformation()) {
     if ((ega->switches & 6) == 6) {
       if (ega->mode == 0) {
-        v.adapter_code = 10;
+        v.adapter = Adapter::kEgaSwitch6;
         return;
       }
     } else {
-      v.adapter_code = ega->mode == 0 ? 5 : 4;
+      v.adapter = ega->mode == 0 ? Adapter::kEgaColour : Adapter::kEgaMono;
       return;
     }
   }
   if (mono_port) {
-    v.adapter_code = 1;
+    v.adapter = Adapter::kMda;
     return;
   }
   if (!display) {
-    v.adapter_code = 3;
+    v.adapter = Adapter::kCga;
     v.retrace_port = pc::port::kCgaStatus;
     return;
   }
-  v.adapter_code = *display == 0x0B ? 8 : 9;
+  v.adapter = *display == 0x0B ? Adapter::kMcgaMono : Adapter::kMcgaColour;
 }
 
 void VideoMetrics(Context& k) {

@@ -71,17 +71,17 @@ void MouseLimits(Context& k, int top, int left, int bottom, int right) {
 void MouseCursor(Context& k, int foreground_spec, int background_spec) {
   if (!MousePresent(k)) return;
   std::uint16_t screen = 0x00FF, cursor = 0x0000;
-  if (foreground_spec == -1) {
+  if (foreground_spec == kPointerKeeps) {
     screen |= 0x0F00;
-  } else if (foreground_spec == -2) {
+  } else if (foreground_spec == kPointerInverts) {
     screen |= 0x0700;
     cursor |= 0x0700;
   } else {
     cursor |= static_cast<std::uint16_t>((foreground_spec & 0xFF) << 8);
   }
-  if (background_spec == -1) {
+  if (background_spec == kPointerKeeps) {
     screen |= 0xF000;
-  } else if (background_spec == -2) {
+  } else if (background_spec == kPointerInverts) {
     screen |= 0x7000;
     cursor |= 0x7000;
   } else {
@@ -90,19 +90,23 @@ void MouseCursor(Context& k, int foreground_spec, int background_spec) {
   k.Machine().Mouse().SetTextPointer(0, screen, cursor);
 }
 
-std::string WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {
+void MouseCursorInverted(Context& k) {
+  MouseCursor(k, kPointerInverts, kPointerInverts);
+}
+
+pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {
   MouseShow(k);
-  std::string key;
-  while (key.empty()) {
-    key = PollKey(k);
-    if (!key.empty() || !MousePresent(k)) continue;
+  std::optional<pc::KeyCode> key;
+  while (!key) {
+    key = PollKeyCode(k);
+    if (key || !MousePresent(k)) continue;
     const MouseCell r = MouseState(k);
     if (r.buttons != 1) continue;
-    if (auto hit = hot_spots(r.row, r.column)) key = KeyText(*hit);
+    key = hot_spots(r.row, r.column);
     WaitForRelease(k);
   }
   MouseHide(k);
-  return key;
+  return *key;
 }
 
 }  // namespace kit

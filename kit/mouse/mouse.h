@@ -64,14 +64,17 @@ MouseCell CellOfPixels(const Context& k, const MousePixels& at);
 // front-end, so the wait does not spin. Nothing to wait for without a driver.
 void WaitForRelease(Context& k);
 void MouseLimits(Context& k, int top, int left, int bottom, int right);
-// -1 keeps, -2 inverts the foreground/background, any other value sets it.
+// kPointerKeeps keeps, kPointerInverts inverts the foreground/background, any other value sets it.
+inline constexpr int kPointerKeeps = -1, kPointerInverts = -2;
 void MouseCursor(Context& k, int foreground_spec, int background_spec);
+// The pointer every program uses: the cell under it with its colours inverted.
+void MouseCursorInverted(Context& k);
 
 // The command loops' polling pattern: show the pointer, then until a key is there, poll the
 // keyboard and, with a mouse, map a press of the left button alone through the hot spots
 // (row, column from 1) to a key and wait for the buttons to be released; hide the pointer.
-// A hot spot that answers nothing leaves the loop polling. The key comes back as PollKey gives it.
+// A hot spot that answers nothing leaves the loop polling.
 using HotSpots = std::function<std::optional<pc::KeyCode>(int row, int column)>;
-std::string WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots);
+pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots);
 
 }  // namespace kit

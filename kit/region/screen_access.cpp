@@ -16,12 +16,10 @@ auto Timed(Context& k, Access access) {
   pc::Machine& m = k.Machine();
   while (m.In(port) & 1) {
   }
-  m.DisableInterrupts();
+  const pc::InterruptsOff off(m);
   while (!(m.In(port) & 1)) {
   }
-  auto result = access();
-  m.EnableInterrupts();
-  return result;
+  return access();
 }
 
 pc::Address At(Context& k, std::uint32_t offset) {

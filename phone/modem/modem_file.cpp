@@ -6,7 +6,7 @@
 namespace phone {
 
 void LoadModemSettings(kit::Context& k, ModemSettings& modem) {
-  if (kit::FileExists(k, std::string(kModemFileName)) != -1) {
+  if (!kit::FileExists(k, std::string(kModemFileName))) {
     modem = ModemSettings{};
     return;
   }

@@ -25,19 +25,19 @@ constexpr int kValueColumn = 18;
 struct BoxField {
   int row;
   std::string_view label;
-  int numeric;
-  int upper_case;
+  bool numeric;
+  bool upper_case;
   std::size_t width;  // 0: as long as the value
   std::string_view hint;
   std::string_view refused = {};  // typed characters refused with a beep
 };
 constexpr std::array<BoxField, 5> kFields{{
-    {9, " CommPort:", 1, 0, 0, "    (1 to 4) Only"},
-    {11, "Baud Rate:", 1, 0, 0, "    (300/1200/2400/9600)"},
+    {9, " CommPort:", true, false, 0, "    (1 to 4) Only"},
+    {11, "Baud Rate:", true, false, 0, "    (300/1200/2400/9600)"},
     // MODEM.DAT quotes a text with a comma, and a quoted item cannot hold a double quote.
-    {13, "   Prefix:", 0, 1, 50, "", "\""},
-    {15, "   Suffix:", 0, 1, 50, "", "\""},
-    {17, "    Reset:", 0, 1, 25, "", "\""},
+    {13, "   Prefix:", false, true, 50, "", "\""},
+    {15, "   Suffix:", false, true, 50, "", "\""},
+    {17, "    Reset:", false, true, 25, "", "\""},
 }};
 constexpr std::size_t kPort = 0, kBaud = 1, kReset = 4;
 // The box's inside ends at column 74; a value and its hint stay within it.
@@ -125,8 +125,13 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
     const BoxField& f = kFields[field];
     std::string& value = *values[field];
     int length = 0, exit_code = 0, row = f.row, column = kValueColumn, cursor = 1;
-    kit::EditField(k, value, length, exit_code, f.numeric, f.upper_case, kValueAttribute,
-                   kValueAttribute, row, column, cursor, f.refused);
+    kit::EditField(k, value, length, exit_code,
+                   {.numeric = f.numeric,
+                    .upper_case = f.upper_case,
+                    .exit_attribute = kValueAttribute,
+                    .edit_attribute = kValueAttribute,
+                    .refused = f.refused},
+                   row, column, cursor);
     // A click ends the field; the next one must not take the still-held button as a new one.
     if (exit_code >= kit::exit_code::kLeftClick) kit::WaitForRelease(k);
     if (field == kPort || field == kBaud) {

@@ -18,7 +18,6 @@ using namespace pc::uart;
 using pc::port::kEndOfInterrupt, pc::port::kIrqVectorBase, pc::port::kPicCommand,
     pc::port::kPicMask;
 constexpr std::uint8_t kDtrRtsOut2 = kDtr | kRts | kOut2;
-constexpr std::uint16_t kCom3Default = 0x3E8, kCom4Default = 0x2E8;
 using pc::bda::kComBase, pc::bda::kTickCount;
 // Where the vector table shows the driver's two interrupt routines.
 constexpr std::uint16_t kRoutineSegment = 0x1A00;
@@ -70,23 +69,33 @@ void SerialDriver::SerialOpen(std::string_view mode_text) {
     status_ = kNotOpen;
     return;
   }
-  if (mode_text.empty()) {
-    status_ = kBadMode;
-    return;
-  }
-  std::array<std::uint16_t, 4> address = SerialPortAddresses();
-  if (address[2] == 0) address[2] = kCom3Default;
-  if (address[3] == 0) address[3] = kCom4Default;
-
-  const std::optional<SerialMode> mode = ParseSerialMode(mode_text);
+  const std::optional<SerialMode> mode =
+      mode_text.empty() ? std::nullopt : ParseSerialMode(mode_text);
   if (!mode) {
     status_ = kBadMode;
     return;
   }
+  const std::optional<PortLine> line = ChoosePort(*mode);
+  if (!line) return;
+  RecordedIrq() = line->irq;
+  if (!TakeBuffer(slot)) return;
+  AttachSlot(slot, mode->port, *line);
+  if (!SetLine(slot, *mode)) return;
+  HookInterrupt(slot, line->irq);
+  close_at_end_ = true;
+}
+
+// The port's base from the BIOS table (COM3 and COM4 at their usual addresses when it names
+// none) and its IRQ line; nothing for a port out of range, a line the other slot holds or a
+// port the machine lacks.
+std::optional<SerialDriver::PortLine> SerialDriver::ChoosePort(const SerialMode& mode) {
+  std::array<std::uint16_t, 4> address = SerialPortAddresses();
+  if (address[2] == 0) address[2] = pc::port::kCom3;
+  if (address[3] == 0) address[3] = pc::port::kCom4;
   int irq = 0;
-  switch (mode->port) {
+  switch (mode.port) {
     case 1:
-      irq = address[0] == 0x2F8 ? 3 : 4;
+      irq = address[0] == pc::port::kCom2 ? 3 : 4;
       break;
     case 2:
     case 4:
@@ -97,88 +106,100 @@ void SerialDriver::SerialOpen(std::string_view mode_text) {
       break;
     default:
       status_ = kBadMode;
-      return;
+      return std::nullopt;
   }
-  const std::uint16_t base = address[static_cast<std::size_t>(mode->port - 1)];
+  const std::uint16_t base = address[static_cast<std::size_t>(mode.port - 1)];
   if (OtherIrq() == irq) {
     status_ = kNotOpen;
-    return;
+    return std::nullopt;
   }
   if (base == 0) {
     status_ = kBadMode;
-    return;
+    return std::nullopt;
   }
-  RecordedIrq() = irq;
+  return PortLine{base, irq};
+}
 
+bool SerialDriver::TakeBuffer(Slot& slot) {
   try {
     slot.buffer.assign(kBufferSize, 0);
   } catch (const std::bad_alloc&) {
     status_ = kNoMemory;
     OpenFailed(slot);
-    return;
+    return false;
   }
-  slot.port = mode->port;
-  slot.vector = kIrqVectorBase + irq;
-  slot.base = base;
+  return true;
+}
+
+// The slot takes the port, keeping the UART's registers to restore at the close.
+void SerialDriver::AttachSlot(Slot& slot, int port, PortLine line) {
+  slot.port = port;
+  slot.vector = kIrqVectorBase + line.irq;
+  slot.base = line.base;
   slot.size = kBufferSize;
-  slot.saved_interrupt_enable = machine_.In(base + kInterruptEnable);
-  slot.saved_line_control = machine_.In(base + kLineControl);
-  slot.saved_modem_control = machine_.In(base + kModemControl);
+  slot.saved_interrupt_enable = machine_.In(line.base + kInterruptEnable);
+  slot.saved_line_control = machine_.In(line.base + kLineControl);
+  slot.saved_modem_control = machine_.In(line.base + kModemControl);
   {
-    machine_.DisableInterrupts();
+    pc::InterruptsOff off(machine_);
     slot.head = slot.tail = 0;
     slot.count = 0;
     slot.overflow = false;
-    machine_.EnableInterrupts();
   }
   slot.open = true;
+}
 
-  const int line_control = LineControlValue(*mode);
-  const long divisor = mode->speed > 0 ? kClock / mode->speed : 0;
+// Speed and framing; a divisor latch that does not read back means no UART answers there.
+bool SerialDriver::SetLine(Slot& slot, const SerialMode& mode) {
+  const int line_control = LineControlValue(mode);
+  const long divisor = mode.speed > 0 ? kClock / mode.speed : 0;
   if (line_control < 0 || divisor < 1 || divisor > 0xFFFF) {
     status_ = kBadMode;
     OpenFailed(slot);
-    return;
+    return false;
   }
-  machine_.DisableInterrupts();
-  machine_.Out(base + kLineControl, static_cast<std::uint8_t>(line_control | kDivisorLatch));
-  machine_.Out(base, static_cast<std::uint8_t>(divisor & 0xFF));
-  const bool answered = machine_.In(base) == (divisor & 0xFF);
-  if (answered) {
-    machine_.Out(base + kInterruptEnable, static_cast<std::uint8_t>(divisor >> 8));
-    machine_.Out(base + kLineControl, static_cast<std::uint8_t>(line_control));
+  bool answered = false;
+  {
+    pc::InterruptsOff off(machine_);
+    machine_.Out(slot.base + kLineControl, static_cast<std::uint8_t>(line_control | kDivisorLatch));
+    machine_.Out(slot.base, static_cast<std::uint8_t>(divisor & 0xFF));
+    answered = machine_.In(slot.base) == (divisor & 0xFF);
+    if (answered) {
+      machine_.Out(slot.base + kInterruptEnable, static_cast<std::uint8_t>(divisor >> 8));
+      machine_.Out(slot.base + kLineControl, static_cast<std::uint8_t>(line_control));
+    }
   }
-  machine_.EnableInterrupts();
   if (!answered) {
     status_ = kNoUart;
     OpenFailed(slot);
-    return;
   }
+  return answered;
+}
 
+// The driver's routine on the IRQ's vector, then the line raised and the IRQ unmasked.
+void SerialDriver::HookInterrupt(Slot& slot, int irq) {
   const std::size_t index = static_cast<std::size_t>(current_ - 1);
   slot.saved_vector = machine_.GetVector(slot.vector);
   machine_.SetVector(slot.vector, {kRoutineSegment, kRoutineOffset[index],
                                    [this, &slot] { InterruptRoutine(slot); }});
 
   const auto irq_bit = static_cast<std::uint8_t>(1u << irq);
-  machine_.DisableInterrupts();
-  machine_.Out(base + kModemControl, kDtrRtsOut2);
-  machine_.In(base + kLineStatus);
-  machine_.In(base);
+  pc::InterruptsOff off(machine_);
+  machine_.Out(slot.base + kModemControl, kDtrRtsOut2);
+  machine_.In(slot.base + kLineStatus);
+  machine_.In(slot.base);
   const std::uint8_t mask = machine_.In(kPicMask);
   slot.saved_mask = mask & irq_bit;
   machine_.Out(kPicMask, mask & static_cast<std::uint8_t>(~irq_bit));
-  machine_.Out(base + kInterruptEnable, kReceivedDataInterrupt);
-  machine_.EnableInterrupts();
-
-  close_at_end_ = true;
+  machine_.Out(slot.base + kInterruptEnable, kReceivedDataInterrupt);
 }
 
 void SerialDriver::OpenFailed(Slot& slot) {
-  machine_.DisableInterrupts();
-  slot.open = false;
-  std::vector<std::uint8_t>().swap(slot.buffer);
-  machine_.EnableInterrupts();
+  {
+    pc::InterruptsOff off(machine_);
+    slot.open = false;
+    std::vector<std::uint8_t>().swap(slot.buffer);
+  }
   RecordedIrq() = 0;
 }
 
@@ -188,14 +209,15 @@ void SerialDriver::SerialClose() {
   if (!slot.open) return;
   const auto irq_bit = static_cast<std::uint8_t>(1u << RecordedIrq());
   RecordedIrq() = 0;
-  machine_.DisableInterrupts();
-  slot.open = false;
-  std::vector<std::uint8_t>().swap(slot.buffer);  // under the lock: the routine may be storing
-  if (slot.saved_mask) machine_.Out(kPicMask, machine_.In(kPicMask) | irq_bit);
-  machine_.Out(slot.base + kInterruptEnable, slot.saved_interrupt_enable);
-  machine_.Out(slot.base + kLineControl, slot.saved_line_control);
-  machine_.Out(slot.base + kModemControl, slot.saved_modem_control);
-  machine_.EnableInterrupts();
+  {
+    pc::InterruptsOff off(machine_);
+    slot.open = false;
+    std::vector<std::uint8_t>().swap(slot.buffer);  // under the lock: the routine may be storing
+    if (slot.saved_mask) machine_.Out(kPicMask, machine_.In(kPicMask) | irq_bit);
+    machine_.Out(slot.base + kInterruptEnable, slot.saved_interrupt_enable);
+    machine_.Out(slot.base + kLineControl, slot.saved_line_control);
+    machine_.Out(slot.base + kModemControl, slot.saved_modem_control);
+  }
   machine_.SetVector(slot.vector, slot.saved_vector);
 }
 
@@ -257,9 +279,10 @@ std::string SerialDriver::SerialRead(int n) {
     text += static_cast<char>(slot.buffer[static_cast<std::size_t>(slot.tail)]);
     slot.tail = (slot.tail + 1) % slot.size;
   }
-  machine_.DisableInterrupts();
-  slot.count -= take;
-  machine_.EnableInterrupts();
+  {
+    pc::InterruptsOff off(machine_);
+    slot.count -= take;
+  }
   return text;
 }
 

@@ -6,11 +6,13 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pc/machine.h"
+#include "phone/serial/serial_mode.h"
 
 namespace phone {
 
@@ -81,6 +83,16 @@ class SerialDriver {
   int OtherIrq() const { return irqs_[static_cast<std::size_t>(2 - current_)]; }
   // Status 52 and false when the current slot is not open, else status 0.
   bool CheckOpen();
+  // The steps of SerialOpen; each false one has set the status and undone what it began.
+  struct PortLine {
+    std::uint16_t base;
+    int irq;
+  };
+  std::optional<PortLine> ChoosePort(const SerialMode& mode);
+  bool TakeBuffer(Slot& slot);
+  void AttachSlot(Slot& slot, int port, PortLine line);
+  bool SetLine(Slot& slot, const SerialMode& mode);
+  void HookInterrupt(Slot& slot, int irq);
   void OpenFailed(Slot& slot);
   void InterruptRoutine(Slot& slot);
   std::uint8_t TakeByte(Slot& slot);

@@ -14,7 +14,7 @@ namespace key = pc::key;
 class Posting : public CalendarTest {};
 
 TEST_F(Posting, TheBoxInTheMessageArea) {
-  Keys({{'n', 0}});
+  Keys({pc::key::Letter('n')});
   RunUntilIdle();
   EXPECT_EQ(Cells(16, 1, 80),
             "   Posting a note for 03-07-2024         Blank lines will be ignored." +
@@ -33,7 +33,7 @@ TEST_F(Posting, TheBoxInTheMessageArea) {
 }
 
 TEST_F(Posting, EscRightAwayAsksNothingAndWritesNothing) {
-  Keys({{'N', 0}, key::kEsc});
+  Keys({pc::key::Letter('N'), key::kEsc});
   RunUntilIdle();
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
   EXPECT_FALSE(std::filesystem::exists("TAVOCALE.DAT"));
@@ -41,7 +41,7 @@ TEST_F(Posting, EscRightAwayAsksNothingAndWritesNothing) {
 
 TEST_F(Posting, LinesOneAndThreeAreSavedWithoutTheEmptyOne) {
   const auto type_note = [&] {
-    Keys({{'N', 0}});
+    Keys({pc::key::Letter('N')});
     Text("first");
     Keys({key::kEnter, key::kEnter});
     Text("third");
@@ -55,39 +55,39 @@ TEST_F(Posting, LinesOneAndThreeAreSavedWithoutTheEmptyOne) {
   EXPECT_EQ(Cells(20, 3, 7), "third");
   EXPECT_FALSE(std::filesystem::exists("TAVOCALE.DAT"));
   type_note();
-  Keys({{'x', 0}, {'y', 0}, key::kEsc});
+  Keys({pc::key::Letter('x'), pc::key::Letter('y'), key::kEsc});
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_EQ(NoteBytes(), Note("03-07-2024", {"first", "third"}));
 }
 
 TEST_F(Posting, NoLeavesNoFile) {
-  Keys({{'n', 0}});
+  Keys({pc::key::Letter('n')});
   Text("not kept");
-  Keys({key::kEsc, {'n', 0}, key::kEsc});
+  Keys({key::kEsc, pc::key::Letter('n'), key::kEsc});
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_FALSE(std::filesystem::exists("TAVOCALE.DAT"));
 }
 
 TEST_F(Posting, TheNextPostingStartsInTheModeLastUsed) {
-  Keys({{'n', 0}, key::kIns, key::kEsc, {'n', 0}});
+  Keys({pc::key::Letter('n'), key::kIns, key::kEsc, pc::key::Letter('n')});
   RunUntilIdle();
   EXPECT_EQ(machine_.View().cursor_shape.start, 11);  // overwrite: the bottom two scan lines
   EXPECT_TRUE(machine_.View().cursor_visible);
 }
 
 TEST_F(Posting, AClickInTheBoxPlacesTheCursor) {
-  Keys({{'N', 0}});
+  Keys({pc::key::Letter('N')});
   Text("first");
   frontend.Click(19, 5).Wait(kSettle);  // line 2, column 3
   Text("b");
-  Keys({key::kEsc, {'y', 0}, key::kEsc});
+  Keys({key::kEsc, pc::key::Letter('y'), key::kEsc});
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_EQ(NoteBytes(), Note("03-07-2024", {"first", "  b"}));
 }
 
 TEST_F(Posting, TypingOnTheFifthLineStopsAtTheMargin) {
   const auto type_note = [&] {
-    Keys({{'N', 0}, key::kDown, key::kDown, key::kDown, key::kDown});
+    Keys({pc::key::Letter('N'), key::kDown, key::kDown, key::kDown, key::kDown});
     Text(std::string(80, 'w'));
     Keys({key::kEsc});
   };
@@ -96,7 +96,7 @@ TEST_F(Posting, TypingOnTheFifthLineStopsAtTheMargin) {
   EXPECT_EQ(Cells(22, 3, 78), std::string(75, 'w') + " ");
   EXPECT_EQ(Cells(22, 80, 80), "║");
   type_note();
-  Keys({{'y', 0}, key::kEsc});
+  Keys({pc::key::Letter('y'), key::kEsc});
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_EQ(NoteBytes(), Note("03-07-2024", {std::string(75, 'w')}));
 }
@@ -109,7 +109,7 @@ const std::string kTwoOnTheSeventh = Note("03-07-2024", {"first", "of two"}) +
 
 TEST_F(NoteScreens, TheDateScreenShowsTheDatesNotesInFileOrder) {
   Notes(kTwoOnTheSeventh);
-  Keys({{'d', 0}});
+  Keys({pc::key::Letter('d')});
   RunUntilIdle();
   EXPECT_EQ(Cells(16, 1, 26), "Note posted for 03-07-2024");
   EXPECT_EQ(Attr(16, 1), 11);
@@ -117,11 +117,11 @@ TEST_F(NoteScreens, TheDateScreenShowsTheDatesNotesInFileOrder) {
   EXPECT_EQ(Cells(19, 1, 6), "of two");
   EXPECT_EQ(Attr(18, 1), 3);
   EXPECT_EQ(Cells(21, 1, 46), "Press <ENTER> for next match or (ESC) to Quit.");
-  Keys({{'d', 0}, key::kEnter});
+  Keys({pc::key::Letter('d'), key::kEnter});
   RunUntilIdle();
   EXPECT_EQ(Cells(18, 1, 6), "second");
   EXPECT_EQ(Cells(19, 1, 6), std::string(6, ' '));
-  Keys({{'d', 0}, key::kEnter, key::kEnter});
+  Keys({pc::key::Letter('d'), key::kEnter, key::kEnter});
   RunUntilIdle();
   EXPECT_EQ(Row(16), std::string(80, ' '));
   EXPECT_EQ(NoteBytes(), kTwoOnTheSeventh);
@@ -129,7 +129,7 @@ TEST_F(NoteScreens, TheDateScreenShowsTheDatesNotesInFileOrder) {
 
 TEST_F(NoteScreens, EscAfterTheFirstMatchStopsAtOnce) {
   Notes(kTwoOnTheSeventh);
-  Keys({{'D', 0}, key::kEsc});
+  Keys({pc::key::Letter('D'), key::kEsc});
   RunUntilIdle();
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(Row(row), std::string(80, ' '));
   Keys({key::kEsc});
@@ -140,7 +140,7 @@ TEST_F(NoteScreens, TextLinesOfAnotherDateAreNeverTakenForHeaders) {
   Notes(Note("03-08-2024", {"\xFE"
                             "03-07-2024 looks like a header"}) +
         Note("03-07-2024", {"real"}));
-  Keys({{'d', 0}});
+  Keys({pc::key::Letter('d')});
   RunUntilIdle();
   EXPECT_EQ(Cells(18, 1, 4), "real");
 }
@@ -164,7 +164,7 @@ class AllScreen : public CalendarTest, public ::testing::WithParamInterface<AllC
 
 TEST_P(AllScreen, RemovesExactlyTheMarkedNotes) {
   Notes(GetParam().before);
-  Keys({{'a', 0}});
+  Keys({pc::key::Letter('a')});
   for (pc::KeyCode k : GetParam().keys) Keys({k});
   Keys({key::kEsc});
   EXPECT_EQ(Run().exit_code, 0);
@@ -176,31 +176,39 @@ TEST_P(AllScreen, RemovesExactlyTheMarkedNotes) {
 
 INSTANTIATE_TEST_SUITE_P(
     NoteScreens, AllScreen,
-    ::testing::Values(
-        AllCase{"TheSecondOfThree",
-                kOne + kTwo + kThree,
-                {key::kEnter, {'d', 0}, key::kEnter},
-                kOne + kThree,
-                0},
-        AllCase{"EscAfterAMark", kOne + kTwo + kThree, {{'D', 0}, key::kEsc}, kTwo + kThree, 0},
-        AllCase{"Every", kOne + kTwo + kThree, {{'d', 0}, {'d', 0}, {'d', 0}}, "", 0},
-        AllCase{"NoneMarked", kOne + kTwo, {key::kEnter, key::kEnter}, kOne + kTwo, 0},
-        AllCase{"DOnAStrayLineBeeps",
-                kTwo + "stray\r\n" + kThree,
-                {key::kEnter, {'d', 0}, {'d', 0}},
-                kTwo + "stray\r\n",
-                1},
-        AllCase{"ACountPastTheEndIsShownAndDeleted",
-                kTwo + "\xFE"
-                       "01-04-2024    3 \r\nonly line\r\n",
-                {key::kEnter, {'d', 0}},
-                kTwo,
-                0}),
+    ::testing::Values(AllCase{"TheSecondOfThree",
+                              kOne + kTwo + kThree,
+                              {key::kEnter, pc::key::Letter('d'), key::kEnter},
+                              kOne + kThree,
+                              0},
+                      AllCase{"EscAfterAMark",
+                              kOne + kTwo + kThree,
+                              {pc::key::Letter('D'), key::kEsc},
+                              kTwo + kThree,
+                              0},
+                      AllCase{"Every",
+                              kOne + kTwo + kThree,
+                              {pc::key::Letter('d'), pc::key::Letter('d'), pc::key::Letter('d')},
+                              "",
+                              0},
+                      AllCase{
+                          "NoneMarked", kOne + kTwo, {key::kEnter, key::kEnter}, kOne + kTwo, 0},
+                      AllCase{"DOnAStrayLineBeeps",
+                              kTwo + "stray\r\n" + kThree,
+                              {key::kEnter, pc::key::Letter('d'), pc::key::Letter('d')},
+                              kTwo + "stray\r\n",
+                              1},
+                      AllCase{"ACountPastTheEndIsShownAndDeleted",
+                              kTwo + "\xFE"
+                                     "01-04-2024    3 \r\nonly line\r\n",
+                              {key::kEnter, pc::key::Letter('d')},
+                              kTwo,
+                              0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NoteScreens, TheAllScreenShowsANoteWithoutTextAndItsPrompt) {
   Notes(kThree);
-  Keys({{'a', 0}});
+  Keys({pc::key::Letter('a')});
   RunUntilIdle();
   EXPECT_EQ(Cells(16, 1, 26), "Note posted for 01-03-2024");
   EXPECT_EQ(Row(17), std::string(80, ' '));
@@ -212,7 +220,7 @@ TEST_F(NoteScreens, TheAllScreenShowsANoteWithoutTextAndItsPrompt) {
 TEST_F(NoteScreens, AStaleDeletionListDeletesNothing) {
   Notes(kOne + kTwo);
   tavo_test::WriteFile("CALE.TMP", "1,2\r\n");
-  Keys({{'a', 0}, key::kEnter, key::kEnter, key::kEsc});
+  Keys({pc::key::Letter('a'), key::kEnter, key::kEnter, key::kEsc});
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_EQ(NoteBytes(), kOne + kTwo);
   EXPECT_FALSE(std::filesystem::exists("CALE.TMP"));
@@ -222,7 +230,7 @@ TEST_F(NoteScreens, DeletingTodaysLastNoteStopsTheIndicator) {
   Notes(Note("03-07-2024", {"today"}));
   RunUntilIdle();
   EXPECT_EQ(Attr(2, 14), 0x8F);
-  Keys({{'a', 0}, {'d', 0}});
+  Keys({pc::key::Letter('a'), pc::key::Letter('d')});
   RunUntilIdle();
   EXPECT_EQ(Attr(2, 14), 6);
   EXPECT_EQ(NoteBytes(), "");
@@ -231,7 +239,7 @@ TEST_F(NoteScreens, DeletingTodaysLastNoteStopsTheIndicator) {
 TEST_F(NoteScreens, AFailedRewriteEndsTheRunWithAReportAndKeepsTheNotes) {
   Notes(kOne + kTwo);
   std::filesystem::create_directory("TAVOCALE.TMP");
-  Keys({{'a', 0}, {'d', 0}, key::kEnter});
+  Keys({pc::key::Letter('a'), pc::key::Letter('d'), key::kEnter});
   const kit::RunResult r = Run();
   EXPECT_NE(r.exit_code, 0);
   EXPECT_NE(r.report.find("TAVOCALE.TMP"), std::string::npos) << r.report;
@@ -247,7 +255,7 @@ std::string NumberedNotes(int count) {
 
 TEST_F(NoteScreens, TheListShowsFortyTwoDatesAPage) {
   Notes(NumberedNotes(43));
-  Keys({{'l', 0}});
+  Keys({pc::key::Letter('l')});
   RunUntilIdle();
   EXPECT_EQ(Cells(17, 5, 33), "Dates that have notes posted.");
   EXPECT_EQ(Cells(18, 1, 11), "■01-01-2024");
@@ -256,7 +264,7 @@ TEST_F(NoteScreens, TheListShowsFortyTwoDatesAPage) {
   EXPECT_EQ(Cells(24, 66, 76), "■02-14-2024");  // the 42nd
   EXPECT_EQ(Attr(18, 14), 6);
   EXPECT_EQ(Cells(25, 5, 30), "Press <ENTER> to see more.");
-  Keys({{'l', 0}, key::kEnter});
+  Keys({pc::key::Letter('l'), key::kEnter});
   RunUntilIdle();
   EXPECT_EQ(Cells(17, 5, 33), "Dates that have notes posted.");
   EXPECT_EQ(Cells(18, 1, 11), "■02-15-2024");
@@ -267,7 +275,7 @@ TEST_F(NoteScreens, TheListShowsFortyTwoDatesAPage) {
 
 TEST_F(NoteScreens, AFullLastPageAsksForNoMore) {
   Notes(NumberedNotes(42));
-  Keys({{'l', 0}});
+  Keys({pc::key::Letter('l')});
   RunUntilIdle();
   EXPECT_EQ(Cells(24, 66, 76), "■02-14-2024");
   EXPECT_EQ(Cells(25, 5, 30), "Press <ENTER> to Continue.");
@@ -275,7 +283,7 @@ TEST_F(NoteScreens, AFullLastPageAsksForNoMore) {
 
 TEST_F(NoteScreens, AnEmptyNoteFileListsNothing) {
   Notes("");
-  Keys({{'l', 0}});
+  Keys({pc::key::Letter('l')});
   RunUntilIdle();
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(Row(row), std::string(80, ' '));
 }

@@ -14,9 +14,8 @@
 
 namespace {
 
+using calendar::EditAction;
 using calendar::EditArea;
-using calendar::kEditNextKey;
-using calendar::kEditStart;
 namespace key = pc::key;
 
 class Editor : public ::testing::Test {
@@ -27,14 +26,14 @@ class Editor : public ::testing::Test {
     area = EditArea{
         .rows = 5, .width = 76, .wrap_column = wrap_column, .tab_width = 4, .colour = 0x70};
     kit::Locate(t.k, 18, 3);
-    Call("", kEditStart);
+    Call("", EditAction::kStart);
   }
   // One polled call acting on `k`; returns the key the call read afterwards.
-  std::string Call(std::string k, int action = kEditNextKey) {
+  std::string Call(std::string k, EditAction action = EditAction::kNextKey) {
     key = std::move(k);
-    int a = action;
+    EditAction a = action;
     editor.EditText(text, key, a, area);
-    EXPECT_EQ(a, kEditNextKey);
+    EXPECT_EQ(a, EditAction::kNextKey);
     return key;
   }
   void Press(pc::KeyCode k) { EXPECT_EQ(Call(kit::KeyText(k)), ""); }
@@ -314,12 +313,12 @@ TEST_F(Editor, CtrlYDeletesTheCursorLine) {
 TEST_F(Editor, ModalUseEditsUntilEscAndPutsTheScreenBack) {
   kit::Locate(t.k, 18, 1);
   kit::PutText(t.k, "underneath");
-  for (pc::KeyCode k : {pc::KeyCode{'h', 0}, pc::KeyCode{'i', 0}, key::kEsc}) Waiting(k);
+  for (pc::KeyCode k : {pc::key::Letter('h'), pc::key::Letter('i'), key::kEsc}) Waiting(k);
   area = EditArea{.rows = 5, .width = 76, .wrap_column = 75, .tab_width = 4, .colour = 0x70};
   kit::Locate(t.k, 18, 3);
-  int action = calendar::kEditModal;
+  EditAction action = EditAction::kModal;
   editor.EditText(text, key, action, area);
-  EXPECT_EQ(action, calendar::kEditModal);
+  EXPECT_EQ(action, EditAction::kModal);
   EXPECT_EQ(text[1], "hi");
   EXPECT_EQ(area.changed, -1);
   EXPECT_EQ(host::ScreenRow(t.machine, 18).substr(0, 10), "underneath");
@@ -332,9 +331,9 @@ TEST_F(Editor, RestoreActionPutsBackTheScreenSavedAtTheStart) {
   Start();
   Type("typed");
   EXPECT_EQ(Row(18), Padded("typed"));
-  int action = calendar::kEditRestore;
+  EditAction action = EditAction::kRestore;
   editor.EditText(text, key, action, area);
-  EXPECT_EQ(action, kEditStart);
+  EXPECT_EQ(action, EditAction::kStart);
   EXPECT_EQ(host::ScreenRow(t.machine, 19).substr(0, 10), "underneath");
   EXPECT_EQ(Row(18), Padded(""));
 }

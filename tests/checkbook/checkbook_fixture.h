@@ -19,9 +19,7 @@ using tavo_test::FileSizeLimit;
 
 inline constexpr char kMark = '\xFB';
 
-constexpr pc::KeyCode Letter(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
+using pc::key::Letter;
 
 // One register record: texts blank-padded to their widths, the two singles little-endian.
 inline std::string RecordBytes(std::string type, std::string date, std::string memo,

@@ -32,7 +32,7 @@ host::ModuleOutcome Probe(pc::Machine& machine, std::string command_line) {
                                                  0x1EDB, 0x1EFE, 0x8C42, 0x0782};
   kit::RestoreRegion(k, 1, 1, 1, 8, kGlyphs);
   kit::MouseInit(k);
-  kit::MouseCursor(k, -2, -2);
+  kit::MouseCursorInverted(k);
   kit::MouseShow(k);
   for (;;) {
     if (const auto key = machine.Keyboard().Peek()) {

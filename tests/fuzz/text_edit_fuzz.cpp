@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .rows = 5, .width = 76, .wrap_column = 75, .tab_width = 4, .colour = 0x70};
   kit::Locate(t.k, 18, 3);
   std::string key;
-  int action = calendar::kEditStart;
+  calendar::EditAction action = calendar::EditAction::kStart;
   editor.EditText(text, key, action, area);
   for (std::size_t i = 0; i < size; ++i) {
     key = KeyFor(data[i]);

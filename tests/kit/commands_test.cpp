@@ -18,7 +18,7 @@ using tavo_test::TestMachine;
 enum class Scroll { kUp };
 using Action = std::variant<pc::KeyCode, Scroll>;
 constexpr std::array<kit::Command<Action>, 3> kRow{{{3, 2, "(ESC)", pc::key::kEsc},
-                                                    {3, 9, "(I)nsert", pc::KeyCode{'I', 0}},
+                                                    {3, 9, "(I)nsert", pc::key::Letter('I')},
                                                     {3, 60, "Up", Scroll::kUp}}};
 
 TEST(Commands, HitTestCoversEachLabelAndNothingBeside) {
@@ -26,11 +26,11 @@ TEST(Commands, HitTestCoversEachLabelAndNothingBeside) {
     int row, column;
     std::optional<Action> action;
   };
-  const Case cases[] = {{3, 1, std::nullopt},        {3, 2, pc::key::kEsc},
-                        {3, 6, pc::key::kEsc},       {3, 7, std::nullopt},
-                        {3, 9, pc::KeyCode{'I', 0}}, {3, 16, pc::KeyCode{'I', 0}},
-                        {3, 17, std::nullopt},       {3, 61, Scroll::kUp},
-                        {3, 62, std::nullopt},       {4, 2, std::nullopt}};
+  const Case cases[] = {{3, 1, std::nullopt},         {3, 2, pc::key::kEsc},
+                        {3, 6, pc::key::kEsc},        {3, 7, std::nullopt},
+                        {3, 9, pc::key::Letter('I')}, {3, 16, pc::key::Letter('I')},
+                        {3, 17, std::nullopt},        {3, 61, Scroll::kUp},
+                        {3, 62, std::nullopt},        {4, 2, std::nullopt}};
   for (const Case& c : cases)
     EXPECT_EQ(kit::CommandAt(kRow, c.row, c.column), c.action) << c.row << "," << c.column;
 }

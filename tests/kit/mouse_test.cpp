@@ -15,10 +15,12 @@ using tavo_test::WithProfile;
 
 struct AdapterCase {
   const char* profile;
-  int code;
+  kit::Adapter adapter;
   std::uint16_t segment;
   std::uint16_t retrace_port;
 };
+
+using A = kit::Adapter;
 
 class AdapterDetection : public ::testing::TestWithParam<AdapterCase> {};
 
@@ -26,20 +28,25 @@ TEST_P(AdapterDetection, CodeSegmentAndRetracePort) {
   const AdapterCase& c = GetParam();
   TestMachine t(WithProfile(c.profile));
   kit::VideoDetect(t.k);
-  EXPECT_EQ(t.k.video.adapter_code, c.code);
+  EXPECT_EQ(t.k.video.adapter, c.adapter);
   EXPECT_EQ(t.k.video.segment, c.segment);
   EXPECT_EQ(t.k.video.retrace_port, c.retrace_port);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, AdapterDetection,
-    ::testing::Values(AdapterCase{"mda", 1, 0xB000, 0}, AdapterCase{"hercules", 2, 0xB000, 0},
-                      AdapterCase{"cga", 3, 0xB800, 0x3DA}, AdapterCase{"ega-mono", 4, 0xB000, 0},
-                      AdapterCase{"ega", 5, 0xB800, 0}, AdapterCase{"vga-mono", 6, 0xB000, 0},
-                      AdapterCase{"vga-colour-mono-port", 6, 0xB000, 0},
-                      AdapterCase{"vga", 7, 0xB800, 0}, AdapterCase{"mcga-mono", 8, 0xB800, 0},
-                      AdapterCase{"mcga", 9, 0xB800, 0}, AdapterCase{"ega-switch6", 10, 0xB800, 0},
-                      AdapterCase{"vga-mono-colour-port", 11, 0xB800, 0}),
+    ::testing::Values(AdapterCase{"mda", A::kMda, 0xB000, 0},
+                      AdapterCase{"hercules", A::kHercules, 0xB000, 0},
+                      AdapterCase{"cga", A::kCga, 0xB800, 0x3DA},
+                      AdapterCase{"ega-mono", A::kEgaMono, 0xB000, 0},
+                      AdapterCase{"ega", A::kEgaColour, 0xB800, 0},
+                      AdapterCase{"vga-mono", A::kVgaMonoPort, 0xB000, 0},
+                      AdapterCase{"vga-colour-mono-port", A::kVgaMonoPort, 0xB000, 0},
+                      AdapterCase{"vga", A::kVgaColour, 0xB800, 0},
+                      AdapterCase{"mcga-mono", A::kMcgaMono, 0xB800, 0},
+                      AdapterCase{"mcga", A::kMcgaColour, 0xB800, 0},
+                      AdapterCase{"ega-switch6", A::kEgaSwitch6, 0xB800, 0},
+                      AdapterCase{"vga-mono-colour-port", A::kVgaMonoDisplay, 0xB800, 0}),
     [](const auto& info) {
       std::string name = info.param.profile;
       for (char& ch : name)
@@ -50,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdapterDetection, RunsOnceOnly) {
   TestMachine t(WithProfile("hercules"));
   kit::VideoDetect(t.k);
-  t.k.video.adapter_code = 9;  // a later call must not probe again
+  t.k.video.adapter = kit::Adapter::kMcgaColour;  // a later call must not probe again
   kit::VideoDetect(t.k);
-  EXPECT_EQ(t.k.video.adapter_code, 9);
+  EXPECT_EQ(t.k.video.adapter, kit::Adapter::kMcgaColour);
 }
 
 TEST(Mouse, NoDriverMeansZerosAndNothingChanges) {
@@ -120,7 +127,7 @@ TEST(Mouse, SevenPixelRowsOnlyOnTallScreensUnderDosTen) {
 TEST(Mouse, InvertedPointerOverBrightWhiteOnBlue) {
   TestMachine t;
   kit::MouseInit(t.k);
-  kit::MouseCursor(t.k, -2, -2);
+  kit::MouseCursorInverted(t.k);
   const pc::ScreenView v = t.machine.View();
   const std::uint16_t cell = 0x1F41;  // 'A', bright white on blue
   const std::uint16_t shown = (cell & v.pointer_screen_mask) ^ v.pointer_cursor_mask;
@@ -130,7 +137,7 @@ TEST(Mouse, InvertedPointerOverBrightWhiteOnBlue) {
 TEST(Mouse, PointerMasksForSetAndKeptColours) {
   TestMachine t;
   kit::MouseInit(t.k);
-  kit::MouseCursor(t.k, 14, -1);
+  kit::MouseCursor(t.k, 14, kit::kPointerKeeps);
   const pc::ScreenView v = t.machine.View();
   EXPECT_EQ(v.pointer_screen_mask, 0xF0FF);
   EXPECT_EQ(v.pointer_cursor_mask, 0x0E00);
@@ -164,11 +171,11 @@ TEST(Mouse, HotSpotTurnsAClickIntoAKeyAfterTheRelease) {
   kit::MouseInit(t.k);
   t.frontend.Click(3, 7);
   int calls = 0;
-  const std::string key = kit::WaitKeyOrHotSpot(t.k, [&](int row, int column) {
+  const pc::KeyCode key = kit::WaitKeyOrHotSpot(t.k, [&](int row, int column) {
     ++calls;
     return (row == 3 && column == 7) ? std::optional<pc::KeyCode>(pc::key::F(1)) : std::nullopt;
   });
-  EXPECT_EQ(key, std::string({'\0', 59}));
+  EXPECT_EQ(key, pc::key::F(1));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(t.machine.Mouse().Status().buttons, 0);
   EXPECT_FALSE(t.machine.View().pointer_visible);

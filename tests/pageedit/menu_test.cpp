@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, MenuMoves,
                                            MoveCase{"DownOnTheLastWraps", {kUp, kDown}, 1},
                                            MoveCase{"LetterPMovesDown", {kP, kP}, 3},
                                            MoveCase{"LetterHMovesUp", {kH}, 7},
-                                           MoveCase{"OtherKeysDoNothing", {{'x', 0}}, 1}),
+                                           MoveCase{
+                                               "OtherKeysDoNothing", {pc::key::Letter('x')}, 1}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(Menu, EscEndsWithoutClearingTheScreen) {

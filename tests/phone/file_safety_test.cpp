@@ -26,9 +26,7 @@ using pc::key::kEsc;
 using pc::key::kUp;
 const pc::KeyCode kF1 = pc::Extended(pc::scan::kF1), kF2 = pc::Extended(pc::scan::kF2);
 constexpr uid_t kNobody = 65534;
-constexpr pc::KeyCode Ch(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
+using pc::key::Letter;
 
 // Entries in reverse order of name, so that a sort has to rewrite the file.
 std::string Reversed(int count) {
@@ -75,11 +73,12 @@ TEST_P(KeptAcrossRewrite, TheModeAndTheSymlink) {
   EXPECT_EQ(names, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, KeptAcrossRewrite,
-                         ::testing::Values(Rewrite{"Delete", "DIALER.DAT", {kUp, Ch('D'), Ch('Y')}},
-                                           Rewrite{"Sort", "DIALER.DAT", {Ch('S'), kEnter}},
-                                           Rewrite{"ModemSave", "MODEM.DAT", {kF2, Ch('3'), kF1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Phone, KeptAcrossRewrite,
+    ::testing::Values(Rewrite{"Delete", "DIALER.DAT", {kUp, Letter('D'), Letter('Y')}},
+                      Rewrite{"Sort", "DIALER.DAT", {Letter('S'), kEnter}},
+                      Rewrite{"ModemSave", "MODEM.DAT", {kF2, Letter('3'), kF1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What an interrupted replace left: the work file holds the only directory there is, and a
 // hidden temporary never replaced anything.
@@ -234,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                   if (::chown((data / "DIALER.DAT").c_str(), kNobody, kNobody) != 0) FAIL();
                 },
                 true,
-                {Ch('S'), kEnter},
+                {Letter('S'), kEnter},
                 "Path/File access error: DIALER.DAT (Permission denied)"},
         Failure{"ReadOnlyMount",
                 [](const fs::path& root) {
@@ -257,14 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& root) { return SmallDisk(root, "size=32k"); },
                 {},
                 false,
-                {Ch('S'), kEnter},
+                {Letter('S'), kEnter},
                 "Disk full: DIALER.DAT (No space left on device)"},
         // 4,096 records end on a block boundary, so one more needs a block the disk lacks.
         Failure{"FullDiskInsert",
                 [](const fs::path& root) { return SmallDisk(root, "size=512k"); },
                 [](const fs::path& data) { FillDisk(data / "FILLER"); },
                 false,
-                {Ch('I')},
+                {Letter('I')},
                 "Disk full: DIALER.DAT (No space left on device)"},
         // MODEM.DAT that nobody may write, in a directory they may.
         Failure{"ReadOnlyModemFile",

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"CityInAnyCase", 10, Typed("dOV"), {"wilhame"}},
         SearchCase{"ErasedCriterionIsAny",
                    6,
-                   {{'z', 0}, kBackspace, kBackspace},
+                   {pc::key::Letter('z'), kBackspace, kBackspace},
                    {"Jameson", "AMELIA", "Bob", "wilhame"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

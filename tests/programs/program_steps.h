@@ -59,7 +59,7 @@ inline std::optional<pc::KeyCode> KeyNamed(const std::string& name) {
   if (name.size() == 6 && name.rfind("Ctrl-", 0) == 0 &&
       std::isalpha(static_cast<unsigned char>(name[5])))
     return Ctrl(name[5]);
-  if (name.size() == 1) return pc::KeyCode{static_cast<std::uint8_t>(name[0]), 0};
+  if (name.size() == 1) return Letter(name[0]);
   return std::nullopt;
 }
 

@@ -45,7 +45,7 @@ TEST_F(Startup, CalendarRunsItsStartUpAndClearsTheScreenOnExit) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(machine, row), std::string(80, ' '));
   EXPECT_FALSE(machine.View().cursor_visible);
   EXPECT_FALSE(machine.View().pointer_visible);
-  // MouseCursor(-2, -2) chose the inverted pointer.
+  // MouseCursorInverted chose the inverted pointer.
   EXPECT_EQ(machine.View().pointer_screen_mask, 0x77FF);
   EXPECT_EQ(machine.View().pointer_cursor_mask, 0x7700);
 }

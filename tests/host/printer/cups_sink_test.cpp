@@ -41,7 +41,7 @@ struct Cups : ::testing::Test {
 TEST_F(Cups, ARunBecomesOneUtf8JobOnTheDefaultDestination) {
   cups->Client("lpadmin -d tavo");
   auto t = MachineFor("");
-  ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
+  ASSERT_TRUE(kit::PrinterReady(t->k, 1));
   kit::PrintLine(t->k, "Name \xC4\xC4 caf\x82");
   kit::PrintLine(t->k, std::string("zip\0\0|", 6));  // bytes never typed print as blanks
   kit::PrintLine(t->k, std::string(81, 'x'));
@@ -64,38 +64,39 @@ TEST_F(Cups, StoppedRejectingAndMissingQueuesAreNotReady) {
   cups->Client("cupsreject rejecting");
   const struct {
     const char* queue;
-    int ready;
-  } cases[] = {{"tavo", -1}, {"stopped", 0}, {"rejecting", 0}, {"nosuch", 0}, {"", 0}};
+    bool ready;
+  } cases[] = {
+      {"tavo", true}, {"stopped", false}, {"rejecting", false}, {"nosuch", false}, {"", false}};
   for (const auto& c : cases) {  // no default destination was set
     auto t = MachineFor(c.queue);
     EXPECT_EQ(kit::PrinterReady(t->k, 1), c.ready) << c.queue;
   }
   // Readiness follows the queue as it changes.
   auto t = MachineFor("stopped");
-  EXPECT_EQ(kit::PrinterReady(t->k, 1), 0);
+  EXPECT_FALSE(kit::PrinterReady(t->k, 1));
   cups->Client("cupsenable stopped");
   t->frontend.Advance(2s);
-  EXPECT_EQ(kit::PrinterReady(t->k, 1), -1);
+  EXPECT_TRUE(kit::PrinterReady(t->k, 1));
 }
 
 // A job the queue refused is sent again once it accepts, whole and once; until it has gone the
 // printer shows a fault.
 TEST_F(Cups, ARefusedJobGoesOutLaterOnce) {
   auto t = MachineFor("tavo");
-  ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
+  ASSERT_TRUE(kit::PrinterReady(t->k, 1));
   kit::PrintLine(t->k, "first");
   cups->Client("cupsreject tavo");
   t->frontend.Advance(6s);
   t->machine.Yield();  // the run goes to the device thread, which the queue refuses
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (kit::PrinterReady(t->k, 1) != 0 && std::chrono::steady_clock::now() < deadline)
+  while (kit::PrinterReady(t->k, 1) && std::chrono::steady_clock::now() < deadline)
     t->frontend.Advance(2s);
   cups->Client("cupsaccept tavo");
-  while (kit::PrinterReady(t->k, 1) != -1 && std::chrono::steady_clock::now() < deadline) {
+  while (!kit::PrinterReady(t->k, 1) && std::chrono::steady_clock::now() < deadline) {
     t->frontend.Advance(6s);  // due again: the run is tried once more
     t->machine.Yield();
   }
-  ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
+  ASSERT_TRUE(kit::PrinterReady(t->k, 1));
   kit::PrintLine(t->k, "second");
   t.reset();
   EXPECT_EQ(cups->JobFiles(2), (std::vector<std::string>{"first\r\n", "second\r\n"}));
@@ -105,7 +106,7 @@ TEST_F(Cups, NoServerIsNotReady) {
   // Through the environment: the sink asks the server from a thread of its own.
   ::setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(tavo_test::FreePort())).c_str(), 1);
   auto t = MachineFor("tavo");
-  EXPECT_EQ(kit::PrinterReady(t->k, 1), 0);
+  EXPECT_FALSE(kit::PrinterReady(t->k, 1));
   t->k.SetErrorPolicy(kit::ErrorPolicy::kEndWithReport);
   try {
     kit::PrintLine(t->k, "lost?");

@@ -37,7 +37,7 @@ struct FilePrinter : ::testing::Test {
 };
 
 TEST_F(FilePrinter, LinesFollowThe80ColumnRuleAndKeepTheirBytes) {
-  ASSERT_EQ(kit::PrinterReady(t->k, 1), -1);
+  ASSERT_TRUE(kit::PrinterReady(t->k, 1));
   kit::PrintLine(t->k, std::string(85, 'a'));  // wraps after column 80
   kit::PrintText(t->k, std::string(80, 'b'));  // fills the line ...
   kit::PrintLine(t->k);                        // ... which is already ended
@@ -66,7 +66,7 @@ TEST_F(FilePrinter, AFileThatCannotBeWrittenIsAPrinterOffLine) {
   host::Settings s;
   s.Set("printer", "file", (dir.Path() / "missing" / "LPT1.PRN").string());
   host::AttachPrinter(t->machine, s);
-  EXPECT_EQ(kit::PrinterReady(t->k, 1), 0);
+  EXPECT_FALSE(kit::PrinterReady(t->k, 1));
   t->k.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
   kit::PrintLine(t->k, "abc");  // fails at the first character; the policy beeps once
   EXPECT_EQ(t->frontend.Beeps(), 1);

@@ -41,19 +41,19 @@ struct DosFile : ::testing::Test {
 TEST_F(DosFile, FileExistsMatchesFilesOnly) {
   const struct {
     std::string name;
-    int result;
+    bool result;
   } cases[] = {
-      {"CONFIG.IFO", -1},
-      {"config.ifo", -1},
-      {"C:\\DATA\\CONFIG.IFO", -1},
-      {"*.PAG", -1},
-      {"SUB", 0},
-      {"MISSING.DAT", 0},
-      {"", 0},
-      {std::string(65, 'A'), 0},
-      {std::string("CONFIG.IFO\0junk", 15), -1},
-      {"E:\\CONFIG.IFO", 0},
-      {"G:\\CONFIG.IFO", 0},
+      {"CONFIG.IFO", true},
+      {"config.ifo", true},
+      {"C:\\DATA\\CONFIG.IFO", true},
+      {"*.PAG", true},
+      {"SUB", false},
+      {"MISSING.DAT", false},
+      {"", false},
+      {std::string(65, 'A'), false},
+      {std::string("CONFIG.IFO\0junk", 15), true},
+      {"E:\\CONFIG.IFO", false},
+      {"G:\\CONFIG.IFO", false},
   };
   for (const auto& c : cases) EXPECT_EQ(kit::FileExists(k(), c.name), c.result) << c.name;
   // 64 characters is still a name; one more is not, though it names the same file.
@@ -62,10 +62,10 @@ TEST_F(DosFile, FileExistsMatchesFilesOnly) {
   for (int i = 0; i < 6; ++i) name64 += ".\\";
   name64 += "CONFIG.IFO";
   ASSERT_EQ(name64.size(), 64u);
-  EXPECT_EQ(kit::FileExists(k(), name64), -1);
+  EXPECT_TRUE(kit::FileExists(k(), name64));
   std::string name65 = name64;
   name65.insert(name65.size() - 10, "\\");
-  EXPECT_EQ(kit::FileExists(k(), name65), 0);
+  EXPECT_FALSE(kit::FileExists(k(), name65));
 }
 
 TEST_F(DosFile, CountAndListTheMatchingFiles) {
@@ -122,7 +122,7 @@ TEST_F(DosFile, ACriticalErrorEndsAGuardedRoutineWithoutAPromptAndRestoresTheHan
       std::map<int, fs::path>{{2, c}, {3, "/proc/self"}, {6, dir.Path() / "nowhere"}}));
   std::string buffer(256, ' ');
   EXPECT_EQ(kit::CountTextLines(k(), "D:\\MEM", buffer), -1);
-  EXPECT_EQ(kit::DriveDirReadable(k(), "G"), 0);
+  EXPECT_FALSE(kit::DriveDirReadable(k(), "G"));
   EXPECT_EQ(system_handler_calls, 0);
   const pc::Machine::Vector restored = t.machine.GetVector(pc::vec::kCriticalError);
   EXPECT_EQ(restored.segment, 0xF000);
@@ -133,11 +133,12 @@ TEST_F(DosFile, ACriticalErrorEndsAGuardedRoutineWithoutAPromptAndRestoresTheHan
 TEST_F(DosFile, DrivesByLetterInEitherCase) {
   const struct {
     std::string letter;
-    int selectable, readable;
+    bool selectable, readable;
   } cases[] = {
-      {"c", -1, -1}, {"C", -1, -1},  {"d:", -1, -1}, {"A", -1, -1}, {"", 0, -1},
-      {"b", 0, 0},   {"Z", 0, 0},    {"g", -1, 0},  // no disk: selectable, but not readable
-      {"1", 0, 0},   {"\xC4", 0, 0},
+      {"c", true, true},   {"C", true, true},      {"d:", true, true},
+      {"A", true, true},   {"", false, true},      {"b", false, false},
+      {"Z", false, false}, {"g", true, false},  // no disk: selectable, but not readable
+      {"1", false, false}, {"\xC4", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(kit::DriveSelectable(k(), c.letter), c.selectable) << c.letter;
@@ -186,15 +187,17 @@ struct CountingSink : pc::PrinterSink {
 TEST_F(DosFile, PrinterReadyTestsWithABlankAndABackspace) {
   const struct {
     pc::PrinterState state;
-    int printer, ready, state_checks;
+    int printer;
+    bool ready;
+    int state_checks;
     std::string put;
   } cases[] = {
-      {pc::PrinterState::kReady, 1, -1, 2, " \b"},
-      {pc::PrinterState::kOffLine, 1, 0, 1, ""},  // nothing after the first character
-      {pc::PrinterState::kOutOfPaper, 1, 0, 1, ""},
-      {pc::PrinterState::kFault, 1, 0, 1, ""},
-      {pc::PrinterState::kReady, 2, 0, 0, ""},  // no second printer
-      {pc::PrinterState::kReady, 0, 0, 0, ""},
+      {pc::PrinterState::kReady, 1, true, 2, " \b"},
+      {pc::PrinterState::kOffLine, 1, false, 1, ""},  // nothing after the first character
+      {pc::PrinterState::kOutOfPaper, 1, false, 1, ""},
+      {pc::PrinterState::kFault, 1, false, 1, ""},
+      {pc::PrinterState::kReady, 2, false, 0, ""},  // no second printer
+      {pc::PrinterState::kReady, 0, false, 0, ""},
   };
   for (const auto& c : cases) {
     auto sink = std::make_unique<CountingSink>(c.state);

@@ -19,17 +19,13 @@ struct Field {
   std::string text = "ABCD";
   int length = -1;
   int exit_code = -1;
-  int numeric = 0;
-  int upper_case = 0;
-  std::uint8_t exit_attribute = 0x70;
-  std::uint8_t edit_attribute = 0x1F;
+  kit::FieldStyle style{.edit_attribute = 0x1F};
   int row = 5;
   int column = 10;  // the field is columns 10-13
   int cursor_column = 10;
 
   void Run(EditorRig& rig) {
-    kit::EditField(rig.k, text, length, exit_code, numeric, upper_case, exit_attribute,
-                   edit_attribute, row, column, cursor_column);
+    kit::EditField(rig.k, text, length, exit_code, style, row, column, cursor_column);
   }
 };
 
@@ -43,7 +39,7 @@ struct MouseRig : EditorRig {
 
 TEST(EditField, RightClickInsideTheFieldEndsWithTheClickedCell) {
   MouseRig rig;
-  rig.frontend.Key({'Q', 0}).Click(5, 12, 2);
+  rig.frontend.Key(pc::key::Letter('Q')).Click(5, 12, 2);
   Field f;
   f.Run(rig);
   EXPECT_EQ(f.exit_code, 1001);
@@ -136,29 +132,22 @@ TEST_P(EditFieldMouseEdit, EndsWithEnterAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, EditFieldMouseEdit,
-    ::testing::Values(MouseEditCase{"LeftClickInsideMovesTheCursorThere", true, 10,
-                                    [](host::Headless& h) {
-                                      h.Click(5, 12).Key({'Z', 0});
-                                    },
-                                    "ABZD", 13},
-                      MouseEditCase{"DraggingAlongTheFieldDragsTheCursor", true, 10,
-                                    [](host::Headless& h) {
-                                      h.Press(5, 11).MoveTo(5, 12).MoveTo(5, 13).Release();
-                                    },
-                                    "ABCD", 13},
-                      MouseEditCase{"KeyTypedWhileTheButtonIsHeldIsHandled", true, 10,
-                                    [](host::Headless& h) {
-                                      h.Press(5, 12).Key({'K', 0}).Release();
-                                    },
-                                    "ABKD", 13},
-                      MouseEditCase{"ChordsAreIgnored", true, 10,
-                                    [](host::Headless& h) { h.Click(8, 40, 3).Click(5, 11, 6); },
-                                    "ABCD", 10},
-                      MouseEditCase{"WithoutDriverReadsKeysAndIgnoresTheMouse", false, 12,
-                                    [](host::Headless& h) {
-                                      h.Click(5, 30, 2).Key({'X', 0});
-                                    },
-                                    "ABXD", 13}),
+    ::testing::Values(
+        MouseEditCase{"LeftClickInsideMovesTheCursorThere", true, 10,
+                      [](host::Headless& h) { h.Click(5, 12).Key(pc::key::Letter('Z')); }, "ABZD",
+                      13},
+        MouseEditCase{
+            "DraggingAlongTheFieldDragsTheCursor", true, 10,
+            [](host::Headless& h) { h.Press(5, 11).MoveTo(5, 12).MoveTo(5, 13).Release(); }, "ABCD",
+            13},
+        MouseEditCase{"KeyTypedWhileTheButtonIsHeldIsHandled", true, 10,
+                      [](host::Headless& h) { h.Press(5, 12).Key(pc::key::Letter('K')).Release(); },
+                      "ABKD", 13},
+        MouseEditCase{"ChordsAreIgnored", true, 10,
+                      [](host::Headless& h) { h.Click(8, 40, 3).Click(5, 11, 6); }, "ABCD", 10},
+        MouseEditCase{"WithoutDriverReadsKeysAndIgnoresTheMouse", false, 12,
+                      [](host::Headless& h) { h.Click(5, 30, 2).Key(pc::key::Letter('X')); },
+                      "ABXD", 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
@@ -208,7 +197,7 @@ TEST(EditField, UsesTheCellSizeOfTheMode) {
   rig.machine.Video().SetMode(1);  // 40 columns: 16 pixels a column
   kit::MouseInit(rig.k);
   kit::MouseShow(rig.k);
-  rig.frontend.Click(5, 12).Key({'Z', 0}).Click(3, 3, 2);
+  rig.frontend.Click(5, 12).Key(pc::key::Letter('Z')).Click(3, 3, 2);
   Field f;
   f.Run(rig);
   EXPECT_EQ(f.text, "ABZD");
@@ -219,10 +208,10 @@ TEST(EditField, UsesTheCellSizeOfTheMode) {
 
 TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   MouseRig rig;
-  rig.frontend.Key({'X', 0}).Key(key::Ctrl('a'));
+  rig.frontend.Key(pc::key::Letter('X')).Key(key::Ctrl('a'));
   std::string line = "ABC";
   int length = 0, mode = 0;
-  kit::EditLine(rig.k, line, length, mode, 0, 0, 0x70, 0x1F, 3, 1);
+  kit::EditLine(rig.k, line, length, mode, {.edit_attribute = 0x1F}, 3, 1);
   ASSERT_EQ(mode, 1);
 
   rig.frontend.Key(key::kEnd).Key(key::kTab);
@@ -230,8 +219,8 @@ TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   f.Run(rig);
   ASSERT_EQ(f.exit_code, 9);
 
-  rig.frontend.Key({'Y', 0}).Key(key::kEnter);
-  kit::EditLine(rig.k, line, length, mode, 0, 0, 0x70, 0x1F, 3, 1);
+  rig.frontend.Key(pc::key::Letter('Y')).Key(key::kEnter);
+  kit::EditLine(rig.k, line, length, mode, {.edit_attribute = 0x1F}, 3, 1);
   EXPECT_EQ(mode, 13);
   EXPECT_EQ(line, "XYC");
   EXPECT_EQ(f.text, "ABCD");

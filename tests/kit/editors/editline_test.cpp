@@ -18,16 +18,12 @@ struct Line {
   std::string text;
   int length = -1;
   int mode = 0;
-  int numeric = 0;
-  int upper_case = 0;
-  std::uint8_t exit_attribute = 0x70;
-  std::uint8_t edit_attribute = 0x1F;
+  kit::FieldStyle style{.edit_attribute = 0x1F};
   int row = 5;
   int column = 10;
 
   void Run(EditorRig& rig) {
-    kit::EditLine(rig.k, text, length, mode, numeric, upper_case, exit_attribute, edit_attribute,
-                  row, column);
+    kit::EditLine(rig.k, text, length, mode, style, row, column);
   }
 };
 
@@ -75,7 +71,7 @@ TEST(EditLine, DrawsInEditColourAndEndsInExitColourTouchingOnlyTheField) {
 TEST(EditLine, Mode1ResumesWhereTheLastCallStoppedWithoutRedrawing) {
   EditorRig rig;
   rig.machine.Video().SetCursorShape({6, 7});
-  rig.frontend.Key({'X', 0}).Key({'Y', 0}).Key(key::kIns).Key(key::Ctrl('a'));
+  rig.frontend.Key(pc::key::Letter('X')).Key(pc::key::Letter('Y')).Key(key::kIns).Key(key::Ctrl('a'));
   Line line{.text = "ABCD"};
   line.Run(rig);
   EXPECT_EQ(line.mode, 1);
@@ -85,8 +81,8 @@ TEST(EditLine, Mode1ResumesWhereTheLastCallStoppedWithoutRedrawing) {
   rig.machine.Video().SetCursorShape({0, 13});
   rig.Put(1, 1, "x", 0x07);
   rig.frontend.seen.clear();
-  rig.frontend.Key({'Z', 0}).Key(key::kEnter);
-  Line again{.text = "ABCD", .mode = line.mode, .edit_attribute = 0x2E, .row = 9, .column = 1};
+  rig.frontend.Key(pc::key::Letter('Z')).Key(key::kEnter);
+  Line again{.text = "ABCD", .mode = line.mode, .style = {.edit_attribute = 0x2E}, .row = 9, .column = 1};
   again.Run(rig);
   ASSERT_EQ(rig.frontend.seen.size(), 2u);
   const auto& first_wait = rig.frontend.seen[0];
@@ -156,7 +152,7 @@ TEST(EditLine, ResumeWithoutRememberedFieldStartsAfresh) {
       empty.Run(rig);
     }
     rig.frontend.Key(key::kEnter);
-    Line line{.text = "ab", .mode = 1, .upper_case = 1, .row = 7, .column = 30};
+    Line line{.text = "ab", .mode = 1, .style = {.upper_case = true, .edit_attribute = 0x1F}, .row = 7, .column = 30};
     line.Run(rig);
     EXPECT_EQ(line.mode, 13);
     EXPECT_EQ(line.text, "AB");
@@ -169,7 +165,7 @@ TEST(EditLine, ResumeWithoutRememberedFieldStartsAfresh) {
 TEST(EditLine, WaitsForTheRetraceOnlyOnCga) {
   for (const char* profile : {"cga", "vga", "mda"}) {
     EditorRig rig(profile);
-    rig.frontend.Key({'x', 0}).Key(key::kEnter);
+    rig.frontend.Key(pc::key::Letter('x')).Key(key::kEnter);
     Line line{.text = "abc"};
     line.Run(rig);
     EXPECT_EQ(line.text, "xbc") << profile;
@@ -180,7 +176,7 @@ TEST(EditLine, WaitsForTheRetraceOnlyOnCga) {
 TEST(EditLine, WorksOnTheActivePage) {
   EditorRig rig;
   rig.machine.Video().SetActivePage(1);
-  rig.frontend.Key({'Q', 0}).Key(key::kEnter);
+  rig.frontend.Key(pc::key::Letter('Q')).Key(key::kEnter);
   Line line{.text = "ABC", .row = 2, .column = 5};
   line.Run(rig);
   EXPECT_EQ(line.text, "QBC");

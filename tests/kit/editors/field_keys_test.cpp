@@ -17,9 +17,7 @@ namespace key = pc::key;
 constexpr int kRow = 5;
 constexpr int kColumn = 10;
 
-KeyCode Ch(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
+using pc::key::Letter;
 
 struct KeysCase {
   const char* name;
@@ -45,11 +43,11 @@ const KeysCase kCases[] = {
      3},
     {"DelPullsTheRestLeft", "ABCD", {key::kRight, key::kDel, key::kEnter}, "ACD ", 13, 11, 3},
     {"DelOnLastCell", "ABCD", {key::kEnd, key::kDel, key::kEnter}, "ABC ", 13, 13, 3},
-    {"OverwriteTypes", "AB  ", {Ch('X'), key::kEnter}, "XB  ", 13, 11, 2},
-    {"InsertShiftsRight", "AB ", {Ch('X'), key::kEnter}, "XAB", 13, 11, 3, 0, 0, true},
+    {"OverwriteTypes", "AB  ", {Letter('X'), key::kEnter}, "XB  ", 13, 11, 2},
+    {"InsertShiftsRight", "AB ", {Letter('X'), key::kEnter}, "XAB", 13, 11, 3, 0, 0, true},
     {"InsertOnLastCellEndsWithCode",
      "AB ",
-     {Ch('X'), key::kEnd, Ch('Y')},
+     {Letter('X'), key::kEnd, Letter('Y')},
      "XAY",
      89,
      12,
@@ -57,10 +55,10 @@ const KeysCase kCases[] = {
      0,
      0,
      true},
-    {"TypingLastCellEnds", "AB", {key::kRight, Ch('Y')}, "AY", 89, 11, 2},
+    {"TypingLastCellEnds", "AB", {key::kRight, Letter('Y')}, "AY", 89, 11, 2},
     {"NumericRefusesLetters",
      "    ",
-     {Ch('D'), Ch('5'), Ch('e'), Ch('x'), Ch('+'), key::kEnter},
+     {Letter('D'), Letter('5'), Letter('e'), Letter('x'), Letter('+'), key::kEnter},
      "5e+ ",
      13,
      13,
@@ -68,16 +66,17 @@ const KeysCase kCases[] = {
      1},
     {"NumericTakesItsSet",
      "        ",
-     {Ch('+'), Ch('-'), Ch('.'), Ch('E'), Ch('e'), Ch('0'), Ch('9'), key::kEnter},
+     {Letter('+'), Letter('-'), Letter('.'), Letter('E'), Letter('e'), Letter('0'), Letter('9'),
+      key::kEnter},
      "+-.Ee09 ",
      13,
      17,
      7,
      1},
     {"UpperCaseOnEntry", "abc d", {key::kEnter}, "ABC D", 13, 10, 5, 0, 1},
-    {"UpperCaseTyped", "   ", {Ch('x'), Ch('1'), key::kEnter}, "X1 ", 13, 12, 2, 0, 1},
-    {"UpperCaseLastCellCode", "a", {Ch('y')}, "Y", 89, 10, 1, 0, 1},
-    {"NumericUpperCase", "  ", {Ch('e'), key::kEnter}, "E ", 13, 11, 1, 1, 1},
+    {"UpperCaseTyped", "   ", {Letter('x'), Letter('1'), key::kEnter}, "X1 ", 13, 12, 2, 0, 1},
+    {"UpperCaseLastCellCode", "a", {Letter('y')}, "Y", 89, 10, 1, 0, 1},
+    {"NumericUpperCase", "  ", {Letter('e'), key::kEnter}, "E ", 13, 11, 1, 1, 1},
     {"AltCThenAltR",
      "HELLO",
      {key::kRight, key::kAltC, key::kRight, key::kAltR, key::kEnter},
@@ -87,7 +86,7 @@ const KeysCase kCases[] = {
      5},
     {"AltCBlanks", "HELLO", {key::kRight, key::kAltC, key::kEnter}, "     ", 13, 10, 0},
     {"AltRRestoresUpperCased", "ab", {key::kAltC, key::kAltR, key::kEnter}, "AB", 13, 10, 2, 0, 1},
-    {"EscKeepsEdits", "ABC", {Ch('Z'), key::kEsc}, "ZBC", 27, 11, 3},
+    {"EscKeepsEdits", "ABC", {Letter('Z'), key::kEsc}, "ZBC", 27, 11, 3},
     {"HomeToFirst", "ABC", {key::kRight, key::kRight, key::kHome, key::kEnter}, "ABC", 13, 10, 3},
     {"EndFull", "ABC", {key::kEnd, key::kEnter}, "ABC", 13, 12, 3},
     {"EndPartial", " A  ", {key::kEnd, key::kEnter}, " A  ", 13, 12, 2},
@@ -112,10 +111,14 @@ const KeysCase kCases[] = {
     {"Tab", "A", {key::kTab}, "A", 9, 10, 1},
     {"CtrlA", "A", {key::Ctrl('a')}, "A", 1, 10, 1},
     {"CtrlB", "A", {key::Ctrl('b')}, "A", 2, 10, 1},
-    {"InsTogglesMode", "AB ", {key::kIns, Ch('X'), key::kEnter}, "XAB", 13, 11, 3},
+    {"InsTogglesMode", "AB ", {key::kIns, Letter('X'), key::kEnter}, "XAB", 13, 11, 3},
 };
 
 enum class Editor { kLine, kField };
+
+kit::FieldStyle Style(const KeysCase& c) {
+  return {.numeric = c.numeric != 0, .upper_case = c.upper_case != 0, .edit_attribute = 0x1F};
+}
 
 class FieldKeysTest : public ::testing::TestWithParam<std::tuple<KeysCase, Editor>> {};
 
@@ -127,12 +130,10 @@ TEST_P(FieldKeysTest, EndsWithTextLengthAndExitCode) {
   std::string text = c.text;
   int length = -1, exit_code = 0;
   if (editor == Editor::kLine) {
-    kit::EditLine(rig.k, text, length, exit_code, c.numeric, c.upper_case, 0x70, 0x1F, kRow,
-                  kColumn);
+    kit::EditLine(rig.k, text, length, exit_code, Style(c), kRow, kColumn);
   } else {
     int row = kRow, column = kColumn, cursor_column = kColumn;
-    kit::EditField(rig.k, text, length, exit_code, c.numeric, c.upper_case, 0x70, 0x1F, row, column,
-                   cursor_column);
+    kit::EditField(rig.k, text, length, exit_code, Style(c), row, column, cursor_column);
     EXPECT_EQ(cursor_column, c.want_cursor_column);
     EXPECT_EQ(row, kRow);
     EXPECT_EQ(column, kColumn);
@@ -172,7 +173,7 @@ TEST_P(CursorShapeTest, FollowsInsertFlagAndAdapter) {
   rig.frontend.Key(key::kIns).Key(key::kEnter);
   std::string text = "ABC";
   int length = 0, mode = 0;
-  kit::EditLine(rig.k, text, length, mode, 0, 0, 0x07, 0x70, 3, 1);
+  kit::EditLine(rig.k, text, length, mode, {.exit_attribute = 0x07}, 3, 1);
   ASSERT_EQ(rig.frontend.seen.size(), 2u);
   EXPECT_EQ(rig.frontend.seen[0].shape, c.first);
   EXPECT_EQ(rig.frontend.seen[1].shape, c.after_ins);

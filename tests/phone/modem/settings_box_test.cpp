@@ -268,7 +268,7 @@ TEST_P(BackFrom, ThePointerShowsOnTheMainScreen) {
 INSTANTIATE_TEST_SUITE_P(Boxes, BackFrom,
                          ::testing::Values(BackCase{"TheSettingsBoxLeftWithEsc", {kF2, kEsc}, true},
                                            BackCase{"TheSettingsBoxSaved", {kF2, kF1}, true},
-                                           BackCase{"ADial", {pc::key::kUp, kF1, {'x', 0}}, true},
+                                           BackCase{"ADial", {pc::key::kUp, kF1, pc::key::Letter('x')}, true},
                                            BackCase{
                                                "ADialWithoutAPort", {pc::key::kUp, kF1}, false}),
                          [](const auto& info) { return info.param.name; });

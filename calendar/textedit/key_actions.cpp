@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // What each key does to the text and the cursor.
-#include "pc/keys.h"
-
 #include <algorithm>
 
 #include "calendar/textedit/text_edit.h"
 #include "calendar/textedit/text_ops.h"
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
+#include "kit/console/text.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/region/region.h"
 #include "kit/region/text_rows.h"
+#include "pc/keys.h"
 
 namespace calendar {
 namespace {
@@ -159,9 +159,9 @@ void TextEditor::Enter() {
   const int indent = LeadingBlanks(line);
   if (insert_ && a.last_line < ub_) {
     const auto at = std::min(static_cast<std::size_t>(a.column - 1), line.size());
-    std::string rest = textedit::TrimRight(std::string_view(line).substr(at));
+    std::string rest = kit::TrimRight(std::string_view(line).substr(at));
     rest.insert(0, static_cast<std::size_t>(std::min(indent, a.column - 1)), ' ');
-    line = textedit::TrimRight(std::string_view(line).substr(0, at));
+    line = kit::TrimRight(std::string_view(line).substr(0, at));
     InsertLine(a.line + 1, rest);
     a.changed = -1;
   }
