@@ -12,6 +12,7 @@
 #include "calendar/note_file.h"
 #include "calendar/note_format.h"
 #include "kit/console/data_lock.h"
+#include "kit/console/text.h"
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
 #include "tavotool/ical_lines.h"
@@ -65,7 +66,7 @@ std::string UtcNow() {
 // The reader drops a value's leading and trailing blanks (spaces only, unlike Trimmed).
 std::string SpacesTrimmed(std::string_view text) {
   const std::size_t from = text.find_first_not_of(' ');
-  return from == std::string_view::npos ? std::string() : TrimRight(text.substr(from));
+  return from == std::string_view::npos ? std::string() : kit::TrimRight(text.substr(from));
 }
 
 // The property with its TEXT value escaped.

@@ -16,6 +16,7 @@
 #include "checkbook/record.h"
 #include "checkbook/register_file.h"
 #include "kit/console/data_lock.h"
+#include "kit/console/text.h"
 #include "tavotool/bank_csv.h"
 #include "tavotool/bank_transaction.h"
 #include "tavotool/csv.h"
@@ -92,10 +93,10 @@ std::optional<Outside> OutsideOf(const Record& r) {
   const auto date = RecordDate(checkbook::TextOf(r.date));
   if (!date) return std::nullopt;
   Outside o{*date,
-            TrimRight(FromCp437(checkbook::TextOf(r.type))),
+            kit::TrimRight(FromCp437(checkbook::TextOf(r.type))),
             {},
-            TrimRight(FromCp437(checkbook::TextOf(r.memo))),
-            TrimRight(FromCp437(checkbook::TextOf(r.category))),
+            kit::TrimRight(FromCp437(checkbook::TextOf(r.memo))),
+            kit::TrimRight(FromCp437(checkbook::TextOf(r.category))),
             r.IsCleared(),
             r.amount,
             r.balance};
@@ -116,7 +117,7 @@ std::string CompactCode(std::string_view code) {
   std::string name;
   for (char c : code)
     if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
-  return TrimRight(name);
+  return kit::TrimRight(name);
 }
 
 std::string AccountName(bool income, std::string_view code) {
@@ -228,7 +229,7 @@ std::string SameKey(const Record& r) {
   char amount[4];
   std::memcpy(amount, &r.amount, sizeof amount);
   key.append(amount, sizeof amount);
-  return key + TrimRight(std::string(checkbook::TextOf(r.memo)));
+  return key + kit::TrimRight(std::string(checkbook::TextOf(r.memo)));
 }
 
 }  // namespace

@@ -28,8 +28,6 @@ bool IsUtf8(std::string_view bytes);
 // Code page 437 bytes as UTF-8; zero bytes (fields never typed into) read as blanks.
 std::string FromCp437(std::string_view cp437);
 
-// Without trailing blanks, for a field's value outside.
-std::string TrimRight(std::string_view text);
 // Without leading and trailing blanks, tabs and line ends.
 std::string_view Trimmed(std::string_view text);
 
