@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The note pad's side of a vdir sync: the notes of TAVOCALE.DAT and one all-day event per note.
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "calendar/note_file.h"
@@ -19,6 +18,22 @@ namespace tavotool {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The length of the times an import puts before a timed event's first line, "10:00 " or
+// "10:00-11:00 "; 0 when the line does not start with them.
+std::size_t TimesPrefixLength(std::string_view line) {
+  const auto clock = [&](std::size_t at) {
+    const auto digit = [&](std::size_t i) {
+      return i < line.size() && line[i] >= '0' && line[i] <= '9';
+    };
+    return digit(at) && digit(at + 1) && at + 2 < line.size() && line[at + 2] == ':' &&
+           digit(at + 3) && digit(at + 4);
+  };
+  if (!clock(0)) return 0;
+  std::size_t end = 5;
+  if (end < line.size() && line[end] == '-' && clock(end + 1)) end += 6;
+  return end < line.size() && line[end] == ' ' ? end + 1 : 0;
+}
 
 calendar::Note NoteOf(const std::string& entry) {
   std::vector<calendar::Note> notes = calendar::ParseNotes(entry);
@@ -80,12 +95,10 @@ class NoteData : public SyncedData {
     calendar::Note now = NoteOf(entry);
     EntryText event(text, {"VEVENT", "VJOURNAL"});
     if (old.lines != now.lines) {
-      static const std::regex times("^([0-9][0-9]:[0-9][0-9](-[0-9][0-9]:[0-9][0-9])?) ");
-      std::smatch prefix;
-      if (!old.lines.empty() && !now.lines.empty() &&
-          std::regex_search(old.lines.front(), prefix, times) &&
-          now.lines.front().compare(0, prefix.length(0), prefix.str(0)) == 0)
-        now.lines.front().erase(0, static_cast<std::size_t>(prefix.length(0)));
+      const std::size_t prefix = old.lines.empty() ? 0 : TimesPrefixLength(old.lines.front());
+      if (prefix > 0 && !now.lines.empty() &&
+          now.lines.front().compare(0, prefix, old.lines.front(), 0, prefix) == 0)
+        now.lines.front().erase(0, prefix);
       const EntryText ours(Ours(now), {"VEVENT"});
       event.RemoveAll("LOCATION");
       for (std::string_view name : {"SUMMARY", "DESCRIPTION", "X-TAVORILO-EMPTY-NOTE"}) {
