@@ -10,8 +10,8 @@
 
 namespace phone {
 
-void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title,
-                          int& choice, int top, int column) {
+int PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title,
+                         int top, int column) {
   using namespace kit::glyph;
   const int w = static_cast<int>(items.front().size());
   const int n = static_cast<int>(items.size());
@@ -37,10 +37,10 @@ void PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_v
   kit::MouseLimits(k_, 5, 25, 11, 25);
   const kit::PointerMenuAnswer answer = kit::PointerMenu(
       k_, items, {.first_row = top, .column = column, .pointer = {scheme_[kTitle]}});
-  choice = answer.escaped ? 0 : answer.row - top + 1;
   kit::MouseHide(k_);
   kit::MouseLimits(k_, 1, 1, 25, 80);
   kit::WaitForRelease(k_);
+  return answer.escaped ? 0 : answer.row - top + 1;
 }
 
 }  // namespace phone

@@ -116,8 +116,9 @@ class PhoneBook {
   void SearchList();
   void DrawSearchHead();
   void WaitToContinue();
-  void PopupMenu(std::span<const std::string_view> items, std::string_view title, int& choice,
-                 int top, int column);
+  // The item chosen, from 1; 0 for Esc.
+  int PopupMenu(std::span<const std::string_view> items, std::string_view title, int top,
+                int column);
 
   // sort.cpp
   void SortDirectory();

@@ -85,8 +85,7 @@ std::vector<std::uint32_t> SortedOrder(std::string_view bytes, std::size_t count
 
 void PhoneBook::SortDirectory() {
   kit::FileTable& files = k_.Files();
-  int choice = static_cast<int>(kSortMenu.size());
-  PopupMenu(kSortMenu, "", choice, 5, 27);
+  const int choice = PopupMenu(kSortMenu, "", 5, 27);
   if (choice == kQuitChoice || choice == 0) {
     files.CloseAll();
     return;
