@@ -11,6 +11,7 @@
 
 #include "checkbook/record.h"
 #include "kit/context/context.h"
+#include "kit/files/file_error.h"
 #include "kit/files/positioned_io.h"
 #include "kit/files/records.h"
 #include "kit/files/regular_file.h"
@@ -26,26 +27,6 @@ off_t Offset(long record) {
   return static_cast<off_t>(record - 1) * static_cast<off_t>(kRecordSize);
 }
 
-// The DOS error with the host's reason, so that a failed compaction says why.
-kit::ServiceError ErrorFor(std::error_code ec, const std::string& name) {
-  const std::string reason = " (" + ec.message() + ")";
-  if (ec.category() != std::generic_category())
-    return {kit::err::kPathFileAccess, "Path/File access error: " + name + reason};
-  switch (ec.value()) {
-    case ENOENT:
-      return {kit::err::kFileNotFound, "File not found: " + name};
-    case ENOSPC:
-    case EDQUOT:
-      return {kit::err::kDiskFull, "Disk full: " + name + reason};
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return {kit::err::kPathFileAccess, "Path/File access error: " + name + reason};
-    default:
-      return {kit::err::kDeviceIo, "Device I/O error: " + name + ": " + ec.message()};
-  }
-}
-
 std::filesystem::path HostPathOf(kit::Context& k, std::string_view dos_name) {
   auto p = k.Machine().Dos().HostPath(dos_name);
   if (!p)
@@ -59,7 +40,7 @@ RegisterBlocks::RegisterBlocks(kit::Context& k, std::string_view dos_name)
     : k_(k), name_(dos_name) {
   std::error_code ec;
   fd_ = kit::OpenRegular(HostPathOf(k_, dos_name), O_RDWR, 0, ec);
-  if (fd_ < 0) throw ErrorFor(ec, name_);
+  if (fd_ < 0) throw kit::FileError(ec, name_);
 }
 
 RegisterBlocks::~RegisterBlocks() {
@@ -67,7 +48,7 @@ RegisterBlocks::~RegisterBlocks() {
 }
 
 void RegisterBlocks::Fail(int error) {
-  throw ErrorFor({error, std::generic_category()}, name_);
+  throw kit::FileError({error, std::generic_category()}, name_);
 }
 
 std::string RegisterBlocks::Read(long first, long records) {
@@ -101,14 +82,14 @@ void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long re
   kit::FileReplace replace;
   // The register is named, with the reason, unless the work file itself is in the way.
   if (const std::error_code ec = replace.Begin(HostPathOf(k, dos_name), kCompactionWorkName))
-    throw ErrorFor(ec, std::string(ec == std::errc::file_exists ? kCompactionWorkName : dos_name));
+    throw kit::FileError(ec, std::string(ec == std::errc::file_exists ? kCompactionWorkName : dos_name));
   for (long first = 1; first <= records; first += kCopyRecords) {
     // A failing read throws; the replace dropped on the way out removes TEMP.TMP.
     const std::string block = from.Read(first, std::min(kCopyRecords, records - first + 1));
     if (const std::error_code ec = replace.Write(block))
-      throw ErrorFor(ec, std::string(kCompactionWorkName));
+      throw kit::FileError(ec, std::string(kCompactionWorkName));
   }
-  if (const std::error_code ec = replace.Commit()) throw ErrorFor(ec, std::string(dos_name));
+  if (const std::error_code ec = replace.Commit()) throw kit::FileError(ec, std::string(dos_name));
 }
 
 }  // namespace checkbook

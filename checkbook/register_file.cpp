@@ -36,14 +36,13 @@ bool VisitRecords(RegisterBlocks& blocks, long count, Visit visit) {
 
 Account ReadAccount(kit::Context& k) {
   kit::FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, kAccountFile, kit::FileMode::kInput);
+  kit::OpenedFile n(files, kAccountFile, kit::FileMode::kInput);
   Account a;
-  if (files.IsOpen(n)) {
-    a.register_name = files.ReadItem(n);
-    a.title = files.ReadItem(n);
+  if (files.IsOpen(*n)) {
+    a.register_name = files.ReadItem(*n);
+    a.title = files.ReadItem(*n);
   }
-  files.Close(n);
+  n.Close();
   return a;
 }
 

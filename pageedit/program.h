@@ -11,7 +11,8 @@
 
 #include "kit/console/commands.h"
 #include "kit/console/data_lock.h"
-#include "kit/console/files.h"
+#include "kit/files/file_table.h"
+#include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/frame/frame.h"

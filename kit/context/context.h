@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/console/files.h"
 #include "kit/context/errors.h"
+#include "kit/files/file_table.h"
 #include "pc/machine.h"
 
 namespace kit {
@@ -57,7 +57,7 @@ struct ConsoleState {
 class Context {
  public:
   Context(pc::Machine& machine, std::string command_line)
-      : machine_(machine), command_line_(std::move(command_line)), files_(*this) {}
+      : machine_(machine), command_line_(std::move(command_line)), files_(machine, [this](const ServiceError& e) { Fail(e); }) {}
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 

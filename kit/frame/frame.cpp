@@ -24,16 +24,15 @@ void Refuse(Context& k, std::string_view text, bool wait_for_key) {
 
 void ReadConfig(Context& k, ConfigItems& items) {
   FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, "CONFIG.IFO", FileMode::kInput);
-  if (files.IsOpen(n)) {
-    const std::vector<std::string> read = files.ReadItems(n, 4);
+  OpenedFile n(files, "CONFIG.IFO", FileMode::kInput);
+  if (files.IsOpen(*n)) {
+    const std::vector<std::string> read = files.ReadItems(*n, 4);
     for (std::size_t i = 0; i < read.size(); ++i) items[i] = read[i];
   } else {
     // The statement reading the items fails too when the file could not be opened.
     k.Fail(ServiceError(err::kBadFileNumber, "Bad file number"));
   }
-  files.Close(n);
+  n.Close();
 }
 
 bool MonochromeSelected(const ConfigItems& items) {

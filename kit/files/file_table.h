@@ -8,23 +8,27 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
+#include "kit/files/file_error.h"
 #include "kit/files/replace.h"
+
+namespace pc {
+class Machine;
+}
 
 namespace kit {
 
-class Context;
-
 enum class FileMode { kInput, kOutput, kAppend, kRandom };
 
-// An item of WriteQuoted: a text goes out in double quotes, a number as plain digits.
-using QuotedItem = std::variant<std::string, double>;
-
+// Every failure goes to `fail` (the program's error policy), which returns only when the
+// program chose to go on. DOS names are found through the machine's drive map.
 class FileTable {
  public:
-  explicit FileTable(Context& k) : k_(k) {}
+  using FailureHandler = std::function<void(const ServiceError&)>;
+  FileTable(pc::Machine& machine, FailureHandler fail)
+      : machine_(machine), fail_(std::move(fail)) {}
   ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
@@ -44,15 +48,16 @@ class FileTable {
   // One statement reading several items: a failure midway keeps the items read before it.
   std::vector<std::string> ReadItems(int n, int count);
   std::string ReadWholeLine(int n);
+  // The same line without a copy, valid until the next read of `n`; at the end of the file an
+  // empty line and no failure, for readers that ask EndOfFile first.
+  std::string_view ReadLine(int n);
   void WriteText(int n, std::string_view text);   // text, carriage return, line feed
   void WriteZoned(int n, std::string_view text);  // text, then blanks to the next 14-column zone
-  void WriteQuoted(int n, const std::vector<QuotedItem>& items);
 
   // ---- random access
   std::string ReadRecord(int n, long record);  // record from 1; past the end reads zero bytes
   std::string ReadNextRecord(int n);
   void WriteRecord(int n, long record, std::string_view bytes);
-  long RecordLength(int n) const;
   // Record `record` of the first `count` goes; the later ones move down and the file ends after
   // count - 1 records (kit/files/records.h).
   void DeleteRecord(int n, long record, long count);
@@ -95,10 +100,12 @@ class FileTable {
     std::string buffer;
     std::size_t buffer_pos = 0;
     bool at_end = false;        // input exhausted
+    bool read_failed = false;   // reported when it happened; no "past end" after it
     bool write_failed = false;  // an output file that failed a write never replaces the old one
   };
   OpenFile* Find(int n, bool want_random);
-  bool Fill(OpenFile& f);  // more input; false at the end of the file
+  bool Fill(OpenFile& f);  // more input; false at the end of the file or after a failed read
+  bool PastEnd(OpenFile& f);  // at the end before a read: reported, unless a failure was
   int PeekByte(OpenFile& f);
   void WriteBytes(int n, OpenFile& f, std::string_view bytes);
   void Fail(int code, const std::string& what);
@@ -106,8 +113,30 @@ class FileTable {
   void FailErrno(std::error_code ec, const std::string& name);
   void Commit(OpenFile& f);
 
-  Context& k_;
+  pc::Machine& machine_;
+  FailureHandler fail_;
   std::map<int, OpenFile> files_;
+};
+
+// One file of the table under the lowest free number, closed on every way out: on the good path
+// by Close, so that a failure to close is reported; when leaving through another failure by the
+// destructor, quietly, since that failure is the one reported.
+class OpenedFile {
+ public:
+  OpenedFile(FileTable& files, std::string_view dos_name, FileMode mode, int record_length = 128)
+      : files_(files), n_(files.FreeFileNumber()) {
+    files_.Open(n_, dos_name, mode, record_length);
+  }
+  ~OpenedFile();
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  int operator*() const { return n_; }
+  void Close();
+
+ private:
+  FileTable& files_;
+  int n_;
+  bool closed_ = false;
 };
 
 }  // namespace kit

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kit/console/files.h"
+#include "kit/files/file_table.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,6 @@
 #include <cstring>
 #include <optional>
 
-#include "kit/console/numbers.h"
-#include "kit/context/context.h"
 #include "kit/files/records.h"
 #include "kit/files/regular_file.h"
 #include "pc/machine.h"
@@ -18,7 +16,7 @@
 namespace kit {
 namespace {
 
-constexpr std::size_t kChunk = 16 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kZoneWidth = 14;
 constexpr std::uint8_t kCr = 13, kLf = 10;
 
@@ -45,8 +43,8 @@ std::string_view WholeRecord(std::string_view bytes, int length, std::string& pa
 }
 
 // Through the machine's drive map; none for an unknown drive or a climb above a drive's root.
-std::optional<std::filesystem::path> HostPath(Context& k, std::string_view dos_name) {
-  return k.Machine().Dos().HostPath(dos_name);
+std::optional<std::filesystem::path> HostPath(pc::Machine& machine, std::string_view dos_name) {
+  return machine.Dos().HostPath(dos_name);
 }
 
 }  // namespace
@@ -62,44 +60,15 @@ FileTable::~FileTable() {
 }
 
 void FileTable::Fail(int code, const std::string& what) {
-  k_.Fail(ServiceError(code, what));
+  fail_(ServiceError(code, what));
 }
 
 void FileTable::FailErrno(int error, const std::string& name) {
-  switch (error) {
-    case ENOENT:
-      Fail(err::kFileNotFound, "File not found: " + name);
-      break;
-    case ENOTDIR:
-      Fail(err::kPathNotFound, "Path not found: " + name);
-      break;
-    // The host's own words follow where several causes share one DOS error, so the user can
-    // tell a read-only disk from a file without rights.
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      Fail(err::kPathFileAccess,
-           "Path/File access error: " + name + " (" + std::strerror(error) + ")");
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      Fail(err::kDiskFull, "Disk full: " + name + " (" + std::strerror(error) + ")");
-      break;
-    case EEXIST:
-      Fail(err::kFileExists, "File already exists: " + name);
-      break;
-    case ENAMETOOLONG:
-      Fail(err::kBadFileName, "Bad file name: " + name);
-      break;
-    default:
-      Fail(err::kDeviceIo, "Device I/O error: " + name + ": " + std::strerror(error));
-  }
+  fail_(FileError(error, name));
 }
 
 void FileTable::FailErrno(std::error_code ec, const std::string& name) {
-  if (ec.category() == std::generic_category()) return FailErrno(ec.value(), name);
-  Fail(err::kPathFileAccess, "Path/File access error: " + name + " (" + ec.message() + ")");
+  fail_(FileError(ec, name));
 }
 
 int FileTable::FreeFileNumber() const {
@@ -115,7 +84,7 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
   if (name.empty()) return Fail(err::kBadFileName, "Bad file name");
   OpenFile f;
   f.mode = mode;
-  const auto path = HostPath(k_, name);
+  const auto path = HostPath(machine_, name);
   if (!path) return FailErrno(ENOTDIR, name);
   f.path = *path;
   f.record_length = record_length > 0 ? record_length : 128;
@@ -188,9 +157,22 @@ bool FileTable::Fill(OpenFile& f) {
   ssize_t got;
   do got = ::read(f.fd, f.buffer.data() + old, kChunk);
   while (got < 0 && errno == EINTR);
+  const int error = errno;
   f.buffer.resize(old + (got > 0 ? static_cast<std::size_t>(got) : 0));
   if (got <= 0) f.at_end = true;
+  // A failed read is no end of file: it is reported as what it is.
+  if (got < 0) {
+    f.read_failed = true;
+    FailErrno(error, f.path.filename().string());
+  }
   return got > 0;
+}
+
+bool FileTable::PastEnd(OpenFile& f) {
+  if (PeekByte(f) >= 0) return false;
+  if (!f.read_failed)
+    Fail(err::kInputPastEnd, "Input past end of file: " + f.path.filename().string());
+  return true;
 }
 
 int FileTable::PeekByte(OpenFile& f) {
@@ -213,10 +195,7 @@ std::vector<std::string> FileTable::ReadItems(int n, int count) {
   }
   for (int i = 0; i < count; ++i) {
     while (PeekByte(*f) == ' ') ++f->buffer_pos;
-    if (PeekByte(*f) < 0) {
-      Fail(err::kInputPastEnd, "Input past end of file: " + f->path.filename().string());
-      return items;
-    }
+    if (PastEnd(*f)) return items;
     std::string item;
     bool quoted = false;
     if (PeekByte(*f) == '"') {
@@ -249,20 +228,34 @@ std::string FileTable::ReadWholeLine(int n) {
     Fail(err::kBadFileMode, "Bad file mode");
     return {};
   }
-  if (PeekByte(*f) < 0) {
-    Fail(err::kInputPastEnd, "Input past end of file: " + f->path.filename().string());
+  if (PastEnd(*f)) return {};
+  return std::string(ReadLine(n));
+}
+
+std::string_view FileTable::ReadLine(int n) {
+  OpenFile* f = Find(n, false);
+  if (!f) return {};
+  if (f->mode != FileMode::kInput) {
+    Fail(err::kBadFileMode, "Bad file mode");
     return {};
   }
-  std::string line;
-  for (int c; (c = PeekByte(*f)) >= 0 && c != kCr;) {
-    line += static_cast<char>(c);
-    ++f->buffer_pos;
+  // The whole line, and the line feed after its carriage return, into the buffer first.
+  const auto find_cr = [&] { return f->buffer.find(static_cast<char>(kCr), f->buffer_pos); };
+  std::size_t cr;
+  while ((cr = find_cr()) == std::string::npos || cr + 1 >= f->buffer.size())
+    if (!Fill(*f)) {
+      cr = find_cr();  // the buffer may have moved
+      break;
+    }
+  const std::size_t start = f->buffer_pos;
+  if (cr == std::string::npos) {
+    f->buffer_pos = f->buffer.size();
+    return std::string_view(f->buffer).substr(start);
   }
-  if (PeekByte(*f) == kCr) {
+  f->buffer_pos = cr + 1;
+  if (f->buffer_pos < f->buffer.size() && f->buffer[f->buffer_pos] == static_cast<char>(kLf))
     ++f->buffer_pos;
-    if (PeekByte(*f) == kLf) ++f->buffer_pos;
-  }
-  return line;
+  return std::string_view(f->buffer).substr(start, cr - start);
 }
 
 void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
@@ -296,23 +289,6 @@ void FileTable::WriteZoned(int n, std::string_view text) {
   const int column = f->column + static_cast<int>(out.size());
   out.append(static_cast<std::size_t>(kZoneWidth - column % kZoneWidth), ' ');
   WriteBytes(n, *f, out);
-}
-
-void FileTable::WriteQuoted(int n, const std::vector<QuotedItem>& items) {
-  OpenFile* f = Find(n, false);
-  if (!f) return;
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) out += ',';
-    if (const auto* text = std::get_if<std::string>(&items[i])) {
-      out += '"' + *text + '"';
-    } else {
-      std::string digits = NumberText(std::get<double>(items[i]));
-      if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
-      out += digits;
-    }
-  }
-  WriteBytes(n, *f, out + "\r\n");
 }
 
 // ---- random access --------------------------------------------------------------------------
@@ -386,11 +362,6 @@ void FileTable::DeleteRecord(int n, long record, long count) {
   if (ec) FailErrno(ec.value(), f->path.filename().string());
 }
 
-long FileTable::RecordLength(int n) const {
-  auto it = files_.find(n);
-  return it == files_.end() ? 0 : it->second.record_length;
-}
-
 // ---- either kind ----------------------------------------------------------------------------
 
 long FileTable::Length(int n) {
@@ -426,7 +397,7 @@ bool FileTable::EndOfFile(int n) {
 // ---- names ----------------------------------------------------------------------------------
 
 void FileTable::Delete(std::string_view dos_name) {
-  const auto p = HostPath(k_, dos_name);
+  const auto p = HostPath(machine_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   struct stat st {};
   if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -435,7 +406,7 @@ void FileTable::Delete(std::string_view dos_name) {
 }
 
 void FileTable::Rename(std::string_view from, std::string_view to) {
-  const auto target = HostPath(k_, to);
+  const auto target = HostPath(machine_, to);
   if (!target) return FailErrno(ENOTDIR, std::string(to));
   struct stat st {};
   if (::lstat(target->c_str(), &st) == 0) return FailErrno(EEXIST, std::string(to));
@@ -443,8 +414,8 @@ void FileTable::Rename(std::string_view from, std::string_view to) {
 }
 
 void FileTable::Replace(std::string_view from, std::string_view to) {
-  const auto source = HostPath(k_, from);
-  const auto target = HostPath(k_, to);
+  const auto source = HostPath(machine_, from);
+  const auto target = HostPath(machine_, to);
   if (!source || !target) return FailErrno(ENOTDIR, std::string(source ? to : from));
   if (::rename(source->c_str(), target->c_str()) != 0) FailErrno(errno, std::string(from));
 }
@@ -452,7 +423,7 @@ void FileTable::Replace(std::string_view from, std::string_view to) {
 // ---- whole files ----------------------------------------------------------------------------
 
 std::string FileTable::ReadWholeFile(std::string_view dos_name) {
-  const auto p = HostPath(k_, dos_name);
+  const auto p = HostPath(machine_, dos_name);
   if (!p) {
     FailErrno(ENOTDIR, std::string(dos_name));
     return {};
@@ -499,7 +470,7 @@ void FileTable::WriteWholeFile(std::string_view dos_name, std::string_view bytes
 void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
                                        const std::function<std::string_view()>& next_block,
                                        std::string_view work_name) {
-  const auto p = HostPath(k_, dos_name);
+  const auto p = HostPath(machine_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   FileReplace replace;  // dropped without Commit on any failure: the old file stays
   std::error_code ec = replace.Begin(*p, work_name);
@@ -513,10 +484,26 @@ void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
 }
 
 void FileTable::RecoverReplace(std::string_view dos_name, std::string_view work_name) {
-  const auto p = HostPath(k_, dos_name);
+  const auto p = HostPath(machine_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   if (const std::error_code ec = kit::RecoverReplace(*p, work_name))
     FailErrno(ec, std::string(work_name.empty() ? dos_name : work_name));
+}
+
+// ---- one open file --------------------------------------------------------------------------
+
+OpenedFile::~OpenedFile() {
+  if (closed_) return;
+  try {
+    files_.Close(n_);
+  } catch (const ServiceError&) {
+    // Already leaving through another failure; that one is reported.
+  }
+}
+
+void OpenedFile::Close() {
+  closed_ = true;
+  files_.Close(n_);
 }
 
 }  // namespace kit
