@@ -85,4 +85,20 @@ class Context {
   ErrorPolicy policy_ = ErrorPolicy::kEndWithReport;
 };
 
+// For its lifetime every failure throws, whatever the program's policy, so that a step over many
+// records stops where it failed; the policy comes back after it.
+class ThrowingFailures {
+ public:
+  explicit ThrowingFailures(Context& k) : k_(k), policy_(k.Policy()) {
+    k_.SetErrorPolicy(ErrorPolicy::kEndWithReport);
+  }
+  ~ThrowingFailures() { k_.SetErrorPolicy(policy_); }
+  ThrowingFailures(const ThrowingFailures&) = delete;
+  ThrowingFailures& operator=(const ThrowingFailures&) = delete;
+
+ private:
+  Context& k_;
+  ErrorPolicy policy_;
+};
+
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "kit/files/positioned_io.h"
 #include "kit/files/records.h"
 #include "kit/files/regular_file.h"
 #include "pc/machine.h"
@@ -324,21 +325,47 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
   if (!f) return;
   if (record < 1) return Fail(err::kBadRecordNumber, "Bad record number");
   std::string padded;
-  const std::string_view out = WholeRecord(bytes, f->record_length, padded);
-  const off_t at = static_cast<off_t>(record - 1) * f->record_length;
+  if (WriteAtRecord(*f, record, WholeRecord(bytes, f->record_length, padded)))
+    f->next_record = record + 1;
+}
+
+bool FileTable::WriteAtRecord(OpenFile& f, long record, std::string_view out) {
+  const off_t at = static_cast<off_t>(record - 1) * f.record_length;
   struct stat before {};
-  ::fstat(f->fd, &before);
-  ssize_t put;
-  do put = ::pwrite(f->fd, out.data(), out.size(), at);
-  while (put < 0 && errno == EINTR);
-  if (put != static_cast<ssize_t>(out.size())) {
-    const int error = put < 0 ? errno : ENOSPC;
-    // A record that would have grown the file and did not fit leaves no part of itself, which
+  ::fstat(f.fd, &before);
+  if (const std::error_code ec = WriteAt(f.fd, out, static_cast<std::uint64_t>(at))) {
+    const int error = ec.value();
+    // Records that would have grown the file and did not fit leave no part of themselves, which
     // the record count would round up into a record of its own.
-    if (at + static_cast<off_t>(out.size()) > before.st_size) ::ftruncate(f->fd, before.st_size);
-    return FailErrno(error, f->path.filename().string());
+    if (at + static_cast<off_t>(out.size()) > before.st_size) ::ftruncate(f.fd, before.st_size);
+    FailErrno(error, f.path.filename().string());
+    return false;
   }
-  f->next_record = record + 1;
+  return true;
+}
+
+std::string FileTable::ReadRecords(int n, long first, long records) {
+  OpenFile* f = Find(n, true);
+  if (!f) return {};
+  if (first < 1 || records < 0) {
+    Fail(err::kBadRecordNumber, "Bad record number");
+    return {};
+  }
+  std::string bytes(static_cast<std::size_t>(records) * static_cast<std::size_t>(f->record_length),
+                    '\0');
+  const auto at = static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(f->record_length);
+  if (ReadAt(f->fd, bytes.data(), bytes.size(), at) < 0) {
+    FailErrno(errno, f->path.filename().string());
+    return {};
+  }
+  return bytes;
+}
+
+void FileTable::WriteRecords(int n, long first, std::string_view bytes) {
+  OpenFile* f = Find(n, true);
+  if (!f) return;
+  if (first < 1) return Fail(err::kBadRecordNumber, "Bad record number");
+  (void)WriteAtRecord(*f, first, bytes);
 }
 
 void FileTable::InsertRecord(int n, long record, long count, std::string_view bytes) {

@@ -58,6 +58,10 @@ class FileTable {
   std::string ReadRecord(int n, long record);  // record from 1; past the end reads zero bytes
   std::string ReadNextRecord(int n);
   void WriteRecord(int n, long record, std::string_view bytes);
+  // `records` records from `first` in one read, past the end zero bytes; and whole records
+  // from `first` in one write, for the work over many records.
+  std::string ReadRecords(int n, long first, long records);
+  void WriteRecords(int n, long first, std::string_view bytes);
   // Record `record` of the first `count` goes; the later ones move down and the file ends after
   // count - 1 records (kit/files/records.h).
   void DeleteRecord(int n, long record, long count);
@@ -112,6 +116,7 @@ class FileTable {
   void FailErrno(int error, const std::string& name);
   void FailErrno(std::error_code ec, const std::string& name);
   void Commit(OpenFile& f);
+  bool WriteAtRecord(OpenFile& f, long record, std::string_view bytes);
 
   pc::Machine& machine_;
   FailureHandler fail_;
