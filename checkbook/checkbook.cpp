@@ -13,6 +13,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/system.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/frame/frame.h"
 #include "kit/mouse/mouse.h"
 
 namespace checkbook {
@@ -54,7 +55,7 @@ void Checkbook::OpenRegister() {
     FailuresThrow failures(k_);
     register_.Open(account_.register_name);
   } catch (const kit::ServiceError& e) {
-    EndWithMessage(std::string("The register file cannot be opened: ") + e.what());
+    EndWithMessage(e.what(), "The register file cannot be opened.");
   }
   // The last twelve records and the bottom-of-file line fill the window.
   window_.top = std::max(register_.Count() - 11, 1L);
@@ -70,11 +71,12 @@ std::optional<kit::ServiceError> Checkbook::MendBalances() {
   }
 }
 
-void Checkbook::EndWithMessage(const std::string& text) {
+void Checkbook::EndWithMessage(const std::string& text, std::string_view what_failed) {
   kit::SetColour(k_, 7, 0);
   kit::ClearWindow(k_);
   Slot(kTitle);
-  kit::PutLine(k_, text.substr(0, 80));
+  if (!what_failed.empty()) kit::PutLine(k_, what_failed);
+  for (const std::string& row : kit::ReportRows(text)) kit::PutLine(k_, row);
   kit::SetColour(k_, 7, 0);
   kit::PutLine(k_, "Nothing was written. Press any key.");
   kit::WaitKey(k_);

@@ -5,6 +5,7 @@
 
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
+#include "kit/frame/frame.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
 #include "phone/program.h"
@@ -71,13 +72,12 @@ bool PhoneBook::ReportFailure(const kit::ServiceError& e) {
   Plain();
   ClearMessageLine();
   Say(22, 1, std::string(80, ' '));
-  // The reason on a line of its own: the file and the host's words may take most of a row.
-  const auto cut = [](std::string text) {
-    text.resize(std::min<std::size_t>(text.size(), 80));
-    return text;
-  };
+  // The reason on rows of its own, whole, ending above the choice: the file and the host's words
+  // may take more than a row.
   Slot(kWarning);
-  Say(21, 1, cut(e.what()));
+  const std::vector<std::string> rows = kit::ReportRows(e.what());
+  int row = 22 - static_cast<int>(rows.size());
+  for (const std::string& text : rows) Say(row++, 1, text);
   Say(22, 1, "(ESC) leaves, any other key tries again");
   return kit::WaitKey(k_) != "\x1B";
 }

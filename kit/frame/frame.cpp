@@ -73,4 +73,17 @@ RunResult RunProgram(Context& k, const std::function<void()>& body) {
   }
 }
 
+std::vector<std::string> ReportRows(std::string_view report, std::size_t width) {
+  std::vector<std::string> rows;
+  while (report.size() > width) {
+    // After the last blank of the row, unless that leaves most of the row empty.
+    std::size_t cut = report.rfind(' ', width - 1);
+    cut = cut == std::string_view::npos || cut < width / 2 ? width : cut + 1;
+    rows.emplace_back(report.substr(0, cut));
+    report.remove_prefix(cut);
+  }
+  rows.emplace_back(report);
+  return rows;
+}
+
 }  // namespace kit
