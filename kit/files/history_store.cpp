@@ -51,6 +51,10 @@ std::filesystem::path HistoryFolder(const std::filesystem::path& data_dir) {
   return (data_dir.empty() ? std::filesystem::path(".") : data_dir) / kFolder;
 }
 
+std::error_code MakeHistoryFolder(const std::filesystem::path& data_dir) {
+  return MakeFolder(HistoryFolder(data_dir));
+}
+
 std::error_code KeepLeftover(const std::filesystem::path& leftover,
                              const std::filesystem::path& target) {
   const std::filesystem::path dir =

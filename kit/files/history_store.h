@@ -11,6 +11,9 @@ namespace kit {
 // The store's folder for the data files in `data_dir` (which it need not exist yet).
 std::filesystem::path HistoryFolder(const std::filesystem::path& data_dir);
 
+// Makes the store's folder for `data_dir` when it is missing (mode 0700).
+std::error_code MakeHistoryFolder(const std::filesystem::path& data_dir);
+
 // Moves `leftover`, a work file found beside `target`, into the store's kept/ folder as
 // kept/TARGET/STAMP.WORKNAME (STAMP the UTC time it was found, made unique), where the user can
 // list it and move it back. The leftover and the store share the target's directory, so the
