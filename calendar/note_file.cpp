@@ -99,6 +99,7 @@ std::string PrepareNoteFileEnd(kit::Context& k) {
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines) {
   const std::string note = PrepareNoteFileEnd(k) + FormatNote(date_text, lines);
   // One write for the whole note, which the file table cuts back if it fails part way.
+  const kit::HistoryOperation posting(k.Files(), "post");
   kit::OpenedFile file(k.Files(), kNoteFileName, kit::FileMode::kAppend);
   // WriteText ends the last line itself.
   k.Files().WriteText(*file, std::string_view(note).substr(0, note.size() - 2));
@@ -150,7 +151,10 @@ void RewriteNoteFile(kit::Context& k) {
     }
     return block;
   };
-  k.Files().WriteWholeFileInBlocks(kNoteFileName, next_block, kRewriteName);
+  {
+    const kit::HistoryOperation deleting(k.Files(), "delete notes");
+    k.Files().WriteWholeFileInBlocks(kNoteFileName, next_block, kRewriteName);
+  }
   marks.Close();
   k.Files().Delete(kMarkFileName);
 }

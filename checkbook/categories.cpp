@@ -59,6 +59,7 @@ CategoryList LoadCategories(kit::Context& k, std::string_view register_name) {
 
 void SaveCategories(kit::Context& k, std::string_view register_name, const CategoryList& list) {
   kit::FileTable& files = k.Files();
+  const kit::HistoryOperation saving(files, "categories");
   kit::OpenedFile n(files, AccountListName(register_name), kit::FileMode::kOutput);
   for (const Category& c : list.deposit) files.WriteText(*n, CategoryLine(c));
   for (const Category& c : list.withdraw) files.WriteText(*n, CategoryLine(c));

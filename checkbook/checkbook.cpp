@@ -20,6 +20,7 @@ namespace checkbook {
 
 kit::RunResult Checkbook::Run() {
   return kit::RunProgram(k_, [this] {
+    k_.Files().RecordHistoryAs("check");  // every change goes into .history/ first
     k_.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
     kit::MouseInit(k_);
     kit::MouseCursor(k_, -2, -2);

@@ -58,6 +58,15 @@ void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long re
     if (const std::error_code ec = replace.Write(block))
       throw kit::FileError(ec, std::string(kCompactionWorkName));
   }
+  // The surplus bytes the compaction cuts go into the history first.
+  const long keep = records * static_cast<long>(kRecordSize);
+  const long surplus = k.Files().Length(*register_file) - keep;
+  if (surplus > 0) {
+    std::string cut = from.Read(records + 1, (surplus + kRecordSize - 1) / kRecordSize);
+    cut.resize(static_cast<std::size_t>(surplus));
+    k.Files().RecordChange(dos_name, "compaction", static_cast<std::uint64_t>(keep),
+                           std::move(cut), {});
+  }
   if (const std::error_code ec = replace.Commit()) throw kit::FileError(ec, std::string(dos_name));
   register_file.Close();
 }

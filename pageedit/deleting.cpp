@@ -56,7 +56,10 @@ void PageEditor::DeletePage() {
   }
   if (answer == "N") return;
   // The password file stays: the shell owns what happens to it.
-  k_.Files().Delete(page_name_);
+  {
+    const kit::HistoryOperation deleting(k_.Files(), "delete page");
+    k_.Files().Delete(page_name_);
+  }
   throw kit::ProgramEnd{0};
 }
 

@@ -122,6 +122,7 @@ void PageEditor::WritePage() {
     const Entry& e = At(n);
     lines.push_back({e.title, e.drive, e.directory, e.run_file, e.code, e.check, e.password});
   }
+  const kit::HistoryOperation saving(k_.Files(), "save page");
   ReplaceQuotedFile(page_name_, lines);
 }
 

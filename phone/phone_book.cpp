@@ -17,6 +17,7 @@ PhoneBook::PhoneBook(pc::Machine& machine, std::string command_line)
 
 kit::RunResult PhoneBook::Run() {
   return kit::RunProgram(k_, [this] {
+    k_.Files().RecordHistoryAs("phone");  // every change goes into .history/ first
     // Held for the whole run, dialing included: a second phone book or an import is refused
     // meanwhile.
     kit::HoldDataLock(k_, lock_, kDirectoryName);

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "kit/files/journal.h"
 #include "kit/files/positioned_io.h"
 #include "kit/files/records.h"
 #include "kit/files/regular_file.h"
@@ -46,6 +48,36 @@ std::string_view WholeRecord(std::string_view bytes, int length, std::string& pa
 // Through the machine's drive map; none for an unknown drive or a climb above a drive's root.
 std::optional<std::filesystem::path> HostPath(pc::Machine& machine, std::string_view dos_name) {
   return machine.Dos().HostPath(dos_name);
+}
+
+// The whole of the regular file at `path` into `bytes`.
+std::error_code ReadRegularFile(const std::filesystem::path& path, std::string& bytes) {
+  std::error_code ec;
+  const int fd = OpenRegular(path, O_RDONLY, 0, ec);
+  if (fd < 0) return ec;
+  bytes.clear();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::vector<char> chunk(kChunk);
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ec = {errno, std::generic_category()};
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return ec;
+}
+
+// What a replace is about to replace: empty for a file that is not there yet.
+std::error_code ReadOldContent(const std::filesystem::path& path, std::string& bytes) {
+  const std::error_code ec = ReadRegularFile(path, bytes);
+  if (ec == std::errc::no_such_file_or_directory) return {};
+  return ec;
 }
 
 }  // namespace
@@ -116,6 +148,14 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
 void FileTable::Commit(OpenFile& f) {
   // After a failed write the failure was reported when it happened; the old file stays.
   if (f.write_failed) return f.replace.Abandon();
+  if (!history_program_.empty()) {
+    std::string before;
+    if (const std::error_code ec = ReadOldContent(f.replace.Final(), before)) {
+      f.replace.Abandon();
+      return FailErrno(ec, f.path.filename().string());
+    }
+    if (!Record(f.replace.Final(), "replace", 0, std::move(before), {})) return f.replace.Abandon();
+  }
   if (const std::error_code ec = f.replace.Commit()) FailErrno(ec, f.path.filename().string());
 }
 
@@ -267,6 +307,10 @@ void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
   // never replaces the old one.
   struct stat before {};
   const bool appending = f.mode == FileMode::kAppend && ::fstat(f.fd, &before) == 0;
+  // What an append adds is recorded; an output file is recorded whole when it replaces the old.
+  if (appending && !Record(f.path, "append", static_cast<std::uint64_t>(before.st_size), {},
+                           std::string(bytes)))
+    return;
   if (!WriteAll(f.fd, bytes)) {
     const int error = errno;
     f.write_failed = true;
@@ -325,8 +369,54 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
   if (!f) return;
   if (record < 1) return Fail(err::kBadRecordNumber, "Bad record number");
   std::string padded;
-  if (WriteAtRecord(*f, record, WholeRecord(bytes, f->record_length, padded)))
-    f->next_record = record + 1;
+  const std::string_view out = WholeRecord(bytes, f->record_length, padded);
+  const auto at = static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
+  if (!history_program_.empty()) {
+    std::string before = ReadAtRecord(*f, at, out.size());
+    if (before == out) {
+      // Nothing changes: nothing to record.
+    } else if (!Record(f->path, "change", at, std::move(before), std::string(out))) {
+      return;
+    }
+  }
+  if (WriteAtRecord(*f, record, out)) f->next_record = record + 1;
+}
+
+std::string FileTable::ReadAtRecord(OpenFile& f, std::uint64_t at, std::size_t size) {
+  std::string bytes(size, '\0');
+  const ssize_t got = ReadAt(f.fd, bytes.data(), size, at);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+bool FileTable::RecordChange(std::string_view dos_name, std::string_view operation,
+                             std::uint64_t place, std::string before, std::string after) {
+  if (history_program_.empty()) return true;
+  const auto p = HostPath(machine_, dos_name);
+  if (!p) {
+    FailErrno(ENOTDIR, std::string(dos_name));
+    return false;
+  }
+  return Record(*p, operation, place, std::move(before), std::move(after));
+}
+
+bool FileTable::Record(const std::filesystem::path& path, std::string_view primitive,
+                       std::uint64_t place, std::string before, std::string after) {
+  if (history_program_.empty()) return true;
+  JournalEntry e;
+  e.program = history_program_;
+  e.operation = operation_.empty() ? std::string(primitive) : operation_;
+  e.place = place;
+  e.before = std::move(before);
+  e.after = std::move(after);
+  if (const std::error_code ec = AppendJournal(path, std::move(e))) {
+    // A full disk is the data file's failure as much as the store's; any other names the store.
+    const bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
+    FailErrno(ec, full ? path.filename().string()
+                       : ".history/" + JournalPath(path).filename().string());
+    return false;
+  }
+  return true;
 }
 
 bool FileTable::WriteAtRecord(OpenFile& f, long record, std::string_view out) {
@@ -373,9 +463,14 @@ void FileTable::InsertRecord(int n, long record, long count, std::string_view by
   if (!f) return;
   if (record < 1 || record > count + 1) return Fail(err::kBadRecordNumber, "Bad record number");
   std::string padded;
+  const std::string_view in = WholeRecord(bytes, f->record_length, padded);
+  if (!Record(f->path, "insert",
+              static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length),
+              {}, std::string(in)))
+    return;
   const std::error_code ec = kit::InsertRecord(f->fd, static_cast<std::uint64_t>(record),
                                                static_cast<std::uint64_t>(count),
-                                               WholeRecord(bytes, f->record_length, padded));
+                                               in);
   if (ec) FailErrno(ec.value(), f->path.filename().string());
 }
 
@@ -383,6 +478,11 @@ void FileTable::DeleteRecord(int n, long record, long count) {
   OpenFile* f = Find(n, true);
   if (!f) return;
   if (record < 1 || record > count) return Fail(err::kBadRecordNumber, "Bad record number");
+  const auto at = static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
+  if (!history_program_.empty() &&
+      !Record(f->path, "delete", at,
+              ReadAtRecord(*f, at, static_cast<std::size_t>(f->record_length)), {}))
+    return;
   const std::error_code ec = kit::DeleteRecord(f->fd, static_cast<std::uint64_t>(record),
                                                static_cast<std::uint64_t>(count),
                                                static_cast<std::uint64_t>(f->record_length));
@@ -429,6 +529,13 @@ void FileTable::Delete(std::string_view dos_name) {
   struct stat st {};
   if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     return FailErrno(EISDIR, std::string(dos_name));
+  // A file deleted whole is recorded whole first.
+  if (!history_program_.empty() && S_ISREG(st.st_mode)) {
+    std::string before;
+    if (const std::error_code ec = ReadRegularFile(*p, before))
+      return FailErrno(ec, std::string(dos_name));
+    if (!Record(FollowLinks(*p), "delete file", 0, std::move(before), {})) return;
+  }
   if (::unlink(p->c_str()) != 0) FailErrno(errno, std::string(dos_name));
 }
 
@@ -455,29 +562,11 @@ std::string FileTable::ReadWholeFile(std::string_view dos_name) {
     FailErrno(ENOTDIR, std::string(dos_name));
     return {};
   }
-  std::error_code opened;
-  const int fd = OpenRegular(*p, O_RDONLY, 0, opened);
-  if (fd < 0) {
-    FailErrno(opened, std::string(dos_name));
+  std::string bytes;
+  if (const std::error_code ec = ReadRegularFile(*p, bytes)) {
+    FailErrno(ec, std::string(dos_name));
     return {};
   }
-  std::string bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[kChunk];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      FailErrno(error, std::string(dos_name));
-      return {};
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
   return bytes;
 }
 
@@ -501,6 +590,13 @@ void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   FileReplace replace;  // dropped without Commit on any failure: the old file stays
   std::error_code ec = replace.Begin(*p, work_name);
+  // The old content is recorded whole; the new one is the file itself until the next change,
+  // whose entry holds it as its old content.
+  if (!ec && !history_program_.empty()) {
+    std::string before;
+    ec = ReadOldContent(replace.Final(), before);
+    if (!ec && !Record(replace.Final(), "replace", 0, std::move(before), {})) return;
+  }
   // Begin clears a work file left over, so one that is still there is in the way (a directory):
   // the report names it rather than the file being replaced.
   if (ec == std::errc::file_exists && !work_name.empty())

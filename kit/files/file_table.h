@@ -33,6 +33,22 @@ class FileTable {
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
+  // From here on every change made through the record and whole-file writes below is first
+  // recorded in the data file's journal in the history store (kit/files/journal.h), under the
+  // program's name, so that no program records by hand. A change that cannot be recorded is
+  // not made, and fails as a write to the store would.
+  void RecordHistoryAs(std::string program) { history_program_ = std::move(program); }
+  // The name the changes made meanwhile are recorded under, for as long as the scope lives
+  // (kit::HistoryOperation); otherwise the primitive's: "change", "delete", "insert", "replace".
+  void SetOperation(std::string operation) { operation_ = std::move(operation); }
+  const std::string& Operation() const { return operation_; }
+  // Records a change that the caller is about to make to `dos_name` by other means than this
+  // table (a compaction's cut, a sync's write): `before` at byte `place` becomes `after`. Call
+  // it before the change; false (and reported) when it cannot be recorded, and then the change
+  // must not be made. Nothing is recorded, and true comes back, while the history is off.
+  bool RecordChange(std::string_view dos_name, std::string_view operation, std::uint64_t place,
+                    std::string before, std::string after);
+
   // The lowest file number not in use.
   int FreeFileNumber() const;
   // A text file opened for kOutput is written through a FileReplace and only replaces the old
@@ -117,10 +133,32 @@ class FileTable {
   void FailErrno(std::error_code ec, const std::string& name);
   void Commit(OpenFile& f);
   bool WriteAtRecord(OpenFile& f, long record, std::string_view bytes);
+  // Records a change of `path` before it is made; false (and reported) when it cannot be.
+  bool Record(const std::filesystem::path& path, std::string_view primitive, std::uint64_t place,
+              std::string before, std::string after);
+  std::string ReadAtRecord(OpenFile& f, std::uint64_t at, std::size_t size);
 
   pc::Machine& machine_;
   FailureHandler fail_;
+  std::string history_program_;  // empty: no history
+  std::string operation_;
   std::map<int, OpenFile> files_;
+};
+
+// The operation's name for the changes made through `files` while it lives.
+class HistoryOperation {
+ public:
+  HistoryOperation(FileTable& files, std::string operation)
+      : files_(files), previous_(files.Operation()) {
+    files_.SetOperation(std::move(operation));
+  }
+  ~HistoryOperation() { files_.SetOperation(std::move(previous_)); }
+  HistoryOperation(const HistoryOperation&) = delete;
+  HistoryOperation& operator=(const HistoryOperation&) = delete;
+
+ private:
+  FileTable& files_;
+  std::string previous_;
 };
 
 // One file of the table under the lowest free number, closed on every way out: on the good path

@@ -14,10 +14,9 @@
 
 namespace kit {
 
+// Other values are kept for kinds to come; a reader shows them as they are.
 enum class JournalKind : std::uint8_t {
-  kChange = 1,      // `before` at `place` became `after`
-  kMoveIntent = 2,  // a record move is about to begin (see records.h); `after` says which
-  kMoveDone = 3,    // the move of the intent entry before it is whole
+  kChange = 1,  // `before` at `place` became `after`
 };
 
 struct JournalEntry {

@@ -24,6 +24,7 @@ void SaveModemSettings(kit::Context& k, const ModemSettings& modem) {
            (!item.empty() && (item.front() == ' ' || item.back() == ' '));
   };
   kit::FileTable& files = k.Files();
+  const kit::HistoryOperation saving(files, "modem settings");
   kit::OpenedFile file(files, kModemFileName, kit::FileMode::kOutput);
   for (const std::string* item :
        {&modem.port, &modem.baud, &modem.prefix, &modem.suffix, &modem.reset})

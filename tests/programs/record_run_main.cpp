@@ -21,6 +21,7 @@
 #include "calendar/calendar.h"
 #include "checkbook/checkbook.h"
 #include "host/headless/headless.h"
+#include "kit/files/journal.h"
 #include "pageedit/program.h"
 #include "phone/program.h"
 #include "tests/support/capture_printer.h"
@@ -111,6 +112,16 @@ bool AddStep(Recorder& user, const std::string& step) {
   return true;
 }
 
+std::string Hex(std::string_view bytes) {
+  std::string text;
+  for (const unsigned char c : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", c);
+    text += hex;
+  }
+  return text;
+}
+
 void WriteFiles(std::ostream& out) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
@@ -119,6 +130,18 @@ void WriteFiles(std::ostream& out) {
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
+    // A journal's entries without their times, which differ every run.
+    if (path.extension() == ".journal") {
+      out << "--- journal " << path.generic_string() << '\n';
+      std::vector<std::string> entries;
+      (void)kit::ReadJournalNewestFirst(path, [&](const kit::JournalEntry& e, std::uint64_t) {
+        entries.push_back(e.program + ' ' + e.operation + " at " + std::to_string(e.place) + ": " +
+                          Hex(e.before) + " > " + Hex(e.after) + '\n');
+        return true;
+      });
+      for (auto it = entries.rbegin(); it != entries.rend(); ++it) out << *it;
+      continue;
+    }
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     out << "--- file " << path.generic_string() << ' ' << bytes.size() << " bytes\n";
