@@ -12,6 +12,7 @@
 #include "kit/console/data_lock.h"
 #include "tavo_version.h"
 #include "tavotool/data_files.h"
+#include "tavotool/history_list.h"
 #include "tavotool/input_error.h"
 #include "tavotool/note_exchange.h"
 #include "tavotool/phone_exchange.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
       "are counted as dropped; to-dos are skipped; a content line over 64 KiB is cut, and said so",
       "an iCalendar file; several calendars one after another are all read");
 
+  tavotool::HistoryOptions history_options;
+  CLI::App* history = tavotool::AddHistoryCommand(app, history_options, c.data);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -183,6 +187,8 @@ int main(int argc, char** argv) {
                             [&](std::ostream& out) { tavotool::ExportNotes(c.data, form, out); });
     } else if (*notes_import) {
       tavotool::ImportNotes(c.data, c.input, text, c.dry_run, std::cout);
+    } else if (*history) {
+      tavotool::ListHistory(history_options, std::cout);
     }
   } catch (const kit::LockRefused& e) {
     std::cerr << "tavotool: " << host::EscapeForTerminal(e.what()) << "; nothing was imported\n";
