@@ -58,7 +58,7 @@ void PageEditor::DeletePage() {
   // The password file stays: the shell owns what happens to it.
   {
     const kit::HistoryOperation deleting(k_.Files(), "delete page");
-    k_.Files().Delete(page_name_);
+    k_.Files().MoveToTrash(page_name_);  // a file manager can put it back
   }
   throw kit::ProgramEnd{0};
 }

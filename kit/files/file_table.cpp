@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "kit/files/history_store.h"
 #include "kit/files/journal.h"
 #include "kit/files/positioned_io.h"
 #include "kit/files/records.h"
@@ -524,19 +525,37 @@ bool FileTable::EndOfFile(int n) {
 // ---- names ----------------------------------------------------------------------------------
 
 void FileTable::Delete(std::string_view dos_name) {
+  const auto p = DeletablePath(dos_name);
+  if (p && ::unlink(p->c_str()) != 0) FailErrno(errno, std::string(dos_name));
+}
+
+void FileTable::MoveToTrash(std::string_view dos_name) {
+  const auto p = DeletablePath(dos_name);
+  if (!p) return;
+  if (const std::error_code ec = kit::MoveToTrash(*p)) FailErrno(ec, std::string(dos_name));
+}
+
+std::optional<std::filesystem::path> FileTable::DeletablePath(std::string_view dos_name) {
   const auto p = HostPath(machine_, dos_name);
-  if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
-  struct stat st {};
-  if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return FailErrno(EISDIR, std::string(dos_name));
-  // A file deleted whole is recorded whole first.
-  if (!history_program_.empty() && S_ISREG(st.st_mode)) {
-    std::string before;
-    if (const std::error_code ec = ReadRegularFile(*p, before))
-      return FailErrno(ec, std::string(dos_name));
-    if (!Record(FollowLinks(*p), "delete file", 0, std::move(before), {})) return;
+  if (!p) {
+    FailErrno(ENOTDIR, std::string(dos_name));
+    return std::nullopt;
   }
-  if (::unlink(p->c_str()) != 0) FailErrno(errno, std::string(dos_name));
+  struct stat st {};
+  if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    FailErrno(EISDIR, std::string(dos_name));
+    return std::nullopt;
+  }
+  // A file deleted whole is recorded whole first.
+  if (!history_program_.empty() && ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string before;
+    if (const std::error_code ec = ReadRegularFile(*p, before)) {
+      FailErrno(ec, std::string(dos_name));
+      return std::nullopt;
+    }
+    if (!Record(FollowLinks(*p), "delete file", 0, std::move(before), {})) return std::nullopt;
+  }
+  return p;
 }
 
 void FileTable::Rename(std::string_view from, std::string_view to) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,6 +92,9 @@ class FileTable {
 
   // ---- names
   void Delete(std::string_view dos_name);
+  // Deletes a file the user asked to delete whole: into the user's trash, or the history
+  // store's (kit/files/history_store.h), recorded as Delete records it.
+  void MoveToTrash(std::string_view dos_name);
   void Rename(std::string_view from, std::string_view to);   // fails when `to` exists
   void Replace(std::string_view from, std::string_view to);  // renames over `to` at once
 
@@ -137,6 +141,9 @@ class FileTable {
   bool Record(const std::filesystem::path& path, std::string_view primitive, std::uint64_t place,
               std::string before, std::string after);
   std::string ReadAtRecord(OpenFile& f, std::uint64_t at, std::size_t size);
+  // The host path of a file about to be deleted, its content recorded; none (and reported)
+  // when it cannot be deleted.
+  std::optional<std::filesystem::path> DeletablePath(std::string_view dos_name);
 
   pc::Machine& machine_;
   FailureHandler fail_;

@@ -21,4 +21,15 @@ std::error_code MakeHistoryFolder(const std::filesystem::path& data_dir);
 std::error_code KeepLeftover(const std::filesystem::path& leftover,
                              const std::filesystem::path& target);
 
+// The user's trash as the freedesktop.org Trash specification places it:
+// $XDG_DATA_HOME/Trash, or ~/.local/share/Trash.
+std::filesystem::path TrashFolder();
+
+// Moves `file`, deleted whole, to the trash (files/NAME, with info/NAME.trashinfo giving its
+// place and the time), so a file manager can put it back; a name already there gets ".2",
+// ".3"... Where the trash cannot take it by a rename (on another file system, or not
+// writable), it goes into the store's trash/ folder as STAMP.NAME instead. Never copied, never
+// lost.
+std::error_code MoveToTrash(const std::filesystem::path& file);
+
 }  // namespace kit

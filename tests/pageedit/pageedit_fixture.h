@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -74,6 +75,8 @@ class FakeCommands : public pc::CommandRunner {
 class PageEditorTest : public ::testing::Test {
  protected:
   explicit PageEditorTest(bool mouse = true) : machine_(frontend, Options(mouse)) {
+    // A page deleted whole goes to the trash: this test's, never the user's.
+    ::setenv("XDG_DATA_HOME", (dir.Path() / "share").c_str(), 1);
     tavo_test::WriteFile("CONFIG.IFO", "MENU\r\n1\r\nCOLOR\r\n0\r\n");
     tavo_test::WriteFile("APP.DAT", "\"MENU1.DAT\"\r\n");
   }

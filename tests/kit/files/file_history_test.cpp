@@ -2,6 +2,9 @@
 // Every change made through the file table's record and whole-file writes is in the data file's
 // journal before it is in the file, under the program's and the operation's names.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <functional>
@@ -150,6 +153,42 @@ TEST(History, AChangeThatCannotBeRecordedIsNotMade) {
     f.CloseAll();
     EXPECT_EQ(ReadFile("DATA.DAT"), "aaaabbbb");
   }
+}
+
+// A file deleted whole goes to the freedesktop trash under a name of its own; a trash on
+// another file system leaves it to the store instead, moved and never copied.
+TEST(Trash, DeletedFilesGoToTheTrashOrTheStore) {
+  TempDir dir;
+  TestMachine t;
+  kit::FileTable& f = t.k.Files();
+  ::setenv("XDG_DATA_HOME", (dir.Path() / "share").c_str(), 1);
+  f.RecordHistoryAs("edit");
+  WriteFile("MENU 1.DAT", "first");
+  f.MoveToTrash("MENU 1.DAT");
+  WriteFile("MENU 1.DAT", "second");
+  f.MoveToTrash("MENU 1.DAT");
+  EXPECT_FALSE(std::filesystem::exists("MENU 1.DAT"));
+  EXPECT_EQ(ReadFile("share/Trash/files/MENU 1.DAT"), "first");
+  EXPECT_EQ(ReadFile("share/Trash/files/MENU 1.DAT.2"), "second");
+  const std::string info = ReadFile("share/Trash/info/MENU 1.DAT.2.trashinfo");
+  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + dir.Path().string() + "/MENU%201.DAT\n"))
+      << info;
+  EXPECT_EQ(Journal("MENU 1.DAT").size(), 2u);  // and recorded whole, as a delete is
+
+  struct stat here {}, shm {};
+  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no second file system for the trash";
+  const std::filesystem::path other = std::filesystem::path("/dev/shm") / dir.Path().filename();
+  ::setenv("XDG_DATA_HOME", other.c_str(), 1);
+  WriteFile("MENU2.DAT", "third");
+  f.MoveToTrash("MENU2.DAT");
+  std::error_code ec;
+  std::filesystem::remove_all(other, ec);
+  EXPECT_FALSE(std::filesystem::exists("MENU2.DAT"));
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(".history/trash"))
+    kept.push_back(ReadFile(e.path()));
+  EXPECT_EQ(kept, std::vector<std::string>{"third"});
 }
 
 }  // namespace
