@@ -229,12 +229,8 @@ std::string FileTable::ReadItem(int n) {
 
 std::vector<std::string> FileTable::ReadItems(int n, int count) {
   std::vector<std::string> items;
-  OpenFile* f = Find(n, false);
+  OpenFile* f = FindInput(n);
   if (!f) return items;
-  if (f->mode != FileMode::kInput) {
-    Fail(err::kBadFileMode, "Bad file mode");
-    return items;
-  }
   for (int i = 0; i < count; ++i) {
     while (PeekByte(*f) == ' ') ++f->buffer_pos;
     if (PastEnd(*f)) return items;
@@ -263,24 +259,24 @@ std::vector<std::string> FileTable::ReadItems(int n, int count) {
   return items;
 }
 
-std::string FileTable::ReadWholeLine(int n) {
+FileTable::OpenFile* FileTable::FindInput(int n) {
   OpenFile* f = Find(n, false);
-  if (!f) return {};
-  if (f->mode != FileMode::kInput) {
+  if (f && f->mode != FileMode::kInput) {
     Fail(err::kBadFileMode, "Bad file mode");
-    return {};
+    return nullptr;
   }
-  if (PastEnd(*f)) return {};
+  return f;
+}
+
+std::string FileTable::ReadWholeLine(int n) {
+  OpenFile* f = FindInput(n);
+  if (!f || PastEnd(*f)) return {};
   return std::string(ReadLine(n));
 }
 
 std::string_view FileTable::ReadLine(int n) {
-  OpenFile* f = Find(n, false);
+  OpenFile* f = FindInput(n);
   if (!f) return {};
-  if (f->mode != FileMode::kInput) {
-    Fail(err::kBadFileMode, "Bad file mode");
-    return {};
-  }
   // The whole line, and the line feed after its carriage return, into the buffer first.
   const auto find_cr = [&] { return f->buffer.find(static_cast<char>(kCr), f->buffer_pos); };
   std::size_t cr;

@@ -128,6 +128,7 @@ class FileTable {
     bool write_failed = false;  // an output file that failed a write never replaces the old one
   };
   OpenFile* Find(int n, bool want_random);
+  OpenFile* FindInput(int n);  // a sequential file opened for input
   bool Fill(OpenFile& f);  // more input; false at the end of the file or after a failed read
   bool PastEnd(OpenFile& f);  // at the end before a read: reported, unless a failure was
   int PeekByte(OpenFile& f);

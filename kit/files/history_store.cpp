@@ -30,13 +30,21 @@ std::error_code MakeFolder(const std::filesystem::path& p) {
   return LastError();
 }
 
-std::string UtcStamp() {
+// The time now through `format`, in UTC or local time.
+std::string TimeNow(const char* format, bool utc) {
   const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  ::gmtime_r(&now, &utc);
+  std::tm t{};
+  if (utc)
+    ::gmtime_r(&now, &t);
+  else
+    ::localtime_r(&now, &t);
   char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  std::strftime(text, sizeof text, format, &t);
   return text;
+}
+
+std::string UtcStamp() {
+  return TimeNow("%Y%m%dT%H%M%SZ", true);
 }
 
 // rename(2) that fails with EEXIST rather than replace; a link and an unlink where the file
@@ -95,14 +103,6 @@ std::string TrashInfoPath(const std::filesystem::path& file) {
   return out;
 }
 
-std::string LocalDeletionDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-  return text;
-}
 
 }  // namespace
 
@@ -142,7 +142,7 @@ std::error_code MoveToTrash(const std::filesystem::path& file) {
       break;
     }
     const std::string text = "[Trash Info]\nPath=" + TrashInfoPath(file) +
-                             "\nDeletionDate=" + LocalDeletionDate() + "\n";
+                             "\nDeletionDate=" + TimeNow("%Y-%m-%dT%H:%M:%S", false) + "\n";
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
     if (written && MoveNoReplace(file, files / unique) == 0) return {};
