@@ -139,8 +139,10 @@ const Export kVCard = Into(kVCardWrite), kPhoneCsv = Into(kPhoneCsvWrite),
 void BM_HistoryNewestPage(benchmark::State& state) {
   tavo_test::TempDir dir;
   {
-    kit::JournalEntry e{1, kit::JournalKind::kChange, "phone", "delete", 0,
-                        std::string(73, 'a'), ""};
+    kit::JournalEntry e;
+    e.program = "phone";
+    e.operation = "delete";
+    e.before = std::string(73, 'a');
     std::string journal;
     for (int i = 0; i < 100000; ++i) {
       e.time_us = 1'800'000'000'000'000 + i;

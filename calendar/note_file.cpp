@@ -108,8 +108,8 @@ void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std
 
 void MarkNoteForDeletion(kit::Context& k, long header_line, int count) {
   kit::OpenedFile file(k.Files(), kMarkFileName, kit::FileMode::kAppend);
-  k.Files().WriteText(*file, kit::QuotedLine({static_cast<double>(header_line),
-                                              static_cast<double>(count)}));
+  k.Files().WriteText(
+      *file, kit::QuotedLine({static_cast<double>(header_line), static_cast<double>(count)}));
   file.Close();
 }
 

@@ -64,8 +64,8 @@ void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long re
   if (surplus > 0) {
     std::string cut = from.Read(records + 1, (surplus + kRecordSize - 1) / kRecordSize);
     cut.resize(static_cast<std::size_t>(surplus));
-    k.Files().RecordChange(dos_name, "compaction", static_cast<std::uint64_t>(keep),
-                           std::move(cut), {});
+    k.Files().RecordChange(dos_name, "compaction", static_cast<std::uint64_t>(keep), std::move(cut),
+                           {});
   }
   if (const std::error_code ec = replace.Commit()) throw kit::FileError(ec, std::string(dos_name));
   register_file.Close();

@@ -11,10 +11,10 @@
 
 #include "kit/console/commands.h"
 #include "kit/console/data_lock.h"
-#include "kit/files/file_table.h"
 #include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
+#include "kit/files/file_table.h"
 #include "kit/frame/frame.h"
 #include "pageedit/entry.h"
 #include "pc/machine.h"

@@ -3,7 +3,6 @@
 #include "tavotool/history_list.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -80,9 +79,10 @@ std::string Json(std::string_view utf8) {
 
 CLI::App* AddHistoryCommand(CLI::App& app, HistoryOptions& o, const std::string& data) {
   o.data = data;
-  CLI::App* h = app.add_subcommand(
-      "history", "lists the changes the programs made, newest first (the store is "
-                 "DATA/.history/; restore one with its id)");
+  CLI::App* h =
+      app.add_subcommand("history",
+                         "lists the changes the programs made, newest first (the store is "
+                         "DATA/.history/; restore one with its id)");
   h->add_option("PROGRAM", o.program, "only this program's changes")
       ->check(CLI::IsMember({"phone", "check", "calendar", "edit", "tavotool"}));
   h->add_option("--since", o.since, "only changes on or after this local date")

@@ -14,9 +14,9 @@ namespace tavotool {
 
 struct HistoryOptions {
   std::string data;
-  std::string program;  // phone, check, calendar, edit; empty for all
-  std::string since;    // YYYY-MM-DD, local time; empty for all
-  std::string file;     // a data file's name; empty for all
+  std::string program;               // phone, check, calendar, edit; empty for all
+  std::string since;                 // YYYY-MM-DD, local time; empty for all
+  std::string file;                  // a data file's name; empty for all
   std::optional<std::size_t> count;  // the newest this many
   bool json = false;
 };

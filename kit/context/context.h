@@ -57,7 +57,9 @@ struct ConsoleState {
 class Context {
  public:
   Context(pc::Machine& machine, std::string command_line)
-      : machine_(machine), command_line_(std::move(command_line)), files_(machine, [this](const ServiceError& e) { Fail(e); }) {}
+      : machine_(machine),
+        command_line_(std::move(command_line)),
+        files_(machine, [this](const ServiceError& e) { Fail(e); }) {}
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 

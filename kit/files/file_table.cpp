@@ -305,8 +305,8 @@ void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
   struct stat before {};
   const bool appending = f.mode == FileMode::kAppend && ::fstat(f.fd, &before) == 0;
   // What an append adds is recorded; an output file is recorded whole when it replaces the old.
-  if (appending && !Record(f.path, "append", static_cast<std::uint64_t>(before.st_size), {},
-                           std::string(bytes)))
+  if (appending &&
+      !Record(f.path, "append", static_cast<std::uint64_t>(before.st_size), {}, std::string(bytes)))
     return;
   if (!WriteAll(f.fd, bytes)) {
     const int error = errno;
@@ -367,7 +367,8 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
   if (record < 1) return Fail(err::kBadRecordNumber, "Bad record number");
   std::string padded;
   const std::string_view out = WholeRecord(bytes, f->record_length, padded);
-  const auto at = static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
+  const auto at =
+      static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
   if (!history_program_.empty()) {
     std::string before = ReadAtRecord(*f, at, out.size());
     if (before == out) {
@@ -409,8 +410,8 @@ bool FileTable::Record(const std::filesystem::path& path, std::string_view primi
   if (const std::error_code ec = AppendJournal(path, std::move(e))) {
     // A full disk is the data file's failure as much as the store's; any other names the store.
     const bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
-    FailErrno(ec, full ? path.filename().string()
-                       : ".history/" + JournalPath(path).filename().string());
+    FailErrno(
+        ec, full ? path.filename().string() : ".history/" + JournalPath(path).filename().string());
     return false;
   }
   return true;
@@ -440,7 +441,8 @@ std::string FileTable::ReadRecords(int n, long first, long records) {
   }
   std::string bytes(static_cast<std::size_t>(records) * static_cast<std::size_t>(f->record_length),
                     '\0');
-  const auto at = static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(f->record_length);
+  const auto at =
+      static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(f->record_length);
   if (ReadAt(f->fd, bytes.data(), bytes.size(), at) < 0) {
     FailErrno(errno, f->path.filename().string());
     return {};
@@ -466,8 +468,7 @@ void FileTable::InsertRecord(int n, long record, long count, std::string_view by
               {}, std::string(in)))
     return;
   const std::error_code ec = kit::InsertRecord(f->fd, static_cast<std::uint64_t>(record),
-                                               static_cast<std::uint64_t>(count),
-                                               in);
+                                               static_cast<std::uint64_t>(count), in);
   if (ec) FailErrno(ec.value(), f->path.filename().string());
 }
 
@@ -475,7 +476,8 @@ void FileTable::DeleteRecord(int n, long record, long count) {
   OpenFile* f = Find(n, true);
   if (!f) return;
   if (record < 1 || record > count) return Fail(err::kBadRecordNumber, "Bad record number");
-  const auto at = static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
+  const auto at =
+      static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
   if (!history_program_.empty() &&
       !Record(f->path, "delete", at,
               ReadAtRecord(*f, at, static_cast<std::size_t>(f->record_length)), {}))

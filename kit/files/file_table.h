@@ -129,8 +129,8 @@ class FileTable {
   };
   OpenFile* Find(int n, bool want_random);
   OpenFile* FindInput(int n);  // a sequential file opened for input
-  bool Fill(OpenFile& f);  // more input; false at the end of the file or after a failed read
-  bool PastEnd(OpenFile& f);  // at the end before a read: reported, unless a failure was
+  bool Fill(OpenFile& f);      // more input; false at the end of the file or after a failed read
+  bool PastEnd(OpenFile& f);   // at the end before a read: reported, unless a failure was
   int PeekByte(OpenFile& f);
   void WriteBytes(int n, OpenFile& f, std::string_view bytes);
   void Fail(int code, const std::string& what);

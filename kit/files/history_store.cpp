@@ -103,7 +103,6 @@ std::string TrashInfoPath(const std::filesystem::path& file) {
   return out;
 }
 
-
 }  // namespace
 
 std::error_code KeepLeftover(const std::filesystem::path& leftover,

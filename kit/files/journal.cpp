@@ -73,7 +73,8 @@ bool Decode(std::string_view bytes, std::size_t begin, std::size_t length, Journ
   if (Get<std::uint32_t>(all, length - 4) != Crc32(all.substr(0, length - 4))) return false;
   std::size_t at = 4;
   const auto text = [&](std::size_t size_bytes, std::string& out) {
-    const std::size_t n = size_bytes == 2 ? Get<std::uint16_t>(all, at) : Get<std::uint32_t>(all, at);
+    const std::size_t n =
+        size_bytes == 2 ? Get<std::uint16_t>(all, at) : Get<std::uint32_t>(all, at);
     at += size_bytes;
     if (at + n + kTrailer > length) return false;
     out.assign(all.substr(at, n));
@@ -133,8 +134,7 @@ std::error_code CutTornTail(int fd, std::uint64_t size) {
     }
   }
   std::string all(static_cast<std::size_t>(size), '\0');
-  if (ReadAt(fd, all.data(), all.size(), 0) != static_cast<ssize_t>(all.size()))
-    return LastError();
+  if (ReadAt(fd, all.data(), all.size(), 0) != static_cast<ssize_t>(all.size())) return LastError();
   if (::ftruncate(fd, static_cast<off_t>(WholeEntriesSize(all))) != 0) return LastError();
   return {};
 }
@@ -188,10 +188,9 @@ std::size_t WholeEntriesSize(std::string_view journal) {
 
 std::error_code AppendJournal(const std::filesystem::path& data_file, JournalEntry entry) {
   const std::filesystem::path journal = JournalPath(data_file);
-  if (const std::error_code ec = MakeHistoryFolder(journal.parent_path().parent_path()))
-    return ec;
-  const int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
-                        0600);
+  if (const std::error_code ec = MakeHistoryFolder(journal.parent_path().parent_path())) return ec;
+  const int fd =
+      ::open(journal.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return LastError();
   struct stat st {};
   std::error_code ec;
@@ -212,7 +211,8 @@ std::error_code AppendJournal(const std::filesystem::path& data_file, JournalEnt
       if (n <= 0) {
         ec = n < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
         struct stat now {};
-        if (::fstat(fd, &now) == 0 && now.st_size > before.st_size) (void)CutTornTail(fd, now.st_size);
+        if (::fstat(fd, &now) == 0 && now.st_size > before.st_size)
+          (void)CutTornTail(fd, now.st_size);
       } else {
         rest.remove_prefix(static_cast<std::size_t>(n));
       }

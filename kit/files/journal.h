@@ -22,8 +22,8 @@ enum class JournalKind : std::uint8_t {
 struct JournalEntry {
   std::int64_t time_us = 0;  // microseconds since 1970-01-01 UTC
   JournalKind kind = JournalKind::kChange;
-  std::string program;    // "phone", "check", "calendar", "edit", "tavotool"
-  std::string operation;  // "delete", "change", "insert", "replace", "sort"...
+  std::string program;      // "phone", "check", "calendar", "edit", "tavotool"
+  std::string operation;    // "delete", "change", "insert", "replace", "sort"...
   std::uint64_t place = 0;  // the byte offset in the data file where the change begins
   std::string before;       // the bytes there before the change
   std::string after;        // and after it

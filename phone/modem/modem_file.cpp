@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kit/files/file_table.h"
 #include "kit/console/numbers.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/files/file_table.h"
 #include "phone/modem/modem.h"
 
 namespace phone {

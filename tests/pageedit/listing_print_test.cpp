@@ -229,9 +229,9 @@ TEST_F(PageEditorTest, DeletingThePageEndsTheRunAndLeavesThePasswordFile) {
   // In the freedesktop trash, where a file manager can put it back.
   EXPECT_EQ(tavo_test::ReadFile("share/Trash/files/MENU1.DAT"), page);
   const std::string info = tavo_test::ReadFile("share/Trash/info/MENU1.DAT.trashinfo");
-  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" +
-                               (std::filesystem::current_path() / "MENU1.DAT").string() +
-                               "\nDeletionDate="))
+  EXPECT_TRUE(info.starts_with(
+      "[Trash Info]\nPath=" + (std::filesystem::current_path() / "MENU1.DAT").string() +
+      "\nDeletionDate="))
       << info;
   EXPECT_FALSE(machine_.View().pointer_visible);
 }

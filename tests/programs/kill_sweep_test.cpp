@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                   float balance = 0;
                   for (std::size_t at = 0; at + checkbook::kRecordSize <= bank.size();
                        at += checkbook::kRecordSize)
-                    balance += checkbook::Record::Parse(bank.substr(at, checkbook::kRecordSize))
-                                   .amount;
+                    balance +=
+                        checkbook::Record::Parse(bank.substr(at, checkbook::kRecordSize)).amount;
                   return kit::QuotedLine({static_cast<double>(balance)}) + "\r\n";
                 }},
         Replace{"PageSave",

@@ -40,8 +40,8 @@ class History : public ::testing::Test {
   }
   void Append(const std::string& file, std::int64_t time, const char* program,
               const char* operation, std::uint64_t place, std::string before, std::string after) {
-    kit::JournalEntry e{time, kit::JournalKind::kChange, program, operation, place,
-                        std::move(before), std::move(after)};
+    kit::JournalEntry e{time,  kit::JournalKind::kChange, program,         operation,
+                        place, std::move(before),         std::move(after)};
     ASSERT_FALSE(kit::AppendJournal(data_ / file, e));
   }
   CommandResult Run(std::vector<std::string> args) {
@@ -54,8 +54,9 @@ class History : public ::testing::Test {
 };
 
 TEST_F(History, ListsNewestFirstAcrossFilesAndFilters) {
-  const std::string ann = "DIALER.DAT:0  2027-01-01 09:00:00  phone  insert  DIALER.DAT at 0"
-                          "  now \"Ann\xC3\xBC\xE2\x99\xAA\"\n";
+  const std::string ann =
+      "DIALER.DAT:0  2027-01-01 09:00:00  phone  insert  DIALER.DAT at 0"
+      "  now \"Ann\xC3\xBC\xE2\x99\xAA\"\n";
   const std::string rent =
       "BANK.DAT:0  2027-01-02 09:00:00  check  delete  BANK.DAT at 52  was \"Rent\"\n";
   const std::string bob = "DIALER.DAT:";
@@ -81,7 +82,8 @@ TEST_F(History, ListsNewestFirstAcrossFilesAndFilters) {
     const CommandResult r = Run(f.args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), f.lines)
-        << f.args.front() << "\n" << r.out;
+        << f.args.front() << "\n"
+        << r.out;
   }
   EXPECT_EQ(Run({"--since", "January"}).status, 1);
 }

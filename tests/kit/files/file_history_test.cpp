@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -89,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                Random(f, [&](int n) { f.WriteRecord(n, 3, "CCCC"); });
              },
              "cleared", 8, "cccc", "CCCC", "aaaabbbbCCCC"},
-        Case{"WholeFile", [](kit::FileTable& f) { f.WriteWholeFile("DATA.DAT", "new"); },
-             "replace", 0, "aaaabbbbcccc", "", "new"},
+        Case{"WholeFile", [](kit::FileTable& f) { f.WriteWholeFile("DATA.DAT", "new"); }, "replace",
+             0, "aaaabbbbcccc", "", "new"},
         Case{"OutputFile",
              [](kit::FileTable& f) {
                f.Open(1, "DATA.DAT", kit::FileMode::kOutput);
@@ -175,7 +174,8 @@ TEST(Trash, DeletedFilesGoToTheTrashOrTheStore) {
       << info;
   EXPECT_EQ(Journal("MENU 1.DAT").size(), 2u);  // and recorded whole, as a delete is
 
-  struct stat here {}, shm {};
+  struct stat here {
+  }, shm{};
   if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
     GTEST_SKIP() << "no second file system for the trash";
   const std::filesystem::path other = std::filesystem::path("/dev/shm") / dir.Path().filename();

@@ -29,12 +29,11 @@ kit::JournalEntry Entry(std::string operation, std::uint64_t place, std::string 
 
 std::vector<std::string> NewestFirst(std::size_t limit = 1000) {
   std::vector<std::string> seen;
-  EXPECT_FALSE(kit::ReadJournalNewestFirst(kit::JournalPath("DIALER.DAT"),
-                                           [&](const kit::JournalEntry& e, std::uint64_t) {
-                                             seen.push_back(e.operation + ":" + e.before + ">" +
-                                                            e.after);
-                                             return seen.size() < limit;
-                                           }));
+  EXPECT_FALSE(kit::ReadJournalNewestFirst(
+      kit::JournalPath("DIALER.DAT"), [&](const kit::JournalEntry& e, std::uint64_t) {
+        seen.push_back(e.operation + ":" + e.before + ">" + e.after);
+        return seen.size() < limit;
+      }));
   return seen;
 }
 
@@ -81,7 +80,8 @@ TEST(Journal, ATornTailIsIgnoredAndCutByTheNextAppend) {
   const std::size_t first = kit::WholeEntriesSize(whole.substr(0, whole.size() - 1));
   ASSERT_EQ(kit::EncodeEntry(Entry("insert", 0, "", "one")).size(), first);
   std::vector<std::string> torn_tails;
-  for (std::size_t cut = first + 1; cut < whole.size(); ++cut) torn_tails.push_back(whole.substr(0, cut));
+  for (std::size_t cut = first + 1; cut < whole.size(); ++cut)
+    torn_tails.push_back(whole.substr(0, cut));
   std::string flipped = whole;
   flipped[whole.size() - 12] ^= 1;
   torn_tails.push_back(flipped);
