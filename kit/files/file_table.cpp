@@ -551,7 +551,9 @@ std::optional<std::filesystem::path> FileTable::DeletablePath(std::string_view d
       FailErrno(ec, std::string(dos_name));
       return std::nullopt;
     }
-    if (!Record(FollowLinks(*p), "delete file", 0, std::move(before), {})) return std::nullopt;
+    // An empty file loses nothing.
+    if (!before.empty() && !Record(FollowLinks(*p), "delete file", 0, std::move(before), {}))
+      return std::nullopt;
   }
   return p;
 }
