@@ -6,7 +6,8 @@
 
 namespace tavotool {
 
-// The kit's whole-file replace (kit/files/replace.h): a temporary in the target's real directory
+// The file as it was into its history journal (kit/files/journal.h), as one "import" entry of
+// the program "tavotool"; then the kit's whole-file replace (kit/files/replace.h): a temporary in the target's real directory
 // (a symlink is followed) with the old file's mode and owner, synced, renamed over the target,
 // the directory synced. On any failure the temporary goes and the old file stays; throws
 // std::runtime_error naming the file and the reason.

@@ -110,4 +110,23 @@ TEST_F(History, ATornTailIsNotListed) {
   EXPECT_EQ(none.out, "");
 }
 
+// An import is one entry, with the file as it was.
+TEST(HistoryOfAnImport, IsOneEntryWithTheOldFile) {
+  ::setenv("TZ", "UTC", 1);
+  tavo_test::TempDir dir;
+  const fs::path data = dir.Path() / "data";
+  fs::create_directory(data);
+  tavo_test::WriteFile(data / "book.csv", "name,address,city,state,zip,phone\nAnn,,,,,555\nBob,,,,,556\n");
+  const CommandResult imported =
+      RunCommand({TAVOTOOL_PATH, "phone", "import", (data / "book.csv").string(), "--data",
+                  data.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const CommandResult listed =
+      RunCommand({TAVOTOOL_PATH, "history", "tavotool", "--data", data.string()});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1) << listed.out;
+  EXPECT_NE(listed.out.find("  tavotool  import  DIALER.DAT at 0\n"), std::string::npos)
+      << listed.out;
+}
+
 }  // namespace
