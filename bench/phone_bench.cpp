@@ -99,13 +99,14 @@ void BM_DeleteLastEntryAndLeave(benchmark::State& state) {
 
 // One step on DIALER.DAT of 100,000 entries, open as file 1 of the file table, timed alone.
 template <typename Step>
-void TimeRecordStep(benchmark::State& state, Step step) {
+void TimeRecordStep(benchmark::State& state, Step step, bool history = false) {
   Workspace w;
   const std::string directory = Directory(100000);
   host::Headless frontend;
   pc::Machine machine(frontend);
   kit::Context k(machine, "");
   kit::FileTable& files = k.Files();
+  if (history) files.RecordHistoryAs("phone");
   for (auto _ : state) {
     state.PauseTiming();
     tavo_test::WriteFile("DIALER.DAT", directory);
@@ -122,6 +123,12 @@ void TimeRecordStep(benchmark::State& state, Step step) {
 // down in blocks and the file is cut.
 void BM_DeleteRecordOneOfHundredThousand(benchmark::State& state) {
   TimeRecordStep(state, [](kit::FileTable& files) { files.DeleteRecord(1, 1, 100000); });
+}
+
+// The same with the history on: the deleted record goes into the journal first.
+void BM_DeleteRecordOneOfHundredThousandWithHistory(benchmark::State& state) {
+  TimeRecordStep(
+      state, [](kit::FileTable& files) { files.DeleteRecord(1, 1, 100000); }, true);
 }
 
 // An empty entry inserted in front of record 1 of 100,000 the way the phone book inserts: the
@@ -177,6 +184,7 @@ BENCHMARK(BM_PageUpPageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchListOverAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteLastEntryAndLeave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRecordOneOfHundredThousandWithHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTenThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortHundredThousand)->Unit(benchmark::kMillisecond);

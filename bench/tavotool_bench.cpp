@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "checkbook/record.h"
+#include "kit/files/journal.h"
+#include "tavotool/history_list.h"
 #include "tavotool/note_exchange.h"
 #include "tavotool/phone_exchange.h"
 #include "tavotool/register_exchange.h"
@@ -137,6 +139,35 @@ Export Into(Write write) {
 const Export kVCard = Into(kVCardWrite), kPhoneCsv = Into(kPhoneCsvWrite),
              kRegisterCsv = Into(kRegisterCsvWrite), kIcs = Into(kIcsWrite);
 
+// `tavotool history -n 25` over a journal of 100,000 deletes: the newest page is read from the
+// journal's end, not the whole of it.
+void BM_HistoryNewestPage(benchmark::State& state) {
+  tavo_test::TempDir dir;
+  {
+    kit::JournalEntry e;
+    e.program = "phone";
+    e.operation = "delete";
+    e.before = std::string(73, 'a');
+    std::string journal;
+    for (int i = 0; i < 100000; ++i) {
+      e.time_us = 1'800'000'000'000'000 + i;
+      e.place = static_cast<std::uint64_t>(i) * 73;
+      journal += kit::EncodeEntry(e);
+    }
+    fs::create_directory(".history");
+    tavo_test::WriteFile(".history/DIALER.DAT.journal", journal);
+  }
+  tavotool::HistoryOptions options;
+  options.data = ".";
+  options.count = 25;
+  for (auto _ : state) {
+    std::ostringstream out;
+    tavotool::ListHistory(options, out);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+
+BENCHMARK(BM_HistoryNewestPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, phone_vcard, kVCardWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, phone_csv, kPhoneCsvWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, register_csv, kRegisterCsvWrite)->Unit(benchmark::kMillisecond);

@@ -23,39 +23,6 @@ namespace calendar {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
-constexpr char kCr = '\r';
-
-// One open file number of the kit's table, closed on every way out.
-class OpenNumber {
- public:
-  OpenNumber(kit::Context& k, std::string_view name, kit::FileMode mode)
-      : k_(k), n_(k.Files().FreeFileNumber()) {
-    k_.Files().Open(n_, name, mode);
-  }
-  ~OpenNumber() {
-    if (!closed_) {
-      try {
-        k_.Files().Close(n_);
-      } catch (const kit::ServiceError&) {
-        // Already leaving through another failure; that one is reported.
-      }
-    }
-  }
-  OpenNumber(const OpenNumber&) = delete;
-  OpenNumber& operator=(const OpenNumber&) = delete;
-  int operator*() const { return n_; }
-  // On the good path the file is closed here, so that a failure to close is reported.
-  void Close() {
-    closed_ = true;
-    k_.Files().Close(n_);
-  }
-
- private:
-  kit::Context& k_;
-  int n_;
-  bool closed_ = false;
-};
-
 bool Exists(kit::Context& k, std::string_view name) {
   return kit::FileExists(k, std::string(name));
 }
@@ -64,60 +31,22 @@ bool Exists(kit::Context& k, std::string_view name) {
 
 // ---- reading ---------------------------------------------------------------------------------
 
-NoteReader::NoteReader(kit::Context& k, std::string_view dos_name) : k_(k), name_(dos_name) {
-  const auto path = k.Machine().Dos().HostPath(dos_name);
-  std::error_code ec(ENOTDIR, std::generic_category());
-  if (path) fd_ = kit::OpenRegular(*path, O_RDONLY, 0, ec);
-  if (fd_ < 0) {
-    k_.Fail(kit::ServiceError(ec == std::errc::no_such_file_or_directory
-                                  ? kit::err::kFileNotFound
-                                  : kit::err::kPathFileAccess,
-                              name_ + ": " + ec.message()));
-    eof_ = true;
-  }
-}
-
-NoteReader::~NoteReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
+NoteReader::NoteReader(kit::Context& k, std::string_view dos_name)
+    : files_(k.Files()), file_(files_, dos_name, kit::FileMode::kInput) {}
 
 std::size_t NoteReader::ReadBlock(std::span<char> into) {
-  if (eof_) return 0;
-  ssize_t got;
-  do got = ::read(fd_, into.data(), into.size());
-  while (got < 0 && errno == EINTR);
-  if (got <= 0) eof_ = true;
-  if (got < 0) {
-    const int error = errno;
-    k_.Fail(kit::ServiceError(kit::err::kDeviceIo, name_ + ": " + std::strerror(error)));
-    return 0;
-  }
-  return static_cast<std::size_t>(got);
+  return files_.ReadBlock(*file_, into);
 }
 
-bool NoteReader::Fill() {
-  if (eof_) return false;
-  buffer_.erase(0, pos_);
-  pos_ = 0;
-  const std::size_t old = buffer_.size();
-  buffer_.resize(old + kBlock);
-  const std::size_t got = ReadBlock(std::span<char>(buffer_).subspan(old));
-  buffer_.resize(old + got);
-  return got > 0;
-}
-
+// A file that could not be opened was reported then, and reads as empty.
 bool NoteReader::AtEnd() {
-  if (pos_ >= buffer_.size() && !Fill()) return true;
-  return AtTextEnd(buffer_, pos_);
+  return !files_.IsOpen(*file_) || files_.EndOfFile(*file_);
 }
 
 std::string_view NoteReader::NextLine() {
-  // Keep the whole line, and the line feed after its carriage return, in the buffer.
-  std::size_t cr;
-  while ((cr = buffer_.find(kCr, pos_)) == std::string::npos || cr + 1 >= buffer_.size())
-    if (!Fill()) break;
+  if (!files_.IsOpen(*file_)) return {};
   ++lines_read_;
-  return TakeLine(buffer_, pos_);
+  return files_.ReadLine(*file_);
 }
 
 bool NoteFileExists(kit::Context& k) {
@@ -154,8 +83,7 @@ std::string PrepareNoteFileEnd(kit::Context& k) {
   if (fd < 0) return {};  // likewise, and what is in its place is refused there
   const auto fail = [&](int error) {
     ::close(fd);
-    k.Fail(kit::ServiceError(kit::err::kDeviceIo,
-                             std::string(kNoteFileName) + ": " + std::strerror(error)));
+    k.Fail(kit::FileError(error, std::string(kNoteFileName)));
     return std::string();
   };
   struct stat st {};
@@ -181,22 +109,24 @@ std::string PrepareNoteFileEnd(kit::Context& k) {
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines) {
   const std::string note = PrepareNoteFileEnd(k) + FormatNote(date_text, lines);
   // One write for the whole note, which the file table cuts back if it fails part way.
-  OpenNumber file(k, kNoteFileName, kit::FileMode::kAppend);
+  const kit::HistoryOperation posting(k.Files(), "post");
+  kit::OpenedFile file(k.Files(), kNoteFileName, kit::FileMode::kAppend);
   // WriteText ends the last line itself.
   k.Files().WriteText(*file, std::string_view(note).substr(0, note.size() - 2));
   file.Close();
 }
 
 void MarkNoteForDeletion(kit::Context& k, long header_line, int count) {
-  OpenNumber file(k, kMarkFileName, kit::FileMode::kAppend);
-  k.Files().WriteQuoted(*file, {static_cast<double>(header_line), static_cast<double>(count)});
+  kit::OpenedFile file(k.Files(), kMarkFileName, kit::FileMode::kAppend);
+  k.Files().WriteText(
+      *file, kit::QuotedLine({static_cast<double>(header_line), static_cast<double>(count)}));
   file.Close();
 }
 
 void RewriteNoteFile(kit::Context& k) {
   // The kept lines go to TAVOCALE.TMP, which then replaces the note file (kit/files/replace.h):
   // a failure on the way leaves TAVOCALE.DAT as it was, with its rights and its symlink.
-  OpenNumber marks(k, kMarkFileName, kit::FileMode::kInput);
+  kit::OpenedFile marks(k.Files(), kMarkFileName, kit::FileMode::kInput);
   NoteReader notes(k, kNoteFileName);
   long h = 0;
   int n = 0;
@@ -231,7 +161,10 @@ void RewriteNoteFile(kit::Context& k) {
     }
     return block;
   };
-  k.Files().WriteWholeFileInBlocks(kNoteFileName, next_block, kRewriteName);
+  {
+    const kit::HistoryOperation deleting(k.Files(), "delete notes");
+    k.Files().WriteWholeFileInBlocks(kNoteFileName, next_block, kRewriteName);
+  }
   marks.Close();
   k.Files().Delete(kMarkFileName);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calendar/note_format.h"
+#include "kit/files/file_table.h"
 
 namespace kit {
 class Context;
@@ -19,15 +20,13 @@ inline constexpr std::string_view kNoteFileName = "TAVOCALE.DAT";
 inline constexpr std::string_view kMarkFileName = "CALE.TMP";
 inline constexpr std::string_view kRewriteName = "TAVOCALE.TMP";
 
-// A text file read line by line from the start, each line whole as ReadWholeLine gives it:
-// ended by a carriage return (and the line feed after it); the file ends at its last byte or at
-// a Ctrl-Z. The file is read in large blocks, so scanning a big note file costs little.
+// A text file of the kit's file table read line by line from the start, each line whole as
+// ReadWholeLine gives it: ended by a carriage return (and the line feed after it); the file ends
+// at its last byte or at a Ctrl-Z. The file is read in large blocks, so scanning a big note file
+// costs little.
 class NoteReader {
  public:
   NoteReader(kit::Context& k, std::string_view dos_name);
-  ~NoteReader();
-  NoteReader(const NoteReader&) = delete;
-  NoteReader& operator=(const NoteReader&) = delete;
 
   bool AtEnd();
   // The next line, valid until the next call; the line number counts from 1.
@@ -37,13 +36,8 @@ class NoteReader {
   std::size_t ReadBlock(std::span<char> into);
 
  private:
-  bool Fill();
-  kit::Context& k_;
-  std::string name_;
-  int fd_ = -1;
-  std::string buffer_;
-  std::size_t pos_ = 0;
-  bool eof_ = false;
+  kit::FileTable& files_;
+  kit::OpenedFile file_;
   long lines_read_ = 0;
 };
 

@@ -18,6 +18,7 @@ NotePad::NotePad(pc::Machine& machine, std::string command_line)
 
 kit::RunResult NotePad::Run() {
   return kit::RunProgram(k_, [this] {
+    k_.Files().RecordHistoryAs("calendar");  // every change goes into .history/ first
     kit::Locate(k_, 1, 1, 0);
     const bool date_shown = ReadSystemDate();
     if (!kit::LaunchTokenMatches(k_)) {

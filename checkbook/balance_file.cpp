@@ -20,10 +20,9 @@ bool BalanceFileHolds(kit::Context& k, std::string_view register_name, float bal
   if (!name) return true;
   if (!kit::FileExists(k, *name)) return false;
   kit::FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, *name, kit::FileMode::kInput);
-  const std::string held = files.EndOfFile(n) ? std::string() : files.ReadItem(n);
-  files.Close(n);
+  kit::OpenedFile n(files, *name, kit::FileMode::kInput);
+  const std::string held = files.EndOfFile(*n) ? std::string() : files.ReadItem(*n);
+  n.Close();
   // Compared as written: the file holds the balance's seven digits, not its every bit.
   return !held.empty() &&
          kit::NumberText(kit::NumberValue(held)) == kit::NumberText(static_cast<double>(balance));
@@ -36,10 +35,9 @@ void WriteBalanceFile(kit::Context& k, std::string_view register_name, float bal
     return;
   }
   kit::FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, *name, kit::FileMode::kOutput);
-  files.WriteQuoted(n, {static_cast<double>(balance)});
-  files.Close(n);
+  kit::OpenedFile n(files, *name, kit::FileMode::kOutput);
+  files.WriteText(*n, kit::QuotedLine({static_cast<double>(balance)}));
+  n.Close();
 }
 
 }  // namespace checkbook

@@ -54,7 +54,10 @@ void Checkbook::BalancingMode() {
         r.cleared = kClearedMark;
         sum = sum + r.amount;
       }
-      register_.Write(window_.CurrentRecord(), r);
+      {
+        const kit::HistoryOperation marking(k_.Files(), "cleared");
+        register_.Write(window_.CurrentRecord(), r);
+      }
       ShowBankBalance(sum);
       Scroll(kit::ListStep::kLineDown);
     } else if (key.ch == pc::key::kEsc.ch) {

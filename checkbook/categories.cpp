@@ -46,25 +46,24 @@ CategoryList LoadCategories(kit::Context& k, std::string_view register_name) {
   const std::string own = AccountListName(register_name);
   const std::string name = kit::FileExists(k, own) ? own : std::string(kDefaultCategories);
   kit::FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, name, kit::FileMode::kInput);
+  kit::OpenedFile n(files, name, kit::FileMode::kInput);
   CategoryList list;
   const auto read = [&](Category& c) {
-    if (files.IsOpen(n)) c = ParseCategoryLine(files.ReadWholeLine(n));
+    if (files.IsOpen(*n)) c = ParseCategoryLine(files.ReadWholeLine(*n));
   };
   std::ranges::for_each(list.deposit, read);
   std::ranges::for_each(list.withdraw, read);
-  files.Close(n);
+  n.Close();
   return list;
 }
 
 void SaveCategories(kit::Context& k, std::string_view register_name, const CategoryList& list) {
   kit::FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, AccountListName(register_name), kit::FileMode::kOutput);
-  for (const Category& c : list.deposit) files.WriteText(n, CategoryLine(c));
-  for (const Category& c : list.withdraw) files.WriteText(n, CategoryLine(c));
-  files.Close(n);
+  const kit::HistoryOperation saving(files, "categories");
+  kit::OpenedFile n(files, AccountListName(register_name), kit::FileMode::kOutput);
+  for (const Category& c : list.deposit) files.WriteText(*n, CategoryLine(c));
+  for (const Category& c : list.withdraw) files.WriteText(*n, CategoryLine(c));
+  n.Close();
 }
 
 }  // namespace checkbook

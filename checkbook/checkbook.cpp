@@ -14,12 +14,14 @@
 #include "kit/console/system.h"
 #include "kit/dosfile/dosfile.h"
 #include "kit/draw/draw.h"
+#include "kit/frame/frame.h"
 #include "kit/mouse/mouse.h"
 
 namespace checkbook {
 
 kit::RunResult Checkbook::Run() {
   return kit::RunProgram(k_, [this] {
+    k_.Files().RecordHistoryAs("check");  // every change goes into .history/ first
     k_.SetErrorPolicy(kit::ErrorPolicy::kBeepAndGoOn);
     kit::MouseInit(k_);
     kit::MouseCursorInverted(k_);
@@ -55,7 +57,7 @@ void Checkbook::OpenRegister() {
     FailuresThrow failures(k_);
     register_.Open(account_.register_name);
   } catch (const kit::ServiceError& e) {
-    EndWithMessage(std::string("The register file cannot be opened: ") + e.what());
+    EndWithMessage(e.what(), "The register file cannot be opened.");
   }
   // The last twelve records and the bottom-of-file line fill the window.
   window_.top = std::max(register_.Count() - 11, 1L);
@@ -71,11 +73,12 @@ std::optional<kit::ServiceError> Checkbook::MendBalances() {
   }
 }
 
-void Checkbook::EndWithMessage(const std::string& text) {
+void Checkbook::EndWithMessage(const std::string& text, std::string_view what_failed) {
   Plain();
   kit::ClearWindow(k_);
   Slot(kTitle);
-  kit::PutLine(k_, text.substr(0, 80));
+  if (!what_failed.empty()) kit::PutLine(k_, what_failed);
+  for (const std::string& row : kit::ReportRows(text)) kit::PutLine(k_, row);
   Plain();
   kit::PutLine(k_, "Nothing was written. Press any key.");
   kit::WaitKey(k_);

@@ -53,7 +53,8 @@ class Checkbook {
   // checkbook.cpp: start-up, opening the register, and the way out.
   void OpenRegister();
   std::optional<kit::ServiceError> MendBalances();  // the failure, reported once drawn
-  [[noreturn]] void EndWithMessage(const std::string& text);
+  // `text` on the screen whole, under `what_failed`, and as the run's report.
+  [[noreturn]] void EndWithMessage(const std::string& text, std::string_view what_failed = {});
   void Leave();
 
   // main_screen.cpp

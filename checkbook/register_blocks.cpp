@@ -2,18 +2,11 @@
 // Block I/O on the register and its compaction through TEMP.TMP (see register_blocks.h).
 #include "checkbook/register_blocks.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "checkbook/record.h"
 #include "kit/context/context.h"
-#include "kit/files/positioned_io.h"
-#include "kit/files/records.h"
-#include "kit/files/regular_file.h"
+#include "kit/files/file_error.h"
 #include "kit/files/replace.h"
 #include "pc/machine.h"
 
@@ -21,30 +14,6 @@ namespace checkbook {
 namespace {
 
 constexpr long kCopyRecords = 16 * 1024;
-
-off_t Offset(long record) {
-  return static_cast<off_t>(record - 1) * static_cast<off_t>(kRecordSize);
-}
-
-// The DOS error with the host's reason, so that a failed compaction says why.
-kit::ServiceError ErrorFor(std::error_code ec, const std::string& name) {
-  const std::string reason = " (" + ec.message() + ")";
-  if (ec.category() != std::generic_category())
-    return {kit::err::kPathFileAccess, "Path/File access error: " + name + reason};
-  switch (ec.value()) {
-    case ENOENT:
-      return {kit::err::kFileNotFound, "File not found: " + name};
-    case ENOSPC:
-    case EDQUOT:
-      return {kit::err::kDiskFull, "Disk full: " + name + reason};
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return {kit::err::kPathFileAccess, "Path/File access error: " + name + reason};
-    default:
-      return {kit::err::kDeviceIo, "Device I/O error: " + name + ": " + ec.message()};
-  }
-}
 
 std::filesystem::path HostPathOf(kit::Context& k, std::string_view dos_name) {
   auto p = k.Machine().Dos().HostPath(dos_name);
@@ -55,60 +24,51 @@ std::filesystem::path HostPathOf(kit::Context& k, std::string_view dos_name) {
 
 }  // namespace
 
-RegisterBlocks::RegisterBlocks(kit::Context& k, std::string_view dos_name)
-    : k_(k), name_(dos_name) {
-  std::error_code ec;
-  fd_ = kit::OpenRegular(HostPathOf(k_, dos_name), O_RDWR, 0, ec);
-  if (fd_ < 0) throw ErrorFor(ec, name_);
-}
-
-RegisterBlocks::~RegisterBlocks() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void RegisterBlocks::Fail(int error) {
-  throw ErrorFor({error, std::generic_category()}, name_);
-}
+RegisterBlocks::RegisterBlocks(kit::Context& k, int file) : k_(k), file_(file), throwing_(k) {}
 
 std::string RegisterBlocks::Read(long first, long records) {
-  // Past the end of the file the rest stays zero.
-  std::string bytes(static_cast<std::size_t>(records) * kRecordSize, '\0');
-  if (kit::ReadAt(fd_, bytes.data(), bytes.size(), static_cast<std::uint64_t>(Offset(first))) < 0)
-    Fail(errno);
-  return bytes;
+  return k_.Files().ReadRecords(file_, first, records);
 }
 
 void RegisterBlocks::Write(long first, std::string_view bytes) {
-  if (const std::error_code ec =
-          kit::WriteAt(fd_, bytes, static_cast<std::uint64_t>(Offset(first))))
-    Fail(ec.value());
+  k_.Files().WriteRecords(file_, first, bytes);
 }
 
 void RegisterBlocks::Insert(long record, long count, std::string_view bytes) {
-  if (const std::error_code ec = kit::InsertRecord(fd_, static_cast<std::uint64_t>(record),
-                                                   static_cast<std::uint64_t>(count), bytes))
-    Fail(ec.value());
+  k_.Files().InsertRecord(file_, record, count, bytes);
 }
 
 void RegisterBlocks::Delete(long record, long count) {
-  if (const std::error_code ec = kit::DeleteRecord(fd_, static_cast<std::uint64_t>(record),
-                                                   static_cast<std::uint64_t>(count), kRecordSize))
-    Fail(ec.value());
+  k_.Files().DeleteRecord(file_, record, count);
 }
 
 void ReplaceWithFirstRecords(kit::Context& k, std::string_view dos_name, long records) {
-  RegisterBlocks from(k, dos_name);
+  const kit::ThrowingFailures throwing(k);
+  kit::OpenedFile register_file(k.Files(), dos_name, kit::FileMode::kRandom,
+                                static_cast<int>(kRecordSize));
+  RegisterBlocks from(k, *register_file);
   kit::FileReplace replace;
   // The register is named, with the reason, unless the work file itself is in the way.
   if (const std::error_code ec = replace.Begin(HostPathOf(k, dos_name), kCompactionWorkName))
-    throw ErrorFor(ec, std::string(ec == std::errc::file_exists ? kCompactionWorkName : dos_name));
+    throw kit::FileError(
+        ec, std::string(ec == std::errc::file_exists ? kCompactionWorkName : dos_name));
   for (long first = 1; first <= records; first += kCopyRecords) {
     // A failing read throws; the replace dropped on the way out removes TEMP.TMP.
     const std::string block = from.Read(first, std::min(kCopyRecords, records - first + 1));
     if (const std::error_code ec = replace.Write(block))
-      throw ErrorFor(ec, std::string(kCompactionWorkName));
+      throw kit::FileError(ec, std::string(kCompactionWorkName));
   }
-  if (const std::error_code ec = replace.Commit()) throw ErrorFor(ec, std::string(dos_name));
+  // The surplus bytes the compaction cuts go into the history first.
+  const long keep = records * static_cast<long>(kRecordSize);
+  const long surplus = k.Files().Length(*register_file) - keep;
+  if (surplus > 0) {
+    std::string cut = from.Read(records + 1, (surplus + kRecordSize - 1) / kRecordSize);
+    cut.resize(static_cast<std::size_t>(surplus));
+    k.Files().RecordChange(dos_name, "compaction", static_cast<std::uint64_t>(keep), std::move(cut),
+                           {});
+  }
+  if (const std::error_code ec = replace.Commit()) throw kit::FileError(ec, std::string(dos_name));
+  register_file.Close();
 }
 
 }  // namespace checkbook

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Block reads and writes on the register file, for the operations over many records; the
-// insert, the delete and the compaction go through the kit's primitives (kit/files/). Every failure
-// is a kit::ServiceError naming the file, whatever the error policy, so that a multi-record step
-// stops where it failed.
+// Block reads and writes on the register, for the operations over many records, through the
+// register's number in the kit's file table; the insert, the delete and the compaction go through
+// the kit's primitives (kit/files/). Every failure is a kit::ServiceError naming the file,
+// whatever the error policy, so that a multi-record step stops where it failed.
 #include <string>
 #include <string_view>
 
-namespace kit {
-class Context;
-}
+#include "kit/context/context.h"
 
 namespace checkbook {
 
 class RegisterBlocks {
  public:
-  RegisterBlocks(kit::Context& k, std::string_view dos_name);
-  ~RegisterBlocks();
+  // `file` is the register's number in the file table, open for random access.
+  RegisterBlocks(kit::Context& k, int file);
   RegisterBlocks(const RegisterBlocks&) = delete;
   RegisterBlocks& operator=(const RegisterBlocks&) = delete;
 
@@ -24,17 +22,16 @@ class RegisterBlocks {
   std::string Read(long first, long records);
   void Write(long first, std::string_view bytes);
   // Puts `bytes` in as record `record` of the first `count`: the kit's record insert, which
-  // moves the later ones up and grows the file first, with SIGINT, SIGTERM and SIGHUP held.
+  // moves the later ones up and grows the file first, with the signals that end the program held.
   void Insert(long record, long count, std::string_view bytes);
   // Deletes record `record` of the first `count`: the kit's record delete, which moves the later
-  // ones down and cuts the file, with SIGINT, SIGTERM and SIGHUP held across both.
+  // ones down and cuts the file, with the same signals held across both.
   void Delete(long record, long count);
 
  private:
-  [[noreturn]] void Fail(int error);
   kit::Context& k_;
-  std::string name_;
-  int fd_ = -1;
+  int file_;
+  kit::ThrowingFailures throwing_;
 };
 
 // The compaction's work file.

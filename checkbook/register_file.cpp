@@ -36,14 +36,13 @@ bool VisitRecords(RegisterBlocks& blocks, long count, Visit visit) {
 
 Account ReadAccount(kit::Context& k) {
   kit::FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, kAccountFile, kit::FileMode::kInput);
+  kit::OpenedFile n(files, kAccountFile, kit::FileMode::kInput);
   Account a;
-  if (files.IsOpen(n)) {
-    a.register_name = files.ReadItem(n);
-    a.title = files.ReadItem(n);
+  if (files.IsOpen(*n)) {
+    a.register_name = files.ReadItem(*n);
+    a.title = files.ReadItem(*n);
   }
-  files.Close(n);
+  n.Close();
   return a;
 }
 
@@ -77,46 +76,52 @@ void RegisterFile::Write(long n, const Record& r) {
 }
 
 void RegisterFile::Insert(long p, const Record& r) {
-  RegisterBlocks(k_, name_).Insert(p, count_, r.Serialize());
+  RegisterBlocks(k_, file_).Insert(p, count_, r.Serialize());
   ++count_;
 }
 
 void RegisterFile::Delete(long p) {
-  RegisterBlocks(k_, name_).Delete(p, count_);
+  RegisterBlocks(k_, file_).Delete(p, count_);
   --count_;
 }
 
 float RegisterFile::Recalculate(long p, const BalanceVisit& visit) {
-  RegisterBlocks blocks(k_, name_);
-  float balance = p > 1 ? LoadSingle(blocks.Read(p - 1, 1).data() + kBalanceAt) : 0.0f;
-  for (long first = p; first <= count_; first += kBlockRecords) {
-    const long records = std::min(kBlockRecords, count_ - first + 1);
-    std::string block = blocks.Read(first, records);
-    for (long i = 0; i < records; ++i) {
-      const std::size_t at = static_cast<std::size_t>(i) * kRecordSize;
-      balance = balance + LoadSingle(block.data() + at + kAmountAt);
-      StoreSingle(block.data() + at + kBalanceAt, balance);
-      if (visit) visit(first + i, balance);
+  float balance = 0;
+  {
+    // The balance file after it goes by the program's policy again.
+    RegisterBlocks blocks(k_, file_);
+    if (p > 1) balance = LoadSingle(blocks.Read(p - 1, 1).data() + kBalanceAt);
+    for (long first = p; first <= count_; first += kBlockRecords) {
+      const long records = std::min(kBlockRecords, count_ - first + 1);
+      std::string block = blocks.Read(first, records);
+      for (long i = 0; i < records; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * kRecordSize;
+        balance = balance + LoadSingle(block.data() + at + kAmountAt);
+        StoreSingle(block.data() + at + kBalanceAt, balance);
+        if (visit) visit(first + i, balance);
+      }
+      blocks.Write(first, block);
     }
-    blocks.Write(first, block);
   }
   WriteBalanceFile(k_, name_, balance);
   return balance;
 }
 
 bool RegisterFile::MendBalances() {
-  RegisterBlocks blocks(k_, name_);
   float balance = 0;
   long wrong = 0;
-  VisitRecords(blocks, count_, [&](const char* record, long n) {
-    balance = balance + LoadSingle(record + kAmountAt);
-    // Compared as stored, so a balance that is not a number is no reason to mend it each time.
-    char stored[4];
-    StoreSingle(stored, balance);
-    if (std::memcmp(stored, record + kBalanceAt, sizeof stored) == 0) return true;
-    wrong = n;
-    return false;
-  });
+  {
+    RegisterBlocks blocks(k_, file_);
+    VisitRecords(blocks, count_, [&](const char* record, long n) {
+      balance = balance + LoadSingle(record + kAmountAt);
+      // Compared as stored, so a balance that is not a number is no reason to mend it each time.
+      char stored[4];
+      StoreSingle(stored, balance);
+      if (std::memcmp(stored, record + kBalanceAt, sizeof stored) == 0) return true;
+      wrong = n;
+      return false;
+    });
+  }
   if (wrong != 0) {
     Recalculate(wrong);
     return true;
@@ -127,7 +132,7 @@ bool RegisterFile::MendBalances() {
 }
 
 float RegisterFile::ClearedSum() {
-  RegisterBlocks blocks(k_, name_);
+  RegisterBlocks blocks(k_, file_);
   float sum = 0;
   VisitRecords(blocks, count_, [&](const char* record, long) {
     if (record[kClearedAt] == kClearedMark) sum = sum + LoadSingle(record + kAmountAt);

@@ -58,7 +58,10 @@ void PageEditor::DeletePage() {
   }
   if (answer == "N") return;
   // The password file stays: the shell owns what happens to it.
-  k_.Files().Delete(page_name_);
+  {
+    const kit::HistoryOperation deleting(k_.Files(), "delete page");
+    k_.Files().MoveToTrash(page_name_);  // a file manager can put it back
+  }
   throw kit::ProgramEnd{0};
 }
 

@@ -231,15 +231,14 @@ std::vector<std::string> PageEditor::TreeLines(std::string_view tree_file, std::
   std::vector<std::string> lines;
   if (!kit::FileExists(k_, std::string(tree_file))) return lines;
   kit::FileTable& files = k_.Files();
-  const int f = files.FreeFileNumber();
-  files.Open(f, tree_file, kit::FileMode::kInput);
+  kit::OpenedFile f(files, tree_file, kit::FileMode::kInput);
   const std::string prefix = std::string(drive) + "\\";
-  while (!files.EndOfFile(f)) {
-    std::string line = files.ReadWholeLine(f);
+  while (!files.EndOfFile(*f)) {
+    std::string line = files.ReadWholeLine(*f);
     if (line.empty()) break;
     if (kit::UpperAscii(line.substr(0, prefix.size())) == prefix) lines.push_back(std::move(line));
   }
-  files.Close(f);
+  f.Close();
   return lines;
 }
 

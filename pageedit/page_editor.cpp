@@ -29,6 +29,7 @@ PageEditor::PageEditor(pc::Machine& machine, std::string command_line)
 
 kit::RunResult PageEditor::Run() {
   return kit::RunProgram(k_, [this] {
+    k_.Files().RecordHistoryAs("edit");  // every change goes into .history/ first
     if (!kit::LaunchTokenMatches(k_)) {
       kit::Refuse(k_, kit::kEditorRefusalText, true);
       return;

@@ -25,13 +25,12 @@ void RefuseUnlessText(kit::Context& k, const std::string& page_name, std::string
 
 void PageEditor::ReadPageName() {
   kit::FileTable& files = k_.Files();
-  const int f = files.FreeFileNumber();
-  files.Open(f, kAppFileName, kit::FileMode::kInput);
-  if (files.EndOfFile(f))
+  kit::OpenedFile f(files, kAppFileName, kit::FileMode::kInput);
+  if (files.EndOfFile(*f))
     k_.Fail(kit::ServiceError(kit::err::kInputPastEnd,
                               "Input past end of file: " + std::string(kAppFileName)));
-  page_name_ = files.ReadItem(f);
-  files.Close(f);
+  page_name_ = files.ReadItem(*f);
+  f.Close();
 }
 
 // A second editor on the page would save the page it loaded over the first one's changes, so
@@ -49,14 +48,13 @@ void PageEditor::HoldPage() {
 bool PageEditor::PageFileMissing() {
   if (kit::FileExists(k_, page_name_)) return false;
   kit::FileTable& files = k_.Files();
-  const int f = files.FreeFileNumber();
   try {
-    files.Open(f, page_name_, kit::FileMode::kInput);
+    kit::OpenedFile f(files, page_name_, kit::FileMode::kInput);
+    f.Close();
   } catch (const kit::ServiceError& e) {
     if (e.code == kit::err::kFileNotFound) return true;
     throw;
   }
-  files.Close(f);
   return false;
 }
 
@@ -66,18 +64,17 @@ void PageEditor::LoadPage() {
     return;
   }
   kit::FileTable& files = k_.Files();
-  const int f = files.FreeFileNumber();
-  files.Open(f, page_name_, kit::FileMode::kInput);
-  if (files.EndOfFile(f))
+  kit::OpenedFile f(files, page_name_, kit::FileMode::kInput);
+  if (files.EndOfFile(*f))
     k_.Fail(kit::ServiceError(kit::err::kInputPastEnd, "Input past end of file: " + page_name_));
   // Longer values (from the shell or a hand edit) are cut to their fields, so what is shown is
   // what is saved.
-  const std::string title = files.ReadItem(f);
+  const std::string title = files.ReadItem(*f);
   RefuseUnlessText(k_, page_name_, title);
   page_title_ = Cut(title, kPageTitleWidth);
   int counter = 1;
-  while (counter <= kEntries && !files.EndOfFile(f) && ReadEntry(f, At(counter))) ++counter;
-  files.Close(f);  // lines after the 20th are no entries of the page
+  while (counter <= kEntries && !files.EndOfFile(*f) && ReadEntry(*f, At(counter))) ++counter;
+  f.Close();  // lines after the 20th are no entries of the page
   entry_limit_ = counter;
   if (entry_limit_ > kEntries) return;
   for (int n = entry_limit_; n <= kEntries; ++n) At(n) = FreeSlot();
@@ -125,6 +122,7 @@ void PageEditor::WritePage() {
     const Entry& e = At(n);
     lines.push_back({e.title, e.drive, e.directory, e.run_file, e.code, e.check, e.password});
   }
+  const kit::HistoryOperation saving(k_.Files(), "save page");
   ReplaceQuotedFile(page_name_, lines);
 }
 
@@ -134,10 +132,9 @@ void PageEditor::WritePage() {
 void PageEditor::ReplaceQuotedFile(std::string_view dos_name,
                                    const std::vector<std::vector<kit::QuotedItem>>& lines) {
   kit::FileTable& files = k_.Files();
-  const int f = files.FreeFileNumber();
-  files.Open(f, dos_name, kit::FileMode::kOutput);
-  for (const auto& line : lines) files.WriteQuoted(f, line);
-  files.Close(f);
+  kit::OpenedFile f(files, dos_name, kit::FileMode::kOutput);
+  for (const auto& line : lines) files.WriteText(*f, kit::QuotedLine(line));
+  f.Close();
 }
 
 // The shell derives the same name: up to and including the first dot, then "PAS".

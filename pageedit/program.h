@@ -11,10 +11,11 @@
 
 #include "kit/console/commands.h"
 #include "kit/console/data_lock.h"
-#include "kit/console/files.h"
+#include "kit/console/numbers.h"
 #include "kit/console/screen.h"
 #include "kit/context/context.h"
 #include "kit/draw/draw.h"
+#include "kit/files/file_table.h"
 #include "kit/frame/frame.h"
 #include "pageedit/colours.h"
 #include "pageedit/entry.h"

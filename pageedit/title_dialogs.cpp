@@ -81,8 +81,10 @@ void PageEditor::PagePassword() {
     double check = 0;
     std::string field;
     EnterPassword(check, field);
+    const kit::HistoryOperation setting(k_.Files(), "password");
     ReplaceQuotedFile(name, {{check, field}});
   } else if (kit::FileExists(k_, name)) {
+    const kit::HistoryOperation removing(k_.Files(), "password");
     k_.Files().Delete(name);
   }
 }

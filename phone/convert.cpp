@@ -66,6 +66,7 @@ void PhoneBook::ConvertOldPhoneBook() {
     converted += Converted(OldPhoneEntry::Parse(
                                std::string_view(old_bytes).substr(at, OldPhoneEntry::kSize)))
                      .Serialize();
+  const kit::HistoryOperation converting(files, "convert");
   files.WriteWholeFile(kDirectoryName, converted, kWorkName);
   files.Replace(kOldDirectoryName, "PHONE.OLD");
 }

@@ -6,6 +6,7 @@
 #include "kit/console/keyboard.h"
 #include "kit/console/screen.h"
 #include "kit/draw/draw.h"
+#include "kit/frame/frame.h"
 #include "kit/mouse/mouse.h"
 #include "phone/modem/modem.h"
 #include "phone/program.h"
@@ -17,6 +18,7 @@ PhoneBook::PhoneBook(pc::Machine& machine, std::string command_line)
 
 kit::RunResult PhoneBook::Run() {
   return kit::RunProgram(k_, [this] {
+    k_.Files().RecordHistoryAs("phone");  // every change goes into .history/ first
     // Held for the whole run, dialing included: a second phone book or an import is refused
     // meanwhile.
     kit::HoldDataLock(k_, lock_, kDirectoryName);
@@ -72,13 +74,12 @@ bool PhoneBook::ReportFailure(const kit::ServiceError& e) {
   Plain();
   ClearMessageLine();
   kit::Say(k_, 22, 1, std::string(80, ' '));
-  // The reason on a line of its own: the file and the host's words may take most of a row.
-  const auto cut = [](std::string text) {
-    text.resize(std::min<std::size_t>(text.size(), 80));
-    return text;
-  };
+  // The reason on rows of its own, whole, ending above the choice: the file and the host's words
+  // may take more than a row.
   Slot(kWarning);
-  kit::Say(k_, 21, 1, cut(e.what()));
+  const std::vector<std::string> rows = kit::ReportRows(e.what());
+  int row = 22 - static_cast<int>(rows.size());
+  for (const std::string& text : rows) kit::Say(k_, row++, 1, text);
   kit::Say(k_, 22, 1, "(ESC) leaves, any other key tries again");
   return kit::WaitKey(k_) != "\x1B";
 }

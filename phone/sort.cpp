@@ -139,6 +139,7 @@ void PhoneBook::SortDirectory() {
   std::string block;
   block.reserve(kWriteBlock * PhoneEntry::kSize);
   std::size_t next = 0;
+  const kit::HistoryOperation sorting(files, "sort");
   files.WriteWholeFileInBlocks(
       kDirectoryName,
       [&]() -> std::string_view {

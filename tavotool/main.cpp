@@ -11,6 +11,7 @@
 #include "kit/console/data_lock.h"
 #include "tavo_version.h"
 #include "tavotool/commands.h"
+#include "tavotool/history_list.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ void Describe(CLI::App& app) {
       "--decimal-comma\n"
       "  tavotool check export --format ledger -o checking.journal\n"
       "  tavotool calendar export -o notes.ics\n"
-      "  tavotool phone sync ~/.local/share/contacts/tavorilo");
+      "  tavotool phone sync ~/.local/share/contacts/tavorilo\n"
+      "  tavotool history phone -n 20");
 }
 
 // The parsed command's work, its failures reported in one place.
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
   tavotool::AddPhoneCommands(app, c, commands);
   tavotool::AddCheckCommands(app, c, commands);
   tavotool::AddCalendarCommands(app, c, commands);
+  tavotool::HistoryOptions history;
+  commands.push_back({tavotool::AddHistoryCommand(app, history, c.data), [&history] {
+                        tavotool::ListHistory(history, std::cout);
+                        return tavotool::kDone;
+                      }});
 
   try {
     app.parse(argc, argv);

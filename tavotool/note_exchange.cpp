@@ -308,7 +308,7 @@ bool ImportNotes(const std::filesystem::path& data, const std::string& file, std
   if (report.AddedCount() > 0) {
     std::string bytes = ReadWholeFile(path, true);
     calendar::CompleteForAppend(bytes);
-    ReplaceWholeFile(path, bytes + added);
+    ImportWholeFile(path, bytes + added);
   }
   out << report.Summary(calendar::kNoteFileName, false) << "\n";
   return report.Whole();

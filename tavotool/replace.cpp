@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "kit/files/journal.h"
+#include "tavotool/data_files.h"
+
 namespace tavotool {
 namespace {
 
@@ -11,10 +14,24 @@ void Check(const std::filesystem::path& target, std::error_code ec) {
   if (ec) throw std::runtime_error(target.string() + ": " + ec.message());
 }
 
+void RecordImport(const std::filesystem::path& target) {
+  kit::JournalEntry entry;
+  entry.program = "tavotool";
+  entry.operation = "import";
+  entry.before = ReadWholeFile(target, true);
+  if (const std::error_code ec = kit::AppendJournal(target, std::move(entry)))
+    throw std::runtime_error(kit::JournalPath(target).string() + ": " + ec.message());
+}
+
 }  // namespace
 
 void ReplaceWholeFile(const std::filesystem::path& target, std::string_view bytes) {
   Check(target, kit::ReplaceFile(target, bytes));
+}
+
+void ImportWholeFile(const std::filesystem::path& target, std::string_view bytes) {
+  RecordImport(target);
+  ReplaceWholeFile(target, bytes);
 }
 
 WholeFileWriter::WholeFileWriter(const std::filesystem::path& target) : target_(target) {
@@ -31,6 +48,7 @@ void WholeFileWriter::Write(std::string_view bytes) {
 void WholeFileWriter::Commit() {
   Check(target_, replace_.Write(pending_));
   pending_.clear();
+  RecordImport(target_);
   Check(target_, replace_.Commit());
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one way the tool replaces a file.
+// The one way the tool replaces a file, and the one way an import replaces a data file.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,8 +15,14 @@ namespace tavotool {
 // std::runtime_error naming the file and the reason.
 void ReplaceWholeFile(const std::filesystem::path& target, std::string_view bytes);
 
-// The same replace written a piece at a time, for an import that does not hold all it adds.
-// Dropped without Commit (an error, bad input), it leaves the old file as it was.
+// An import's replace of a data file: the file as it was goes into its history journal first
+// (kit/files/journal.h), as one "import" entry of the program "tavotool", so the whole import can
+// be taken back; then ReplaceWholeFile.
+void ImportWholeFile(const std::filesystem::path& target, std::string_view bytes);
+
+// An import's replace written a piece at a time, for an import that does not hold all it adds;
+// Commit records the file as it was, as ImportWholeFile does, then replaces it. Dropped without
+// Commit (an error, bad input), it leaves the old file as it was and records nothing.
 class WholeFileWriter {
  public:
   explicit WholeFileWriter(const std::filesystem::path& target);

@@ -5,7 +5,7 @@
 
 #include "calendar/note_file.h"
 #include "calendar/note_format.h"
-#include "kit/console/files.h"
+#include "kit/files/file_table.h"
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
 #include "tavotool/import_report.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The phone book's side of a vdir sync: DIALER.DAT's records and one vCard per entry.
-#include "kit/console/files.h"
+#include "kit/files/file_table.h"
 #include "phone/records.h"
 #include "tavotool/dos_session.h"
 #include "tavotool/import_report.h"

@@ -118,4 +118,19 @@ std::string FormatPicture(double value, std::string_view picture) {
   return out;
 }
 
+std::string QuotedLine(const std::vector<QuotedItem>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    if (const auto* text = std::get_if<std::string>(&items[i])) {
+      out += '"' + *text + '"';
+    } else {
+      std::string digits = NumberText(std::get<double>(items[i]));
+      if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
+      out += digits;
+    }
+  }
+  return out;
+}
+
 }  // namespace kit

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/console/files.h"
 #include "kit/context/errors.h"
+#include "kit/files/file_table.h"
 #include "pc/machine.h"
 
 namespace kit {
@@ -73,7 +73,9 @@ struct ConsoleState {
 class Context {
  public:
   Context(pc::Machine& machine, std::string command_line)
-      : machine_(machine), command_line_(std::move(command_line)), files_(*this) {}
+      : machine_(machine),
+        command_line_(std::move(command_line)),
+        files_(machine, [this](const ServiceError& e) { Fail(e); }) {}
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
@@ -99,6 +101,22 @@ class Context {
   std::string command_line_;
   FileTable files_;
   ErrorPolicy policy_ = ErrorPolicy::kEndWithReport;
+};
+
+// For its lifetime every failure throws, whatever the program's policy, so that a step over many
+// records stops where it failed; the policy comes back after it.
+class ThrowingFailures {
+ public:
+  explicit ThrowingFailures(Context& k) : k_(k), policy_(k.Policy()) {
+    k_.SetErrorPolicy(ErrorPolicy::kEndWithReport);
+  }
+  ~ThrowingFailures() { k_.SetErrorPolicy(policy_); }
+  ThrowingFailures(const ThrowingFailures&) = delete;
+  ThrowingFailures& operator=(const ThrowingFailures&) = delete;
+
+ private:
+  Context& k_;
+  ErrorPolicy policy_;
 };
 
 }  // namespace kit

@@ -24,16 +24,15 @@ void Refuse(Context& k, std::string_view text, bool wait_for_key) {
 
 void ReadConfig(Context& k, ConfigItems& items) {
   FileTable& files = k.Files();
-  const int n = files.FreeFileNumber();
-  files.Open(n, "CONFIG.IFO", FileMode::kInput);
-  if (files.IsOpen(n)) {
-    const std::vector<std::string> read = files.ReadItems(n, 4);
+  OpenedFile n(files, "CONFIG.IFO", FileMode::kInput);
+  if (files.IsOpen(*n)) {
+    const std::vector<std::string> read = files.ReadItems(*n, 4);
     for (std::size_t i = 0; i < read.size(); ++i) items[i] = read[i];
   } else {
     // The statement reading the items fails too when the file could not be opened.
     k.Fail(ServiceError(err::kBadFileNumber, "Bad file number"));
   }
-  files.Close(n);
+  n.Close();
 }
 
 bool MonochromeSelected(const ConfigItems& items) {
@@ -72,6 +71,19 @@ RunResult RunProgram(Context& k, const std::function<void()>& body) {
     if (k.Policy() != ErrorPolicy::kEndWithReport) throw;
     return {1, e.what()};
   }
+}
+
+std::vector<std::string> ReportRows(std::string_view report, std::size_t width) {
+  std::vector<std::string> rows;
+  while (report.size() > width) {
+    // After the last blank of the row, unless that leaves most of the row empty.
+    std::size_t cut = report.rfind(' ', width - 1);
+    cut = cut == std::string_view::npos || cut < width / 2 ? width : cut + 1;
+    rows.emplace_back(report.substr(0, cut));
+    report.remove_prefix(cut);
+  }
+  rows.emplace_back(report);
+  return rows;
 }
 
 }  // namespace kit

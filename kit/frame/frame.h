@@ -64,4 +64,10 @@ struct RunResult {
 // policy, a failing service into the report.
 RunResult RunProgram(Context& k, const std::function<void()>& body);
 
+// A failure's report (the words of kit::FileError: the file and the host's reason) as the rows
+// that show it whole on a screen `width` wide, broken after a blank where one is near. Every
+// program shows a failure in these rows and ends, when it ends, with the same words as its
+// report.
+std::vector<std::string> ReportRows(std::string_view report, std::size_t width = 80);
+
 }  // namespace kit

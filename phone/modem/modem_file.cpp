@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kit/console/files.h"
+#include "kit/console/numbers.h"
 #include "kit/dosfile/dosfile.h"
+#include "kit/files/file_table.h"
 #include "phone/modem/modem.h"
 
 namespace phone {
@@ -11,10 +12,10 @@ void LoadModemSettings(kit::Context& k, ModemSettings& modem) {
     return;
   }
   kit::FileTable& files = k.Files();
-  files.Open(1, kModemFileName, kit::FileMode::kInput);
+  kit::OpenedFile file(files, kModemFileName, kit::FileMode::kInput);
   for (std::string* item : {&modem.port, &modem.baud, &modem.prefix, &modem.suffix, &modem.reset})
-    *item = files.ReadItem(1);
-  files.Close(1);
+    *item = files.ReadItem(*file);
+  file.Close();
 }
 
 void SaveModemSettings(kit::Context& k, const ModemSettings& modem) {
@@ -23,16 +24,12 @@ void SaveModemSettings(kit::Context& k, const ModemSettings& modem) {
            (!item.empty() && (item.front() == ' ' || item.back() == ' '));
   };
   kit::FileTable& files = k.Files();
-  constexpr int kFile = 4;
-  files.Open(kFile, kModemFileName, kit::FileMode::kOutput);
+  const kit::HistoryOperation saving(files, "modem settings");
+  kit::OpenedFile file(files, kModemFileName, kit::FileMode::kOutput);
   for (const std::string* item :
-       {&modem.port, &modem.baud, &modem.prefix, &modem.suffix, &modem.reset}) {
-    if (needs_quotes(*item))
-      files.WriteQuoted(kFile, {*item});
-    else
-      files.WriteText(kFile, *item);
-  }
-  files.Close(kFile);
+       {&modem.port, &modem.baud, &modem.prefix, &modem.suffix, &modem.reset})
+    files.WriteText(*file, needs_quotes(*item) ? kit::QuotedLine({*item}) : *item);
+  file.Close();
 }
 
 }  // namespace phone

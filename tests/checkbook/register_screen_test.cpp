@@ -286,8 +286,12 @@ TEST_F(CheckbookTest, WithoutMoneyFilTheRegisterSaysSoAndWritesNothing) {
 TEST_F(CheckbookTest, ARegisterThatCannotBeOpenedEndsWithItsName) {
   std::filesystem::create_directory("BANK.DAT");
   Keys({kEnter});
-  EXPECT_EQ(Run().exit_code, 1);
-  EXPECT_NE(Row(1).find("BANK.DAT"), std::string::npos);
+  const kit::RunResult r = Run();
+  EXPECT_EQ(r.exit_code, 1);
+  // The reason whole on the screen, and in the same words as every program reports it.
+  EXPECT_EQ(r.report, "Path/File access error: BANK.DAT (Is a directory)");
+  EXPECT_EQ(Row(1).substr(0, 35), "The register file cannot be opened.");
+  EXPECT_EQ(Row(2).substr(0, r.report.size()), r.report);
 }
 
 TEST_F(CheckbookTest, ARegisterInUseByAnotherProgramIsRefused) {

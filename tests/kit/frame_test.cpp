@@ -92,3 +92,22 @@ TEST(Frame, RunProgramReportsOnlyUnderTheReportPolicy) {
 }
 
 }  // namespace
+
+// A report is never cut: it takes the rows it needs, broken after a blank where one is near.
+TEST(Frame, ReportRowsShowAReportWhole) {
+  const std::string long_name = std::string(40, 'D') + "\\BANK.DAT";
+  const struct {
+    std::string report;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"Disk full: A.DAT (No space left on device)",
+       {"Disk full: A.DAT (No space left on device)"}},
+      {std::string(80, 'x'), {std::string(80, 'x')}},
+      {"Path/File access error: " + long_name + " (Is a directory)",
+       {"Path/File access error: " + long_name + " (Is a ", "directory)"}},
+      {"Path/File access error: " + std::string(90, 'E'),
+       {"Path/File access error: " + std::string(56, 'E'), std::string(34, 'E')}},
+      {std::string(100, 'y'), {std::string(80, 'y'), std::string(20, 'y')}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::ReportRows(c.report), c.rows) << c.report;
+}

@@ -220,11 +220,19 @@ TEST_F(PageEditorTest, DeletingThePageEndsTheRunAndLeavesThePasswordFile) {
   Keys({kEsc});
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_TRUE(std::filesystem::exists("MENU1.DAT"));
+  const std::string page = PageBytes();
   Option(6);
   Text("y");
   EXPECT_EQ(Run().exit_code, 0);
   EXPECT_FALSE(std::filesystem::exists("MENU1.DAT"));
   EXPECT_TRUE(std::filesystem::exists("MENU1.PAS"));
+  // In the freedesktop trash, where a file manager can put it back.
+  EXPECT_EQ(tavo_test::ReadFile("share/Trash/files/MENU1.DAT"), page);
+  const std::string info = tavo_test::ReadFile("share/Trash/info/MENU1.DAT.trashinfo");
+  EXPECT_TRUE(info.starts_with(
+      "[Trash Info]\nPath=" + (std::filesystem::current_path() / "MENU1.DAT").string() +
+      "\nDeletionDate="))
+      << info;
   EXPECT_FALSE(machine_.View().pointer_visible);
 }
 

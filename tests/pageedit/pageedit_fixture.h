@@ -4,6 +4,7 @@
 // and page files as fixtures, a scripted user, the screen and the files read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ class FakeCommands : public pc::CommandRunner {
 class PageEditorTest : public tavo_test::ProgramTest {
  protected:
   explicit PageEditorTest(bool mouse = true) : ProgramTest(mouse) {
+    // A page deleted whole goes to the trash: this test's, never the user's.
+    ::setenv("XDG_DATA_HOME", (dir.Path() / "share").c_str(), 1);
     tavo_test::WriteConfig(false);
     tavo_test::WriteFile("APP.DAT", "\"MENU1.DAT\"\r\n");
   }

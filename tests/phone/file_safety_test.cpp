@@ -65,10 +65,12 @@ TEST_P(KeptAcrossRewrite, TheModeAndTheSymlink) {
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_NE(tavo_test::ReadFile("real/" + file), before);  // the real file took the change
   EXPECT_EQ(Mode("real/" + file), 0600u);
-  // No temporary is left, and the lock sits beside the real file, not beside the link.
+  // No temporary is left, and the lock and the history sit beside the real file, not beside
+  // the link.
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator("real")) names.insert(e.path().filename().string());
-  std::set<std::string> expected{"DIALER.DAT", "MODEM.DAT"};
+  std::set<std::string> expected{"DIALER.DAT", "MODEM.DAT", ".history"};
+  EXPECT_TRUE(fs::is_regular_file("real/.history/" + file + ".journal"));
   if (file == "DIALER.DAT") expected.insert(".DIALER.DAT.lock");
   EXPECT_EQ(names, expected);
 }

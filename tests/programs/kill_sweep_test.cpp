@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "checkbook/record.h"
+#include "kit/console/numbers.h"
 #include "tests/checkbook/checkbook_fixture.h"
 #include "tests/support/phone_record.h"
 #include "tests/support/temp_dir.h"
@@ -57,6 +59,10 @@ struct Replace {
   std::function<void()> setup;  // in the data directory, the current directory
   std::vector<std::string> keys;
   const char* file;  // the file replaced
+  // The file as the next start makes it from the other data files, where a kill between two
+  // of their changes leaves them in a state of their own (the register's insert, then the
+  // record's fields); none when the file can only be the old or the new.
+  std::function<std::string()> mended = nullptr;
   friend void PrintTo(const Replace& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -117,7 +123,8 @@ TEST_P(KillSweep, EveryKillPointLeavesTheOldFileOrTheNewAndNoTemporary) {
       ++points;
       ASSERT_EQ(RunIn(data_, Headless(c.program, {"Esc"})), 0) << call << " " << n;
       const std::string now = ReadFile(data_ / c.file);
-      EXPECT_TRUE(now == before || now == after) << call << " " << n;
+      EXPECT_TRUE(now == before || now == after || (c.mended && now == c.mended()))
+          << call << " " << n;
       old_file += now == before;
       new_file += now == after;
       EXPECT_EQ(Leftovers(data_, data_files), std::vector<std::string>{}) << call << " " << n;
@@ -142,7 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
                             " 3 \r\n");  // the last balance, so the start finds it whole
                 },
                 {"I", "D", "Enter", "P", "a", "y", "Enter", "A", "1", "0", "Enter", "Esc"},
-                "BANK.BAL"},
+                "BANK.BAL",
+                [] {
+                  const std::string bank = ReadFile("data/BANK.DAT");
+                  float balance = 0;
+                  for (std::size_t at = 0; at + checkbook::kRecordSize <= bank.size();
+                       at += checkbook::kRecordSize)
+                    balance +=
+                        checkbook::Record::Parse(bank.substr(at, checkbook::kRecordSize)).amount;
+                  return kit::QuotedLine({static_cast<double>(balance)}) + "\r\n";
+                }},
         Replace{"PageSave",
                 "pageedit",
                 [] {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/headless/headless.h"
+#include "kit/files/journal.h"
 #include "tests/programs/program_steps.h"
 #include "tests/support/capture_printer.h"
 #include "tests/support/script.h"
@@ -89,6 +90,16 @@ bool AddStep(Recorder& user, const std::string& step) {
   return true;
 }
 
+std::string Hex(std::string_view bytes) {
+  std::string text;
+  for (const unsigned char c : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", c);
+    text += hex;
+  }
+  return text;
+}
+
 void WriteFiles(std::ostream& out) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
@@ -97,6 +108,18 @@ void WriteFiles(std::ostream& out) {
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
+    // A journal's entries without their times, which differ every run.
+    if (path.extension() == ".journal") {
+      out << "--- journal " << path.generic_string() << '\n';
+      std::vector<std::string> entries;
+      (void)kit::ReadJournalNewestFirst(path, [&](const kit::JournalEntry& e, std::uint64_t) {
+        entries.push_back(e.program + ' ' + e.operation + " at " + std::to_string(e.place) + ": " +
+                          Hex(e.before) + " > " + Hex(e.after) + '\n');
+        return true;
+      });
+      for (auto it = entries.rbegin(); it != entries.rend(); ++it) out << *it;
+      continue;
+    }
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     out << "--- file " << path.generic_string() << ' ' << bytes.size() << " bytes\n";

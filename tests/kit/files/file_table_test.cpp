@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kit/console/files.h"
+#include "kit/files/file_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "kit/console/numbers.h"
 #include "kit/context/context.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/machine.h"
@@ -48,6 +49,66 @@ TEST_F(Files, ReadItemSplitsAtCommasAndLineEnds) {
   }
 }
 
+// A read that fails is reported as the failure it is, never as the end of the file. Reading
+// /proc/self/mem at its start fails with EIO, and it is a regular file.
+TEST_F(Files, AFailedReadIsNoEndOfFile) {
+  std::filesystem::create_symlink("/proc/self/mem", "MEM.DAT");
+  for (const bool whole_line : {false, true}) {
+    SCOPED_TRACE(whole_line ? "ReadWholeLine" : "ReadItem");
+    kit::OpenedFile n(f, "MEM.DAT", kit::FileMode::kInput);
+    try {
+      if (whole_line)
+        f.ReadWholeLine(*n);
+      else
+        f.ReadItem(*n);
+      ADD_FAILURE() << "the read must fail";
+    } catch (const kit::ServiceError& e) {
+      EXPECT_EQ(e.code, kit::err::kDeviceIo);
+      EXPECT_STREQ(e.what(), "Device I/O error: MEM.DAT: Input/output error");
+    }
+  }
+}
+
+// The guard gives back its number on every way out, so a later open of the same file works.
+TEST_F(Files, AnOpenedFileIsClosedOnEveryWayOut) {
+  WriteFile("IN.TXT", "one\r\n");
+  try {
+    kit::OpenedFile n(f, "IN.TXT", kit::FileMode::kInput);
+    EXPECT_TRUE(f.IsOpen(*n));
+    f.ReadItems(*n, 2);  // past the end: throws
+  } catch (const kit::ServiceError&) {
+  }
+  EXPECT_EQ(f.FreeFileNumber(), 1);
+  kit::OpenedFile out(f, "IN.TXT", kit::FileMode::kOutput);
+  f.WriteText(*out, "two");
+  out.Close();
+  EXPECT_FALSE(f.IsOpen(*out));
+  EXPECT_EQ(ReadFile("IN.TXT"), "two\r\n");
+}
+
+// One mapping serves the file table, the register and the note file.
+TEST(FileError, HostErrorsAsDosErrors) {
+  const struct {
+    int error;
+    int code;
+    const char* text;
+  } cases[] = {
+      {ENOENT, kit::err::kFileNotFound, "File not found: A.DAT"},
+      {ENOTDIR, kit::err::kPathNotFound, "Path not found: A.DAT"},
+      {EISDIR, kit::err::kPathFileAccess, "Path/File access error: A.DAT (Is a directory)"},
+      {EROFS, kit::err::kPathFileAccess, "Path/File access error: A.DAT (Read-only file system)"},
+      {ENOSPC, kit::err::kDiskFull, "Disk full: A.DAT (No space left on device)"},
+      {EEXIST, kit::err::kFileExists, "File already exists: A.DAT"},
+      {ENAMETOOLONG, kit::err::kBadFileName, "Bad file name: A.DAT"},
+      {EIO, kit::err::kDeviceIo, "Device I/O error: A.DAT: Input/output error"},
+  };
+  for (const auto& c : cases) {
+    const kit::ServiceError e = kit::FileError(c.error, "A.DAT");
+    EXPECT_EQ(e.code, c.code) << c.text;
+    EXPECT_STREQ(e.what(), c.text);
+  }
+}
+
 TEST_F(Files, ReadItemEndsAtALineFeedOnItsOwn) {
   WriteFile("IN.TXT", "menu\nx,y\nB&W\r\nlast\n");
   f.Open(1, "IN.TXT", kit::FileMode::kInput);
@@ -68,7 +129,7 @@ TEST_F(Files, WritersProduceTheClassicForms) {
   f.WriteText(1, "plain");
   f.WriteZoned(1, "ab");
   f.WriteText(1, "c");
-  f.WriteQuoted(1, {std::string("x y"), 5.0, -1.5, std::string("")});
+  f.WriteText(1, kit::QuotedLine({std::string("x y"), 5.0, -1.5, std::string("")}));
   f.Close(1);
   EXPECT_EQ(ReadFile("OUT.TXT"), "plain\r\nab            c\r\n\"x y\",5,-1.5,\"\"\r\n");
 }

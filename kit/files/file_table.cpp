@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "kit/console/files.h"
+#include "kit/files/file_table.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
-#include "kit/console/numbers.h"
-#include "kit/context/context.h"
+#include "kit/files/history_store.h"
+#include "kit/files/journal.h"
+#include "kit/files/positioned_io.h"
 #include "kit/files/records.h"
 #include "kit/files/regular_file.h"
 #include "pc/machine.h"
@@ -18,7 +21,7 @@
 namespace kit {
 namespace {
 
-constexpr std::size_t kChunk = 16 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kZoneWidth = 14;
 constexpr std::uint8_t kCr = 13, kLf = 10;
 
@@ -45,8 +48,46 @@ std::string_view WholeRecord(std::string_view bytes, int length, std::string& pa
 }
 
 // Through the machine's drive map; none for an unknown drive or a climb above a drive's root.
-std::optional<std::filesystem::path> HostPath(Context& k, std::string_view dos_name) {
-  return k.Machine().Dos().HostPath(dos_name);
+std::optional<std::filesystem::path> HostPath(pc::Machine& machine, std::string_view dos_name) {
+  return machine.Dos().HostPath(dos_name);
+}
+
+// The whole of the regular file at `path` into `bytes`.
+std::error_code ReadRegularFile(const std::filesystem::path& path, std::string& bytes) {
+  std::error_code ec;
+  const int fd = OpenRegular(path, O_RDONLY, 0, ec);
+  if (fd < 0) return ec;
+  // Straight into the result, sized by the file's length, in as few reads as the kernel allows;
+  // a small read at that length tells whether the file has grown meanwhile, without making the
+  // result larger than the file.
+  struct stat st {};
+  bytes.assign(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0,
+               '\0');
+  std::size_t size = 0;
+  for (;;) {
+    char more[kChunk];
+    const bool at_length = size == bytes.size();
+    const ssize_t got = at_length ? ::read(fd, more, sizeof more)
+                                  : ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ec = {errno, std::generic_category()};
+      break;
+    }
+    if (got == 0) break;
+    if (at_length) bytes.append(more, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(size);
+  return ec;
+}
+
+// What a replace is about to replace: empty for a file that is not there yet.
+std::error_code ReadOldContent(const std::filesystem::path& path, std::string& bytes) {
+  const std::error_code ec = ReadRegularFile(path, bytes);
+  if (ec == std::errc::no_such_file_or_directory) return {};
+  return ec;
 }
 
 }  // namespace
@@ -62,44 +103,15 @@ FileTable::~FileTable() {
 }
 
 void FileTable::Fail(int code, const std::string& what) {
-  k_.Fail(ServiceError(code, what));
+  fail_(ServiceError(code, what));
 }
 
 void FileTable::FailErrno(int error, const std::string& name) {
-  switch (error) {
-    case ENOENT:
-      Fail(err::kFileNotFound, "File not found: " + name);
-      break;
-    case ENOTDIR:
-      Fail(err::kPathNotFound, "Path not found: " + name);
-      break;
-    // The host's own words follow where several causes share one DOS error, so the user can
-    // tell a read-only disk from a file without rights.
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      Fail(err::kPathFileAccess,
-           "Path/File access error: " + name + " (" + std::strerror(error) + ")");
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      Fail(err::kDiskFull, "Disk full: " + name + " (" + std::strerror(error) + ")");
-      break;
-    case EEXIST:
-      Fail(err::kFileExists, "File already exists: " + name);
-      break;
-    case ENAMETOOLONG:
-      Fail(err::kBadFileName, "Bad file name: " + name);
-      break;
-    default:
-      Fail(err::kDeviceIo, "Device I/O error: " + name + ": " + std::strerror(error));
-  }
+  fail_(FileError(error, name));
 }
 
 void FileTable::FailErrno(std::error_code ec, const std::string& name) {
-  if (ec.category() == std::generic_category()) return FailErrno(ec.value(), name);
-  Fail(err::kPathFileAccess, "Path/File access error: " + name + " (" + ec.message() + ")");
+  fail_(FileError(ec, name));
 }
 
 int FileTable::FreeFileNumber() const {
@@ -115,7 +127,7 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
   if (name.empty()) return Fail(err::kBadFileName, "Bad file name");
   OpenFile f;
   f.mode = mode;
-  const auto path = HostPath(k_, name);
+  const auto path = HostPath(machine_, name);
   if (!path) return FailErrno(ENOTDIR, name);
   f.path = *path;
   f.record_length = record_length > 0 ? record_length : 128;
@@ -146,6 +158,14 @@ void FileTable::Open(int n, std::string_view dos_name, FileMode mode, int record
 void FileTable::Commit(OpenFile& f) {
   // After a failed write the failure was reported when it happened; the old file stays.
   if (f.write_failed) return f.replace.Abandon();
+  if (!history_program_.empty()) {
+    std::string before;
+    if (const std::error_code ec = ReadOldContent(f.replace.Final(), before)) {
+      f.replace.Abandon();
+      return FailErrno(ec, f.path.filename().string());
+    }
+    if (!Record(f.replace.Final(), "replace", 0, std::move(before), {})) return f.replace.Abandon();
+  }
   if (const std::error_code ec = f.replace.Commit()) FailErrno(ec, f.path.filename().string());
 }
 
@@ -188,9 +208,22 @@ bool FileTable::Fill(OpenFile& f) {
   ssize_t got;
   do got = ::read(f.fd, f.buffer.data() + old, kChunk);
   while (got < 0 && errno == EINTR);
+  const int error = errno;
   f.buffer.resize(old + (got > 0 ? static_cast<std::size_t>(got) : 0));
   if (got <= 0) f.at_end = true;
+  // A failed read is no end of file: it is reported as what it is.
+  if (got < 0) {
+    f.read_failed = true;
+    FailErrno(error, f.path.filename().string());
+  }
   return got > 0;
+}
+
+bool FileTable::PastEnd(OpenFile& f) {
+  if (PeekByte(f) >= 0) return false;
+  if (!f.read_failed)
+    Fail(err::kInputPastEnd, "Input past end of file: " + f.path.filename().string());
+  return true;
 }
 
 int FileTable::PeekByte(OpenFile& f) {
@@ -205,18 +238,11 @@ std::string FileTable::ReadItem(int n) {
 
 std::vector<std::string> FileTable::ReadItems(int n, int count) {
   std::vector<std::string> items;
-  OpenFile* f = Find(n, false);
+  OpenFile* f = FindInput(n);
   if (!f) return items;
-  if (f->mode != FileMode::kInput) {
-    Fail(err::kBadFileMode, "Bad file mode");
-    return items;
-  }
   for (int i = 0; i < count; ++i) {
     while (PeekByte(*f) == ' ') ++f->buffer_pos;
-    if (PeekByte(*f) < 0) {
-      Fail(err::kInputPastEnd, "Input past end of file: " + f->path.filename().string());
-      return items;
-    }
+    if (PastEnd(*f)) return items;
     std::string item;
     bool quoted = false;
     if (PeekByte(*f) == '"') {
@@ -242,27 +268,63 @@ std::vector<std::string> FileTable::ReadItems(int n, int count) {
   return items;
 }
 
-std::string FileTable::ReadWholeLine(int n) {
+FileTable::OpenFile* FileTable::FindInput(int n) {
   OpenFile* f = Find(n, false);
-  if (!f) return {};
-  if (f->mode != FileMode::kInput) {
+  if (f && f->mode != FileMode::kInput) {
     Fail(err::kBadFileMode, "Bad file mode");
-    return {};
+    return nullptr;
   }
-  if (PeekByte(*f) < 0) {
-    Fail(err::kInputPastEnd, "Input past end of file: " + f->path.filename().string());
-    return {};
+  return f;
+}
+
+std::string FileTable::ReadWholeLine(int n) {
+  OpenFile* f = FindInput(n);
+  if (!f || PastEnd(*f)) return {};
+  return std::string(ReadLine(n));
+}
+
+std::string_view FileTable::ReadLine(int n) {
+  OpenFile* f = FindInput(n);
+  if (!f) return {};
+  // The whole line, and the line feed after its carriage return, into the buffer first.
+  const auto find_cr = [&] { return f->buffer.find(static_cast<char>(kCr), f->buffer_pos); };
+  std::size_t cr;
+  while ((cr = find_cr()) == std::string::npos || cr + 1 >= f->buffer.size())
+    if (!Fill(*f)) {
+      cr = find_cr();  // the buffer may have moved
+      break;
+    }
+  const std::size_t start = f->buffer_pos;
+  if (cr == std::string::npos) {
+    f->buffer_pos = f->buffer.size();
+    return std::string_view(f->buffer).substr(start);
   }
-  std::string line;
-  for (int c; (c = PeekByte(*f)) >= 0 && c != kCr;) {
-    line += static_cast<char>(c);
+  f->buffer_pos = cr + 1;
+  if (f->buffer_pos < f->buffer.size() && f->buffer[f->buffer_pos] == static_cast<char>(kLf))
     ++f->buffer_pos;
+  return std::string_view(f->buffer).substr(start, cr - start);
+}
+
+std::size_t FileTable::ReadBlock(int n, std::span<char> into) {
+  OpenFile* f = FindInput(n);
+  if (!f || into.empty()) return 0;
+  if (f->buffer_pos < f->buffer.size()) {
+    const std::size_t take = std::min(into.size(), f->buffer.size() - f->buffer_pos);
+    std::copy_n(f->buffer.data() + f->buffer_pos, take, into.data());
+    f->buffer_pos += take;
+    return take;
   }
-  if (PeekByte(*f) == kCr) {
-    ++f->buffer_pos;
-    if (PeekByte(*f) == kLf) ++f->buffer_pos;
+  if (f->at_end) return 0;
+  ssize_t got;
+  do got = ::read(f->fd, into.data(), into.size());
+  while (got < 0 && errno == EINTR);
+  if (got <= 0) f->at_end = true;
+  if (got < 0) {
+    f->read_failed = true;
+    FailErrno(errno, f->path.filename().string());
+    return 0;
   }
-  return line;
+  return static_cast<std::size_t>(got);
 }
 
 void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
@@ -273,6 +335,10 @@ void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
   // never replaces the old one.
   struct stat before {};
   const bool appending = f.mode == FileMode::kAppend && ::fstat(f.fd, &before) == 0;
+  // What an append adds is recorded; an output file is recorded whole when it replaces the old.
+  if (appending &&
+      !Record(f.path, "append", static_cast<std::uint64_t>(before.st_size), {}, std::string(bytes)))
+    return;
   if (!WriteAll(f.fd, bytes)) {
     const int error = errno;
     f.write_failed = true;
@@ -296,23 +362,6 @@ void FileTable::WriteZoned(int n, std::string_view text) {
   const int column = f->column + static_cast<int>(out.size());
   out.append(static_cast<std::size_t>(kZoneWidth - column % kZoneWidth), ' ');
   WriteBytes(n, *f, out);
-}
-
-void FileTable::WriteQuoted(int n, const std::vector<QuotedItem>& items) {
-  OpenFile* f = Find(n, false);
-  if (!f) return;
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) out += ',';
-    if (const auto* text = std::get_if<std::string>(&items[i])) {
-      out += '"' + *text + '"';
-    } else {
-      std::string digits = NumberText(std::get<double>(items[i]));
-      if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
-      out += digits;
-    }
-  }
-  WriteBytes(n, *f, out + "\r\n");
 }
 
 // ---- random access --------------------------------------------------------------------------
@@ -349,20 +398,94 @@ void FileTable::WriteRecord(int n, long record, std::string_view bytes) {
   if (record < 1) return Fail(err::kBadRecordNumber, "Bad record number");
   std::string padded;
   const std::string_view out = WholeRecord(bytes, f->record_length, padded);
-  const off_t at = static_cast<off_t>(record - 1) * f->record_length;
-  struct stat before {};
-  ::fstat(f->fd, &before);
-  ssize_t put;
-  do put = ::pwrite(f->fd, out.data(), out.size(), at);
-  while (put < 0 && errno == EINTR);
-  if (put != static_cast<ssize_t>(out.size())) {
-    const int error = put < 0 ? errno : ENOSPC;
-    // A record that would have grown the file and did not fit leaves no part of itself, which
-    // the record count would round up into a record of its own.
-    if (at + static_cast<off_t>(out.size()) > before.st_size) ::ftruncate(f->fd, before.st_size);
-    return FailErrno(error, f->path.filename().string());
+  const auto at =
+      static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
+  if (!history_program_.empty()) {
+    std::string before = ReadAtRecord(*f, at, out.size());
+    if (before == out) {
+      // Nothing changes: nothing to record.
+    } else if (!Record(f->path, "change", at, std::move(before), std::string(out))) {
+      return;
+    }
   }
-  f->next_record = record + 1;
+  if (WriteAtRecord(*f, record, out)) f->next_record = record + 1;
+}
+
+std::string FileTable::ReadAtRecord(OpenFile& f, std::uint64_t at, std::size_t size) {
+  std::string bytes(size, '\0');
+  const ssize_t got = ReadAt(f.fd, bytes.data(), size, at);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+bool FileTable::RecordChange(std::string_view dos_name, std::string_view operation,
+                             std::uint64_t place, std::string before, std::string after) {
+  if (history_program_.empty()) return true;
+  const auto p = HostPath(machine_, dos_name);
+  if (!p) {
+    FailErrno(ENOTDIR, std::string(dos_name));
+    return false;
+  }
+  return Record(*p, operation, place, std::move(before), std::move(after));
+}
+
+bool FileTable::Record(const std::filesystem::path& path, std::string_view primitive,
+                       std::uint64_t place, std::string before, std::string after) {
+  if (history_program_.empty()) return true;
+  JournalEntry e;
+  e.program = history_program_;
+  e.operation = operation_.empty() ? std::string(primitive) : operation_;
+  e.place = place;
+  e.before = std::move(before);
+  e.after = std::move(after);
+  if (const std::error_code ec = AppendJournal(path, std::move(e))) {
+    // A full disk is the data file's failure as much as the store's; any other names the store.
+    const bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
+    FailErrno(
+        ec, full ? path.filename().string() : ".history/" + JournalPath(path).filename().string());
+    return false;
+  }
+  return true;
+}
+
+bool FileTable::WriteAtRecord(OpenFile& f, long record, std::string_view out) {
+  const off_t at = static_cast<off_t>(record - 1) * f.record_length;
+  struct stat before {};
+  ::fstat(f.fd, &before);
+  if (const std::error_code ec = WriteAt(f.fd, out, static_cast<std::uint64_t>(at))) {
+    const int error = ec.value();
+    // Records that would have grown the file and did not fit leave no part of themselves, which
+    // the record count would round up into a record of its own.
+    if (at + static_cast<off_t>(out.size()) > before.st_size) ::ftruncate(f.fd, before.st_size);
+    FailErrno(error, f.path.filename().string());
+    return false;
+  }
+  return true;
+}
+
+std::string FileTable::ReadRecords(int n, long first, long records) {
+  OpenFile* f = Find(n, true);
+  if (!f) return {};
+  if (first < 1 || records < 0) {
+    Fail(err::kBadRecordNumber, "Bad record number");
+    return {};
+  }
+  std::string bytes(static_cast<std::size_t>(records) * static_cast<std::size_t>(f->record_length),
+                    '\0');
+  const auto at =
+      static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(f->record_length);
+  if (ReadAt(f->fd, bytes.data(), bytes.size(), at) < 0) {
+    FailErrno(errno, f->path.filename().string());
+    return {};
+  }
+  return bytes;
+}
+
+void FileTable::WriteRecords(int n, long first, std::string_view bytes) {
+  OpenFile* f = Find(n, true);
+  if (!f) return;
+  if (first < 1) return Fail(err::kBadRecordNumber, "Bad record number");
+  (void)WriteAtRecord(*f, first, bytes);
 }
 
 void FileTable::InsertRecord(int n, long record, long count, std::string_view bytes) {
@@ -370,9 +493,13 @@ void FileTable::InsertRecord(int n, long record, long count, std::string_view by
   if (!f) return;
   if (record < 1 || record > count + 1) return Fail(err::kBadRecordNumber, "Bad record number");
   std::string padded;
+  const std::string_view in = WholeRecord(bytes, f->record_length, padded);
+  if (!Record(f->path, "insert",
+              static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length),
+              {}, std::string(in)))
+    return;
   const std::error_code ec = kit::InsertRecord(f->fd, static_cast<std::uint64_t>(record),
-                                               static_cast<std::uint64_t>(count),
-                                               WholeRecord(bytes, f->record_length, padded));
+                                               static_cast<std::uint64_t>(count), in);
   if (ec) FailErrno(ec.value(), f->path.filename().string());
 }
 
@@ -380,15 +507,16 @@ void FileTable::DeleteRecord(int n, long record, long count) {
   OpenFile* f = Find(n, true);
   if (!f) return;
   if (record < 1 || record > count) return Fail(err::kBadRecordNumber, "Bad record number");
+  const auto at =
+      static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length);
+  if (!history_program_.empty() &&
+      !Record(f->path, "delete", at,
+              ReadAtRecord(*f, at, static_cast<std::size_t>(f->record_length)), {}))
+    return;
   const std::error_code ec = kit::DeleteRecord(f->fd, static_cast<std::uint64_t>(record),
                                                static_cast<std::uint64_t>(count),
                                                static_cast<std::uint64_t>(f->record_length));
   if (ec) FailErrno(ec.value(), f->path.filename().string());
-}
-
-long FileTable::RecordLength(int n) const {
-  auto it = files_.find(n);
-  return it == files_.end() ? 0 : it->second.record_length;
 }
 
 // ---- either kind ----------------------------------------------------------------------------
@@ -426,16 +554,43 @@ bool FileTable::EndOfFile(int n) {
 // ---- names ----------------------------------------------------------------------------------
 
 void FileTable::Delete(std::string_view dos_name) {
-  const auto p = HostPath(k_, dos_name);
-  if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
+  const auto p = DeletablePath(dos_name);
+  if (p && ::unlink(p->c_str()) != 0) FailErrno(errno, std::string(dos_name));
+}
+
+void FileTable::MoveToTrash(std::string_view dos_name) {
+  const auto p = DeletablePath(dos_name);
+  if (!p) return;
+  if (const std::error_code ec = kit::MoveToTrash(*p)) FailErrno(ec, std::string(dos_name));
+}
+
+std::optional<std::filesystem::path> FileTable::DeletablePath(std::string_view dos_name) {
+  const auto p = HostPath(machine_, dos_name);
+  if (!p) {
+    FailErrno(ENOTDIR, std::string(dos_name));
+    return std::nullopt;
+  }
   struct stat st {};
-  if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return FailErrno(EISDIR, std::string(dos_name));
-  if (::unlink(p->c_str()) != 0) FailErrno(errno, std::string(dos_name));
+  if (::lstat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    FailErrno(EISDIR, std::string(dos_name));
+    return std::nullopt;
+  }
+  // A file deleted whole is recorded whole first.
+  if (!history_program_.empty() && ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string before;
+    if (const std::error_code ec = ReadRegularFile(*p, before)) {
+      FailErrno(ec, std::string(dos_name));
+      return std::nullopt;
+    }
+    // An empty file loses nothing.
+    if (!before.empty() && !Record(FollowLinks(*p), "delete file", 0, std::move(before), {}))
+      return std::nullopt;
+  }
+  return p;
 }
 
 void FileTable::Rename(std::string_view from, std::string_view to) {
-  const auto target = HostPath(k_, to);
+  const auto target = HostPath(machine_, to);
   if (!target) return FailErrno(ENOTDIR, std::string(to));
   struct stat st {};
   if (::lstat(target->c_str(), &st) == 0) return FailErrno(EEXIST, std::string(to));
@@ -443,8 +598,8 @@ void FileTable::Rename(std::string_view from, std::string_view to) {
 }
 
 void FileTable::Replace(std::string_view from, std::string_view to) {
-  const auto source = HostPath(k_, from);
-  const auto target = HostPath(k_, to);
+  const auto source = HostPath(machine_, from);
+  const auto target = HostPath(machine_, to);
   if (!source || !target) return FailErrno(ENOTDIR, std::string(source ? to : from));
   if (::rename(source->c_str(), target->c_str()) != 0) FailErrno(errno, std::string(from));
 }
@@ -452,43 +607,16 @@ void FileTable::Replace(std::string_view from, std::string_view to) {
 // ---- whole files ----------------------------------------------------------------------------
 
 std::string FileTable::ReadWholeFile(std::string_view dos_name) {
-  const auto p = HostPath(k_, dos_name);
+  const auto p = HostPath(machine_, dos_name);
   if (!p) {
     FailErrno(ENOTDIR, std::string(dos_name));
     return {};
   }
-  std::error_code opened;
-  const int fd = OpenRegular(*p, O_RDONLY, 0, opened);
-  if (fd < 0) {
-    FailErrno(opened, std::string(dos_name));
+  std::string bytes;
+  if (const std::error_code ec = ReadRegularFile(*p, bytes)) {
+    FailErrno(ec, std::string(dos_name));
     return {};
   }
-  // Straight into the result, sized by the file's length, in as few reads as the kernel allows;
-  // a small read at that length tells whether the file has grown meanwhile, without making the
-  // result larger than the file.
-  struct stat st {};
-  std::string bytes(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size)
-                                                             : 0,
-                    '\0');
-  std::size_t size = 0;
-  for (;;) {
-    char more[kChunk];
-    const bool at_length = size == bytes.size();
-    const ssize_t got = at_length ? ::read(fd, more, sizeof more)
-                                  : ::read(fd, bytes.data() + size, bytes.size() - size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      FailErrno(error, std::string(dos_name));
-      return {};
-    }
-    if (got == 0) break;
-    if (at_length) bytes.append(more, static_cast<std::size_t>(got));
-    size += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(size);
   return bytes;
 }
 
@@ -508,10 +636,17 @@ void FileTable::WriteWholeFile(std::string_view dos_name, std::string_view bytes
 void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
                                        const std::function<std::string_view()>& next_block,
                                        std::string_view work_name) {
-  const auto p = HostPath(k_, dos_name);
+  const auto p = HostPath(machine_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   FileReplace replace;  // dropped without Commit on any failure: the old file stays
   std::error_code ec = replace.Begin(*p, work_name);
+  // The old content is recorded whole; the new one is the file itself until the next change,
+  // whose entry holds it as its old content.
+  if (!ec && !history_program_.empty()) {
+    std::string before;
+    ec = ReadOldContent(replace.Final(), before);
+    if (!ec && !Record(replace.Final(), "replace", 0, std::move(before), {})) return;
+  }
   // Begin clears a work file left over, so one that is still there is in the way (a directory):
   // the report names it rather than the file being replaced.
   if (ec == std::errc::file_exists && !work_name.empty())
@@ -522,10 +657,26 @@ void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
 }
 
 void FileTable::RecoverReplace(std::string_view dos_name, std::string_view work_name) {
-  const auto p = HostPath(k_, dos_name);
+  const auto p = HostPath(machine_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
   if (const std::error_code ec = kit::RecoverReplace(*p, work_name))
     FailErrno(ec, std::string(work_name.empty() ? dos_name : work_name));
+}
+
+// ---- one open file --------------------------------------------------------------------------
+
+OpenedFile::~OpenedFile() {
+  if (closed_) return;
+  try {
+    files_.Close(n_);
+  } catch (const ServiceError&) {
+    // Already leaving through another failure; that one is reported.
+  }
+}
+
+void OpenedFile::Close() {
+  closed_ = true;
+  files_.Close(n_);
 }
 
 }  // namespace kit
