@@ -160,7 +160,11 @@ class NoteData : public SyncedData {
       calendar::CompleteForAppend(text);
       text += added;
     }
-    dos_.K().Files().WriteWholeFile(calendar::kNoteFileName, text, calendar::kRewriteName);
+    // One entry of the history, the note file as it was.
+    kit::FileTable& files = dos_.K().Files();
+    files.RecordHistoryAs("tavotool");
+    const kit::HistoryOperation syncing(files, "sync");
+    files.WriteWholeFile(calendar::kNoteFileName, text, calendar::kRewriteName);
   }
 
  private:

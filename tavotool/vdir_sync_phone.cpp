@@ -140,10 +140,12 @@ class PhoneBookData : public SyncedData {
   }
 
   // Through the phone book's own record file, as it opens DIALER.DAT: each change is one
-  // record written, deleted or inserted (kit/console/files.h).
+  // record written, deleted or inserted (kit/files/file_table.h), and one entry of its history.
   void Apply(const std::vector<EntryChange>& changes) override {
     DosSession dos(path_.parent_path());
     kit::FileTable& files = dos.K().Files();
+    files.RecordHistoryAs("tavotool");
+    const kit::HistoryOperation syncing(files, "sync");
     const int n = files.FreeFileNumber();
     files.Open(n, kPhoneBookName, kit::FileMode::kRandom, kSize);
     long count = static_cast<long>(count_);
