@@ -188,8 +188,12 @@ BENCHMARK(BM_DeleteRecordOneOfHundredThousandWithHistory)->Unit(benchmark::kMill
 BENCHMARK(BM_InsertRecordOneOfHundredThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTenThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortHundredThousand)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SortShuffled)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchHundredThousand)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -136,8 +136,8 @@ void CheckbookFiles(int records) {
 void CalendarFiles(int records) {
   std::string bytes;
   for (int i = 0; i < records; ++i) {
-    bytes += calendar::NoteHeader(calendar::DateText(1 + i % 12, 1 + i % 28, 1990 + i % 28), 3) +
-             "\r\n";
+    bytes +=
+        calendar::NoteHeader(calendar::DateText(1 + i % 12, 1 + i % 28, 1990 + i % 28), 3) + "\r\n";
     for (int line = 1; line <= 3; ++line)
       bytes += "Line " + std::to_string(line) + " of note " + std::to_string(i) + "\r\n";
   }
@@ -194,7 +194,10 @@ std::vector<Program> Programs() {
                {{"Categories", "", "A", kEsc + "N"},
                 {"CategoriesEsc", "A", kEsc, "N"},
                 {"CategoriesNoSave", "A" + kEsc, "N", ""}}})},
-      {"calendar", TAVO_CALENDAR_PATH, true, CalendarFiles,
+      {"calendar",
+       TAVO_CALENDAR_PATH,
+       true,
+       CalendarFiles,
        {{"Right", "", kRight, kLeft},
         {"Left", kRight, kLeft, ""},
         {"Down", "", kDown, kUp},

@@ -205,10 +205,11 @@ BENCHMARK_CAPTURE(
 // One journal entry whose DESCRIPTION is one content line of 1 to 16 MiB: the reading must grow
 // with the line, not with its square (the line is cut at the bound, and reported).
 void BM_ImportLongLine(benchmark::State& state) {
-  const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VJOURNAL\r\n"
-                           "DTSTART;VALUE=DATE:20240101\r\nDESCRIPTION:" +
-                           std::string(static_cast<std::size_t>(state.range(0)), 'x') +
-                           "\r\nEND:VJOURNAL\r\nEND:VCALENDAR\r\n";
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VJOURNAL\r\n"
+      "DTSTART;VALUE=DATE:20240101\r\nDESCRIPTION:" +
+      std::string(static_cast<std::size_t>(state.range(0)), 'x') +
+      "\r\nEND:VJOURNAL\r\nEND:VCALENDAR\r\n";
   const fs::path fresh = Shared().dir.Path() / "fresh";
   for (auto _ : state) tavotool::ImportNotes(fresh, "long.ics", text, true, sink);
   state.SetComplexityN(state.range(0));

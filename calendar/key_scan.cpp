@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <iterator>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "calendar/note_format.h"
 

@@ -96,12 +96,14 @@ void PageEditor::DrawPickerFrame(const PickerView& view, std::string_view headin
   const PickerBox& b = view.box;
   const std::size_t width = static_cast<std::size_t>(b.width);
   Shadow(b.top, b.left - 1, b.top + view.rows + 1, b.left + b.width + 4, b.shadow);
-  kit::SayRuns(k_, b.top - 1, b.left - 3,
-            {{S(' ') + kDoubleTopLeft + kDoubleHorizontal + S(kDoubleHorizontal, width - 2) + kTabOpen, b.frame},
-             {S(kArrowUp), b.arrows},
-             {S(kTabClose) + kDoubleTopRight + " ", b.frame}});
+  kit::SayRuns(
+      k_, b.top - 1, b.left - 3,
+      {{S(' ') + kDoubleTopLeft + kDoubleHorizontal + S(kDoubleHorizontal, width - 2) + kTabOpen,
+        b.frame},
+       {S(kArrowUp), b.arrows},
+       {S(kTabClose) + kDoubleTopRight + " ", b.frame}});
   kit::SayRuns(k_, b.top - 1, b.left - 1,
-            {{S(kTabOpen) + " " + S(' ', heading.size()) + " " + kTabClose, b.frame}});
+               {{S(kTabOpen) + " " + S(' ', heading.size()) + " " + kTabClose, b.frame}});
   kit::SayRuns(k_, b.top - 1, b.left + 1, {{heading, b.arrows}});
 }
 
@@ -112,17 +114,19 @@ void PageEditor::DrawPickerRows(const PickerView& view) {
   const std::size_t width = static_cast<std::size_t>(b.width);
   const std::string side = S(' ') + kDarkShade + " ";
   for (int i = 1; i <= view.rows; ++i)
-    kit::SayRuns(k_, 
-        b.top + i - 1, b.left - 3,
+    kit::SayRuns(
+        k_, b.top + i - 1, b.left - 3,
         {{side, b.frame}, {Fit(view.Item(view.first + i - 1), width), b.item}, {side, b.frame}});
-  kit::SayRuns(k_, b.top + view.rows, b.left - 3,
-            {{S(' ') + kDoubleBottomLeft + kDoubleHorizontal + S(kDoubleHorizontal, width - 2) + kTabOpen, b.frame},
-             {S(kArrowDown), b.arrows},
-             {S(kTabClose) + kDoubleBottomRight + " ", b.frame}});
+  kit::SayRuns(
+      k_, b.top + view.rows, b.left - 3,
+      {{S(' ') + kDoubleBottomLeft + kDoubleHorizontal + S(kDoubleHorizontal, width - 2) + kTabOpen,
+        b.frame},
+       {S(kArrowDown), b.arrows},
+       {S(kTabClose) + kDoubleBottomRight + " ", b.frame}});
   kit::SayRuns(k_, b.top + view.highlighted - 1, b.left - 2,
-            {{S(kDarkShade) + kPointerRight, b.arrows},
-             {Fit(view.Item(view.Chosen()), width), 0, b.item},
-             {S(kPointerLeft) + kDarkShade, b.arrows}});
+               {{S(kDarkShade) + kPointerRight, b.arrows},
+                {Fit(view.Item(view.Chosen()), width), 0, b.item},
+                {S(kPointerLeft) + kDarkShade, b.arrows}});
   kit::MouseShow(k_);
 }
 

@@ -72,8 +72,8 @@ void PageEditor::ListEntries() {
                   {"> to continue or ("},
                   {"S", letter},
                   {")ort this page."}});
-    const std::string key =
-        WaitUpperKey({{25, 9, "<ANY-KEY>", pc::key::Letter('Q')}, {25, 34, "(S)ort", pc::key::Letter('S')}});
+    const std::string key = WaitUpperKey(
+        {{25, 9, "<ANY-KEY>", pc::key::Letter('Q')}, {25, 34, "(S)ort", pc::key::Letter('S')}});
     if (key == "S") {
       SortEntries();
       sorted = true;

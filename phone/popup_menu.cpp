@@ -10,8 +10,8 @@
 
 namespace phone {
 
-int PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title,
-                         int top, int column) {
+int PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_view title, int top,
+                         int column) {
   using namespace kit::glyph;
   const int w = static_cast<int>(items.front().size());
   const int n = static_cast<int>(items.size());

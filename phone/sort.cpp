@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Sorting DIALER.DAT on one field, without regard to case; equal keys keep their order.
 #include <algorithm>
-#include <compare>
 #include <array>
 #include <bit>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <vector>

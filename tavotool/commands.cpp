@@ -38,11 +38,9 @@ CLI::App* AddImport(CLI::App& kind, Common& c, Commands& commands, const std::st
   return i;
 }
 
-CLI::App* AddSync(CLI::App& kind, Common& c, Commands& commands, const std::string& what,
-                  const std::string& file,
-                  std::function<void(const std::filesystem::path& data,
-                                     const std::filesystem::path& dir)>
-                      sync) {
+CLI::App* AddSync(
+    CLI::App& kind, Common& c, Commands& commands, const std::string& what, const std::string& file,
+    std::function<void(const std::filesystem::path& data, const std::filesystem::path& dir)> sync) {
   CLI::App* s = kind.add_subcommand(
       "sync", "brings " + what + " and the vdir DIR (one " + file +
                   " file per entry) to the same content: what was added, changed or deleted on "

@@ -57,11 +57,9 @@ CLI::App* AddImport(CLI::App& kind, Common& c, Commands& commands, const std::st
 
 // A sync with the vdir DIR (--dry-run and --data) under `kind`, whose work is `sync`, given the
 // data directory and the vdir as absolute paths.
-CLI::App* AddSync(CLI::App& kind, Common& c, Commands& commands, const std::string& what,
-                  const std::string& file,
-                  std::function<void(const std::filesystem::path& data,
-                                     const std::filesystem::path& dir)>
-                      sync);
+CLI::App* AddSync(
+    CLI::App& kind, Common& c, Commands& commands, const std::string& what, const std::string& file,
+    std::function<void(const std::filesystem::path& data, const std::filesystem::path& dir)> sync);
 
 // An option that takes one of `names` (in any case); a value that is none of them is refused in
 // our words, naming the option, the value and what it takes.

@@ -163,9 +163,8 @@ void WriteNoteEntry(std::ostream& out, const calendar::Note& n, const std::strin
     WriteContentLine(out, TextProperty("SUMMARY", first));
     // A first line that the summary would lose blanks of, and a second line that a reader
     // would take for a repeated summary, go in the description whole.
-    const bool whole =
-        SpacesTrimmed(first) != first ||
-        (n.lines.size() > 1 && SpacesTrimmed(FromCp437(n.lines[1])) == first);
+    const bool whole = SpacesTrimmed(first) != first ||
+                       (n.lines.size() > 1 && SpacesTrimmed(FromCp437(n.lines[1])) == first);
     std::string description = Joined(n.lines, whole ? 0 : 1);
     if (!description.empty()) {
       // Line ends before leading and after trailing blanks keep them; an empty line is no
@@ -236,7 +235,7 @@ std::vector<std::string> FitNotes(std::string_view text, const std::string& file
     int days = static_cast<int>((last - first).count()) + 1;
     if (days > kMaxDays) {
       report.Changed(line, "an event over " + std::to_string(days) +
-                              " days: a note on each of its first " + std::to_string(kMaxDays));
+                               " days: a note on each of its first " + std::to_string(kMaxDays));
       days = kMaxDays;
     }
 
@@ -288,7 +287,7 @@ std::vector<std::string> FitNotes(std::string_view text, const std::string& file
   });
   for (const LineCut& cut : cuts)
     report.Changed(cut.line, "a content line of " + std::to_string(cut.length) + " bytes, cut to " +
-                                std::to_string(kMaxContentLine) + " bytes");
+                                 std::to_string(kMaxContentLine) + " bytes");
   return added;
 }
 

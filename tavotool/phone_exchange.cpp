@@ -345,7 +345,8 @@ void ForEachIncoming(InputLines& lines, const std::string& file, PhoneFormat for
   columns.at = ColumnsByName(row.fields, kColumns, unknown);
   columns.header = row.fields;
   if (std::none_of(columns.at.begin(), columns.at.end(), [](auto& a) { return a.has_value(); }))
-    throw InputErrorAt(file, 1, "the header row names none of name, address, city, state, zip, phone");
+    throw InputErrorAt(file, 1,
+                       "the header row names none of name, address, city, state, zip, phone");
   ForEachRecord(lines, report, skip_bad, [&] {
     if (!rows.Next(row)) return false;
     take(FromCsv(row, columns, file));

@@ -70,7 +70,8 @@ EntryText::EntryText(std::string_view text, const std::vector<std::string_view>&
     const std::string line = Unfolded(lines_[i].raw);
     const std::string name = NameOf(line);
     const std::size_t colon = ColonOf(line);
-    const std::string value = colon == std::string::npos ? "" : kit::TrimRight(line.substr(colon + 1));
+    const std::string value =
+        colon == std::string::npos ? "" : kit::TrimRight(line.substr(colon + 1));
     if (name == "BEGIN") {
       ++depth;
       if (target < 0 && !done)

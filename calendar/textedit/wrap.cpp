@@ -10,10 +10,10 @@
 namespace calendar {
 namespace {
 
+using kit::TrimRight;
 using textedit::FindBlankBack;
 using textedit::LeadingBlanks;
 using textedit::SentenceGap;
-using kit::TrimRight;
 
 bool BlankAmong(std::string_view text, int count) {
   return text.substr(0, static_cast<std::size_t>(std::max(count, 0))).find(' ') !=

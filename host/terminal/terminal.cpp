@@ -586,9 +586,10 @@ void Terminal::ReadMouseReport(pc::Machine& machine) {
   // Cells of the screen; beyond its edge the pointer stays on the edge, as the driver keeps it.
   std::lock_guard lock(output_mutex_);
   const auto inside = [](int at, int size) { return std::clamp(at, 1, std::max(size, 1)); };
-  machine.HostMouse(inside(cell->row - origin_row_, shadow_rows_ ? shadow_rows_ : kRows),
-                    inside(cell->column - origin_column_, shadow_columns_ ? shadow_columns_ : kColumns),
-                    cell->buttons);
+  machine.HostMouse(
+      inside(cell->row - origin_row_, shadow_rows_ ? shadow_rows_ : kRows),
+      inside(cell->column - origin_column_, shadow_columns_ ? shadow_columns_ : kColumns),
+      cell->buttons);
 }
 
 }  // namespace host

@@ -48,23 +48,23 @@ TEST(KeyScan, AgreesWithTheLinesForEveryBlockSize) {
   };
   const Case cases[] = {
       {"", false},
-      {date, true},                                   // the whole file, no line end
-      {"\xFE" + date + "    3 \r\n", true},           // a header
-      {" " + date + "\r\n", true},                    // one character after the start
-      {"  " + date + "\r\n", false},                  // two after it
-      {"\r" + date, true},                            // after an empty line
+      {date, true},                          // the whole file, no line end
+      {"\xFE" + date + "    3 \r\n", true},  // a header
+      {" " + date + "\r\n", true},           // one character after the start
+      {"  " + date + "\r\n", false},         // two after it
+      {"\r" + date, true},                   // after an empty line
       {"\r\n\r\n " + date, true},
-      {"\r\n" + date, true},                          // the feed belongs to the line before
-      {"x\n" + date, false},                          // a lone feed ends no line
-      {"\r\n\n" + date, true},                        // a feed that starts a line: one before
+      {"\r\n" + date, true},    // the feed belongs to the line before
+      {"x\n" + date, false},    // a lone feed ends no line
+      {"\r\n\n" + date, true},  // a feed that starts a line: one before
       {"\r\n\n\n" + date, false},
       {"x\r" + date.substr(0, 9) + "\r" + date.substr(9), false},  // cut by a line's end
-      {"\r\n" + date.substr(0, 9), false},            // cut by the file's end
-      {"\x1A" + date, false},                         // after the DOS end of file
+      {"\r\n" + date.substr(0, 9), false},                         // cut by the file's end
+      {"\x1A" + date, false},                                      // after the DOS end of file
       {"\x1A\r\n" + date, false},
-      {"a\x1A" + date + "\r\n" + date, true},         // a Ctrl-Z inside a line ends nothing
+      {"a\x1A" + date + "\r\n" + date, true},  // a Ctrl-Z inside a line ends nothing
       {"x\r\n\x1A" + date, false},
-      {date + "\r\n\x1A", true},                      // found before the end
+      {date + "\r\n\x1A", true},  // found before the end
       {" \xFE" + date, false},
       {filler + filler + "\xFE" + other + "\r\n" + filler, false},
       {filler + filler + filler + " " + date + "\r\n", true},
@@ -80,7 +80,10 @@ TEST(KeyScan, AgreesWithTheLinesForEveryBlockSize) {
 // Blocks as large as a read gives, the date in the last line of many, and a lone byte last.
 TEST(KeyScan, FindsTheDateAfterManyFullBlocks) {
   std::string text;
-  while (text.size() < 3 * 1024 * 1024) text += "\xFE" "03-08-2024    1 \r\nSome words 03-07-2024\r\n";
+  while (text.size() < 3 * 1024 * 1024)
+    text +=
+        "\xFE"
+        "03-08-2024    1 \r\nSome words 03-07-2024\r\n";
   EXPECT_FALSE(ByBlocks(text, text.size()));
   EXPECT_TRUE(ByBlocks(text + " " + std::string(kDate), text.size()));
   EXPECT_TRUE(ByBlocks(text + std::string(kDate), 1 << 20));

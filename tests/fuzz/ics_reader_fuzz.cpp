@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tavotool/input_error.h"
 #include "tavotool/ical_reader.h"
+#include "tavotool/input_error.h"
 
 std::vector<std::string> FuzzSeeds() {
   return {

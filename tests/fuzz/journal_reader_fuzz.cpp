@@ -36,17 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole > bytes.size()) std::abort();
   tavo_test::WriteFile(".history/X.DAT.journal", bytes);
   std::optional<std::uint64_t> end;
-  (void)kit::ReadJournalNewestFirst(kit::JournalPath("X.DAT"),
-                                    [&](const kit::JournalEntry& e, std::uint64_t offset) {
-                                      const std::string again = kit::EncodeEntry(e);
-                                      // Each entry ends where the one after it begins.
-                                      const std::uint64_t ends = offset + again.size();
-                                      const bool follows =
-                                          end ? ends == *end : ends == size || ends == whole;
-                                      if (!follows || bytes.compare(offset, again.size(), again) != 0)
-                                        std::abort();
-                                      end = offset;
-                                      return true;
-                                    });
+  (void)kit::ReadJournalNewestFirst(
+      kit::JournalPath("X.DAT"), [&](const kit::JournalEntry& e, std::uint64_t offset) {
+        const std::string again = kit::EncodeEntry(e);
+        // Each entry ends where the one after it begins.
+        const std::uint64_t ends = offset + again.size();
+        const bool follows = end ? ends == *end : ends == size || ends == whole;
+        if (!follows || bytes.compare(offset, again.size(), again) != 0) std::abort();
+        end = offset;
+        return true;
+      });
   return 0;
 }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The search form and its criteria, the Search List screens, and the sort.
-#include "tests/phone/phone_fixture.h"
-
 #include <algorithm>
 
 #include "kit/console/text.h"
 #include "phone/records.h"
+#include "tests/phone/phone_fixture.h"
 
 namespace phone_test {
 namespace {
@@ -223,11 +222,10 @@ TEST_F(Sort, EveryFieldSortsAsAPlainStableSortOfItsBytes) {
     std::vector<std::string> expected = records;
     std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
       const std::string x = folded(a), y = folded(b);
-      return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                          [](char c, char d) {
-                                            return static_cast<unsigned char>(c) <
-                                                   static_cast<unsigned char>(d);
-                                          });
+      return std::lexicographical_compare(
+          x.begin(), x.end(), y.begin(), y.end(), [](char c, char d) {
+            return static_cast<unsigned char>(c) < static_cast<unsigned char>(d);
+          });
     });
     std::string bytes, sorted;
     for (const auto& r : records) bytes += r;

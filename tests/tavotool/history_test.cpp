@@ -116,10 +116,10 @@ TEST(HistoryOfAnImport, IsOneEntryWithTheOldFile) {
   tavo_test::TempDir dir;
   const fs::path data = dir.Path() / "data";
   fs::create_directory(data);
-  tavo_test::WriteFile(data / "book.csv", "name,address,city,state,zip,phone\nAnn,,,,,555\nBob,,,,,556\n");
-  const CommandResult imported =
-      RunCommand({TAVOTOOL_PATH, "phone", "import", (data / "book.csv").string(), "--data",
-                  data.string()});
+  tavo_test::WriteFile(data / "book.csv",
+                       "name,address,city,state,zip,phone\nAnn,,,,,555\nBob,,,,,556\n");
+  const CommandResult imported = RunCommand(
+      {TAVOTOOL_PATH, "phone", "import", (data / "book.csv").string(), "--data", data.string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
   const CommandResult listed =
       RunCommand({TAVOTOOL_PATH, "history", "tavotool", "--data", data.string()});

@@ -22,9 +22,7 @@ struct Line {
   int row = 5;
   int column = 10;
 
-  void Run(EditorRig& rig) {
-    kit::EditLine(rig.k, text, length, mode, style, row, column);
-  }
+  void Run(EditorRig& rig) { kit::EditLine(rig.k, text, length, mode, style, row, column); }
 };
 
 TEST(EditLine, FieldOfWidthZeroReturnsAtOnce) {
@@ -71,7 +69,10 @@ TEST(EditLine, DrawsInEditColourAndEndsInExitColourTouchingOnlyTheField) {
 TEST(EditLine, Mode1ResumesWhereTheLastCallStoppedWithoutRedrawing) {
   EditorRig rig;
   rig.machine.Video().SetCursorShape({6, 7});
-  rig.frontend.Key(pc::key::Letter('X')).Key(pc::key::Letter('Y')).Key(key::kIns).Key(key::Ctrl('a'));
+  rig.frontend.Key(pc::key::Letter('X'))
+      .Key(pc::key::Letter('Y'))
+      .Key(key::kIns)
+      .Key(key::Ctrl('a'));
   Line line{.text = "ABCD"};
   line.Run(rig);
   EXPECT_EQ(line.mode, 1);
@@ -82,7 +83,8 @@ TEST(EditLine, Mode1ResumesWhereTheLastCallStoppedWithoutRedrawing) {
   rig.Put(1, 1, "x", 0x07);
   rig.frontend.seen.clear();
   rig.frontend.Key(pc::key::Letter('Z')).Key(key::kEnter);
-  Line again{.text = "ABCD", .mode = line.mode, .style = {.edit_attribute = 0x2E}, .row = 9, .column = 1};
+  Line again{
+      .text = "ABCD", .mode = line.mode, .style = {.edit_attribute = 0x2E}, .row = 9, .column = 1};
   again.Run(rig);
   ASSERT_EQ(rig.frontend.seen.size(), 2u);
   const auto& first_wait = rig.frontend.seen[0];
@@ -121,9 +123,10 @@ TEST_P(EditLineMode2, PutsTheCursorOnTheColumnMovedOntoTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Columns, EditLineMode2,
                          ::testing::Values(Mode2Case{3, 10}, Mode2Case{10, 10}, Mode2Case{12, 12},
-                                           Mode2Case{13, 13}, Mode2Case{14, 13},
-                                           Mode2Case{70, 13}),
-                         [](const auto& info) { return "Column" + std::to_string(info.param.column); });
+                                           Mode2Case{13, 13}, Mode2Case{14, 13}, Mode2Case{70, 13}),
+                         [](const auto& info) {
+                           return "Column" + std::to_string(info.param.column);
+                         });
 
 // Misuse: a resume with a text shorter than the field still stays inside the field and hands
 // back every cell of it.
@@ -152,7 +155,11 @@ TEST(EditLine, ResumeWithoutRememberedFieldStartsAfresh) {
       empty.Run(rig);
     }
     rig.frontend.Key(key::kEnter);
-    Line line{.text = "ab", .mode = 1, .style = {.upper_case = true, .edit_attribute = 0x1F}, .row = 7, .column = 30};
+    Line line{.text = "ab",
+              .mode = 1,
+              .style = {.upper_case = true, .edit_attribute = 0x1F},
+              .row = 7,
+              .column = 30};
     line.Run(rig);
     EXPECT_EQ(line.mode, 13);
     EXPECT_EQ(line.text, "AB");

@@ -32,7 +32,9 @@ TEST_P(RecordDelete, LeavesTheOtherRecordsInOrderAndNoStaleCopy) {
 INSTANTIATE_TEST_SUITE_P(Records, RecordDelete,
                          ::testing::Values(DeleteCase{1, "bbbcccddd"}, DeleteCase{2, "aaacccddd"},
                                            DeleteCase{4, "aaabbbccc"}),
-                         [](const auto& info) { return "Record" + std::to_string(info.param.record); });
+                         [](const auto& info) {
+                           return "Record" + std::to_string(info.param.record);
+                         });
 
 TEST(RecordDeleteLarge, MovesATailLongerThanOneBlock) {
   tavo_test::TempDir dir;

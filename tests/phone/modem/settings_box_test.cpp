@@ -123,14 +123,13 @@ TEST_P(ModemBoxTitleClick, SavesOrAbortsOnTheLabelsOnly) {
   EXPECT_EQ(std::filesystem::exists("MODEM.DAT"), GetParam().saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, ModemBoxTitleClick,
-                         ::testing::Values(TitleClick{39, true, false}, TitleClick{40, false, true},
-                                           TitleClick{43, false, true}, TitleClick{44, true, false},
-                                           TitleClick{52, true, false},
-                                           TitleClick{53, false, false},
-                                           TitleClick{56, false, false},
-                                           TitleClick{57, true, false}),
-                         [](const auto& info) { return "Column" + std::to_string(info.param.column); });
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ModemBoxTitleClick,
+    ::testing::Values(TitleClick{39, true, false}, TitleClick{40, false, true},
+                      TitleClick{43, false, true}, TitleClick{44, true, false},
+                      TitleClick{52, true, false}, TitleClick{53, false, false},
+                      TitleClick{56, false, false}, TitleClick{57, true, false}),
+    [](const auto& info) { return "Column" + std::to_string(info.param.column); });
 
 // MODEM.DAT items that ReadItem would cut or strip go out quoted and read back the same; the
 // others keep their bytes.
@@ -265,13 +264,13 @@ TEST_P(BackFrom, ThePointerShowsOnTheMainScreen) {
   EXPECT_EQ(machine_.Mouse().VisibleCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, BackFrom,
-                         ::testing::Values(BackCase{"TheSettingsBoxLeftWithEsc", {kF2, kEsc}, true},
-                                           BackCase{"TheSettingsBoxSaved", {kF2, kF1}, true},
-                                           BackCase{"ADial", {pc::key::kUp, kF1, pc::key::Letter('x')}, true},
-                                           BackCase{
-                                               "ADialWithoutAPort", {pc::key::kUp, kF1}, false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BackFrom,
+    ::testing::Values(BackCase{"TheSettingsBoxLeftWithEsc", {kF2, kEsc}, true},
+                      BackCase{"TheSettingsBoxSaved", {kF2, kF1}, true},
+                      BackCase{"ADial", {pc::key::kUp, kF1, pc::key::Letter('x')}, true},
+                      BackCase{"ADialWithoutAPort", {pc::key::kUp, kF1}, false}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace phone_test
