@@ -66,9 +66,9 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
     shown = true;
     kit::PutLine(k_);
     kit::PutRuns(k_, {{"Press <"},
-                      {"ENTER", {scheme_[kHighlight]}},
+                      {"ENTER", scheme_[kHighlight]},
                       {"> for next match or ("},
-                      {"ESC", {scheme_[kEmphasis]}},
+                      {"ESC", scheme_[kEmphasis]},
                       {") to Quit."}});
     if (WaitForKey() == "\x1B") break;
   }
@@ -89,11 +89,11 @@ void NotePad::BrowseAllNotes() {
       if (header) ShowNote(line, notes);
       kit::PutLine(k_);
       kit::PutRuns(k_, {{"Press <"},
-                        {"ENTER", {scheme_[kHighlight]}},
+                        {"ENTER", scheme_[kHighlight]},
                         {"> for next match, ("},
-                        {"ESC", {scheme_[kEmphasis]}},
+                        {"ESC", scheme_[kEmphasis]},
                         {") to Quit or ("},
-                        {"D", {scheme_[kEmphasis]}},
+                        {"D", scheme_[kEmphasis]},
                         {")elete."}});
       const std::string key = kit::UpperAscii(WaitForKey());
       if (key == "\x1B") break;

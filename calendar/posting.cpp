@@ -23,7 +23,7 @@ constexpr int kEditAttribute = 0x70;
 void NotePad::DrawPostingBox(const std::string& date_text) {
   kit::Locate(k_, 16, 4);
   kit::PutRuns(k_, {{"Posting a note for "},
-                    {date_text, {scheme_[kHighlight]}},
+                    {date_text, scheme_[kHighlight]},
                     {"         Blank lines will be ignored."}});
   kit::PutLine(k_);
   Slot(kBox);
@@ -31,7 +31,7 @@ void NotePad::DrawPostingBox(const std::string& date_text) {
   kit::Locate(k_, kHelpRow, 15);
   kit::PutRuns(
       k_,
-      {{"Enter up to five lines.  Press ("}, {"ESC", {scheme_[kEmphasis]}}, {") when finished."}});
+      {{"Enter up to five lines.  Press ("}, {"ESC", scheme_[kEmphasis]}, {") when finished."}});
   kit::PutLine(k_);
 }
 
@@ -67,7 +67,7 @@ void NotePad::PostNote(const std::string& date_text) {
   if (edit_area_.last_line > 0) {
     kit::Locate(k_, kHelpRow, 34);
     kit::PutRuns(
-        k_, {{"Save ("}, {"Y", {scheme_[kEmphasis]}}, {"/"}, {"N", {scheme_[kEmphasis]}}, {") ?"}});
+        k_, {{"Save ("}, {"Y", scheme_[kEmphasis]}, {"/"}, {"N", scheme_[kEmphasis]}, {") ?"}});
     std::string answer;
     while (answer != "Y" && answer != "N") answer = kit::UpperAscii(kit::WaitKey(k_));
     if (answer == "Y") AppendNote(k_, date_text, std::span(lines).subspan(1));

@@ -27,10 +27,10 @@ int PhoneBook::PopupMenu(std::span<const std::string_view> items, std::string_vi
   const std::string side(1, kDoubleVertical);
   for (int i = 0; i < n; ++i)
     kit::SayRuns(k_, top + i, column - 3,
-                 {{side, {scheme_[kFrame]}},
+                 {{side, scheme_[kFrame]},
                   {std::string(1, kLightShade) + "  "},
                   {items[static_cast<std::size_t>(i)]},
-                  {"  " + side, {scheme_[kFrame]}}});
+                  {"  " + side, scheme_[kFrame]}});
   kit::Say(k_, top + n, column - 3, kDoubleBottomLeft + rule + kDoubleBottomRight);
 
   kit::MouseShow(k_);

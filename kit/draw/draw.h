@@ -20,7 +20,14 @@ inline constexpr int kBlink = 16, kBlack = 0;
 inline constexpr TextColour kPlainText{7, 0}, kInverseText{0, 7}, kBrightText{15, 0};
 void SetColour(Context& k, TextColour colour);
 
+// A run is written `{text}`, `{text, foreground}`, `{text, foreground, background}` or
+// `{text, colour}`.
 struct TextRun {
+  constexpr TextRun(std::string_view t) : text(t) {}  // NOLINT: a text alone is a plain run
+  constexpr TextRun(std::string_view t, TextColour c) : text(t), colour(c) {}
+  constexpr TextRun(std::string_view t, int foreground, int background = 0)
+      : text(t), colour{foreground, background} {}
+
   std::string_view text;
   TextColour colour{};  // 7 on 0 unless given
 };
