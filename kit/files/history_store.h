@@ -21,7 +21,7 @@ std::error_code MakeHistoryFolder(const std::filesystem::path& data_dir);
 std::error_code KeepLeftover(const std::filesystem::path& leftover,
                              const std::filesystem::path& target);
 
-// The user's trash as the freedesktop.org Trash specification places it:
+// The user's trash where the freedesktop.org trash layout puts it:
 // $XDG_DATA_HOME/Trash, or ~/.local/share/Trash.
 std::filesystem::path TrashFolder();
 
