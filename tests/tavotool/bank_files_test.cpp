@@ -48,10 +48,7 @@ struct SampleCase {
 class BankSample : public Bank, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(BankSample, ComesInWithItsTypesCodesAndBalancesAndTellsWhatDidNot) {
-  std::vector<std::string> args{"check", "import", Sample(GetParam().file), "--data",
-                                Data().string()};
-  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-  const CommandResult r = Run(args);
+  const CommandResult r = ImportSample("check", GetParam().file, GetParam().options);
   EXPECT_EQ(r.status, GetParam().status) << r.err;
   EXPECT_EQ(r.out, GetParam().summary);
   EXPECT_EQ(Rows(), GetParam().rows);

@@ -36,10 +36,7 @@ struct SampleCase {
 class ContactSample : public Contacts, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(ContactSample, ComesInAsFarAsAnEntryHoldsItAndTellsWhatDidNot) {
-  std::vector<std::string> args{"phone", "import", Sample(GetParam().file), "--data",
-                                Data().string()};
-  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-  const CommandResult r = Run(args);
+  const CommandResult r = ImportSample("phone", GetParam().file, GetParam().options);
   EXPECT_EQ(r.status, GetParam().status) << r.err;
   EXPECT_EQ(r.status == 1 ? r.err : r.out, GetParam().summary);
 }

@@ -24,6 +24,13 @@ class ToolFixture : public ::testing::Test {
     return RunCommand(args, {"XDG_CONFIG_HOME=" + dir.Path().string()});
   }
   std::filesystem::path Data() const { return dir.Path() / "data"; }
+  // `tavotool KIND import SAMPLE --data DATA OPTIONS...`, for a file of tests/tavotool/samples.
+  CommandResult ImportSample(const std::string& kind, const std::string& sample,
+                             const std::vector<std::string>& options) {
+    std::vector<std::string> args{kind, "import", Sample(sample), "--data", Data().string()};
+    args.insert(args.end(), options.begin(), options.end());
+    return Run(args);
+  }
   void SetUp() override { std::filesystem::create_directory(Data()); }
   TempDir dir;
 };
