@@ -13,28 +13,6 @@
 namespace tavotool {
 namespace {
 
-// The next character of `s` from `i`, advancing `i`; none when the bytes are not UTF-8.
-std::optional<char32_t> NextCharacter(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  const int extra = lead < 0x80         ? 0
-                    : (lead >> 5) == 6  ? 1
-                    : (lead >> 4) == 14 ? 2
-                    : (lead >> 3) == 30 ? 3
-                                        : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
-  static constexpr unsigned char kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
-  char32_t c = lead & kLeadBits[extra];
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
-
 bool IsControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
@@ -62,7 +40,7 @@ Cp437Text ToCp437(std::string_view utf8) {
   Cp437Text text;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t start = i;
-    const auto c = NextCharacter(utf8, i);
+    const auto c = host::NextUtf8(utf8, i);
     if (!c) throw InputError("text that is not UTF-8");
     if (!IsControl(*c)) {
       if (const auto byte = host::UnicodeToCp437(*c)) {
@@ -80,7 +58,7 @@ Cp437Text ToCp437(std::string_view utf8) {
 
 bool IsUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();)
-    if (!NextCharacter(bytes, i)) return false;
+    if (!host::NextUtf8(bytes, i)) return false;
   return true;
 }
 
@@ -123,7 +101,7 @@ std::string Printable(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t start = i;
-    const auto c = NextCharacter(utf8, i);
+    const auto c = host::NextUtf8(utf8, i);
     if (!c) {  // not UTF-8: shown byte by byte
       ++i;
     } else if (!IsControl(*c)) {
