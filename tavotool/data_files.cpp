@@ -10,6 +10,7 @@
 #include <fstream>
 #include <streambuf>
 
+#include "kit/files/positioned_io.h"
 #include "kit/files/replace.h"
 #include "tavotool/input_error.h"
 
@@ -74,16 +75,6 @@ class BlockWriter : public std::streambuf {
   char block_[1 << 16];
 };
 
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {errno, std::generic_category()};
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 void Stream(const BlockWriter::Sink& sink, const std::function<void(std::ostream&)>& write,
             const std::string& name) {
   BlockWriter buffer(sink);
@@ -97,7 +88,8 @@ void Stream(const BlockWriter::Sink& sink, const std::function<void(std::ostream
 
 void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write) {
   if (path.empty() || path == "-") {
-    Stream([](std::string_view b) { return WriteAll(STDOUT_FILENO, b); }, write, "standard output");
+    Stream([](std::string_view b) { return kit::WriteAll(STDOUT_FILENO, b); }, write,
+           "standard output");
     return;
   }
   struct stat st {};
@@ -105,7 +97,7 @@ void WriteOutput(const std::string& path, const std::function<void(std::ostream&
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(path + ": " + std::strerror(errno));
     try {
-      Stream([fd](std::string_view b) { return WriteAll(fd, b); }, write, path);
+      Stream([fd](std::string_view b) { return kit::WriteAll(fd, b); }, write, path);
     } catch (...) {
       ::close(fd);
       throw;

@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "kit/console/data_lock.h"
+#include "kit/files/positioned_io.h"
 #include "tavotool/data_files.h"
 #include "tavotool/import_report.h"
 #include "tavotool/uid.h"
@@ -84,16 +85,10 @@ void WriteFiles(const fs::path& dir,
     const int fd =
         ::openat(dfd, temps.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) throw fail(dir / temps.back());
-    std::string_view rest = text;
-    while (!rest.empty()) {
-      const ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = ENOSPC;
-        ::close(fd);
-        throw fail(dir / temps.back());
-      }
-      rest.remove_prefix(static_cast<std::size_t>(n));
+    if (const std::error_code ec = kit::WriteAll(fd, text)) {
+      ::close(fd);
+      errno = ec.value();
+      throw fail(dir / temps.back());
     }
     if (::close(fd) != 0) throw fail(dir / temps.back());
   }

@@ -25,18 +25,6 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kZoneWidth = 14;
 constexpr std::uint8_t kCr = 13, kLf = 10;
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // `bytes` as one record of `length`: cut, or filled up with zero bytes in `padded` (so only a
 // short record is copied).
 std::string_view WholeRecord(std::string_view bytes, int length, std::string& padded) {
@@ -339,11 +327,10 @@ void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
   if (appending &&
       !Record(f.path, "append", static_cast<std::uint64_t>(before.st_size), {}, std::string(bytes)))
     return;
-  if (!WriteAll(f.fd, bytes)) {
-    const int error = errno;
+  if (const std::error_code ec = WriteAll(f.fd, bytes)) {
     f.write_failed = true;
     if (appending) (void)::ftruncate(f.fd, before.st_size);
-    return FailErrno(error, f.path.filename().string());
+    return FailErrno(ec, f.path.filename().string());
   }
   // The column counts from the last line end written, found once rather than byte by byte.
   const std::size_t end = bytes.find_last_of("\r\n");

@@ -204,19 +204,10 @@ std::error_code AppendJournal(const std::filesystem::path& data_file, JournalEnt
     const std::string bytes = EncodeEntry(entry);
     // O_APPEND: the write lands at the end, whole or torn, and a failure cuts it back.
     const struct stat before = st;
-    std::string_view rest = bytes;
-    while (!rest.empty() && !ec) {
-      const ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ec = n < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
-        struct stat now {};
-        if (::fstat(fd, &now) == 0 && now.st_size > before.st_size)
-          (void)CutTornTail(fd, now.st_size);
-      } else {
-        rest.remove_prefix(static_cast<std::size_t>(n));
-      }
-    }
+    ec = WriteAll(fd, bytes);
+    struct stat now {};
+    if (ec && ::fstat(fd, &now) == 0 && now.st_size > before.st_size)
+      (void)CutTornTail(fd, now.st_size);
   }
   ::close(fd);
   return ec;

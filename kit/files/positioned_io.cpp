@@ -30,4 +30,14 @@ std::error_code WriteAt(int fd, std::string_view bytes, std::uint64_t at) {
   return {};
 }
 
+std::error_code WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return {n < 0 ? errno : ENOSPC, std::generic_category()};
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
 }  // namespace kit

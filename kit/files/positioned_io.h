@@ -16,4 +16,7 @@ ssize_t ReadAt(int fd, char* data, std::size_t size, std::uint64_t at);
 // All of `bytes` at `at`; a write that makes no progress counts as a full disk.
 std::error_code WriteAt(int fd, std::string_view bytes, std::uint64_t at);
 
+// All of `bytes` where the file stands (its end, with O_APPEND); the same rules.
+std::error_code WriteAll(int fd, std::string_view bytes);
+
 }  // namespace kit

@@ -143,15 +143,7 @@ std::error_code FileReplace::Begin(const std::filesystem::path& target,
 
 std::error_code FileReplace::Write(std::string_view bytes) {
   if (fd_ < 0) return {EBADF, std::generic_category()};
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
+  return WriteAll(fd_, bytes);
 }
 
 std::error_code FileReplace::Commit() {
