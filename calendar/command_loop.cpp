@@ -30,28 +30,22 @@ constexpr std::array<std::uint8_t, 6> kMoveKeys{pc::scan::kLeft,  pc::scan::kUp,
 
 Next NotePad::CommandLoop() {
   Pending pending = Pending::kNone;
+  bool quit = false;
+  // While a button is held, each hot word under the pointer acts as its key; a move waits for
+  // the release itself, and a command or Esc it asked for runs once the button is up.
+  const kit::HotSpots act_on_word = [&](int row, int column) -> std::optional<pc::KeyCode> {
+    if (const auto hit = kit::CommandAt(kHotWords, row, column)) quit |= !Act(*hit, pending);
+    return std::nullopt;
+  };
+  const kit::WaitOptions waiting{
+      .keep_pointer = true, .on_press = kit::OnPress::kRepeatWhileHeld, .last_reading = &mouse_};
   for (;;) {
     if (pending != Pending::kNone) {
       if (RunPending(pending)) return Next::kFullDraw;
       pending = Pending::kNone;
     }
-    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
-    if (kit::MousePresent(k_)) {
-      kit::MousePixels raw = kit::MouseRaw(k_);
-      mouse_x_px_ = raw.x_px;
-      mouse_y_px_ = raw.y_px;
-      bool quit = false;
-      while (raw.buttons != 0) {
-        const kit::CellPosition cell = kit::CellAtPixel(raw.x_px, raw.y_px);
-        if (const auto hit = kit::CommandAt(kHotWords, cell.row, cell.column))
-          quit |= !Act(*hit, pending);
-        raw = kit::MouseRaw(k_);
-        mouse_x_px_ = raw.x_px;
-        mouse_y_px_ = raw.y_px;
-      }
-      if (quit) return Next::kLeave;
-    }
-    if (key && !Act(*key, pending)) return Next::kLeave;
+    const pc::KeyCode key = kit::WaitKeyOrHotSpot(k_, act_on_word, waiting);
+    if (quit || !Act(key, pending)) return Next::kLeave;
   }
 }
 
@@ -91,7 +85,7 @@ bool NotePad::RunPending(Pending pending) {
   Plain();
   kit::ClearWindow(k_);
   if (kit::MousePresent(k_)) {
-    kit::MouseMoveTo(k_, mouse_x_px_, mouse_y_px_);
+    kit::MouseMoveTo(k_, mouse_.x_px, mouse_.y_px);
     kit::MouseShow(k_);
   }
   kit::Locate(k_, 17, 1, 0);

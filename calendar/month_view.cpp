@@ -36,7 +36,7 @@ void NotePad::FullDraw() {
   kit::SetTextWindow(k_);
   DrawNoteIndicator(today_has_note_);
   if (kit::MousePresent(k_)) {
-    kit::MouseMoveTo(k_, mouse_x_px_, mouse_y_px_);
+    kit::MouseMoveTo(k_, mouse_.x_px, mouse_.y_px);
     kit::MouseShow(k_);
   }
 }

@@ -14,6 +14,7 @@
 #include "kit/context/context.h"
 #include "kit/draw/draw.h"
 #include "kit/frame/frame.h"
+#include "kit/mouse/mouse.h"
 
 namespace calendar {
 
@@ -72,8 +73,8 @@ class NotePad {
   kit::DataLock lock_;
   kit::ColourScheme scheme_ = kit::StandardScheme(16);
   SelectedDate date_;
-  bool today_has_note_ = false;          // the note indicator
-  int mouse_x_px_ = 0, mouse_y_px_ = 0;  // as MouseRaw last reported them
+  bool today_has_note_ = false;  // the note indicator
+  kit::MousePixels mouse_;       // as MouseRaw last reported it
   TextEditor editor_{k_};
   EditArea edit_area_;  // kept for the whole run, so a posting starts in the mode last used
 };

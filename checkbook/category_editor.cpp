@@ -90,17 +90,23 @@ void Checkbook::DrawCategoryScreen(const CategoryList& list) {
 void Checkbook::CategoryEditor() {
   CategoryList list = LoadCategories(k_, register_.Name());
   DrawCategoryScreen(list);
-  int field = 0, mode = 0, length = 0;
+  int field = 0, mode = 0;
   for (;;) {
     Category& c = CategoryOf(list, field);
     std::string& text = field % 2 == 0 ? c.name : c.code;
-    kit::EditLine(k_, text, length, mode, kFieldStyle, RowOf(field),
-                  field % 2 == 0 ? kNameColumn : kCodeColumn);
-    const int exit = mode;
+    const int exit = kit::EditLine(k_, text,
+                                   {.row = RowOf(field),
+                                    .column = field % 2 == 0 ? kNameColumn : kCodeColumn,
+                                    .mode = mode,
+                                    .style = kFieldStyle})
+                         .exit_code;
     if (exit == kit::exit_code::kEsc) break;
     // Ctrl-A and Ctrl-B resume the same field; any move starts the next one afresh, so no
     // text is carried from one field into another.
-    if (exit == kit::exit_code::kCtrlA || exit == kit::exit_code::kCtrlB) continue;
+    if (exit == kit::exit_code::kCtrlA || exit == kit::exit_code::kCtrlB) {
+      mode = exit;
+      continue;
+    }
     if (exit == kit::exit_code::kUp || exit == kit::exit_code::kLeft)
       field = field == 0 ? 1 : field - 1;
     else

@@ -216,8 +216,8 @@ void PageEditor::EditEntries() {
     }
     std::string& text = FieldText(e, field);
     const std::string before = text;
-    int length = 0, exit = 0, row = f.row, column = f.column, cursor = 1;
-    kit::EditField(k_, text, length, exit, kFieldStyle, row, column, cursor);
+    int exit = kit::EditField(k_, text, {.row = f.row, .column = f.column, .style = kFieldStyle})
+                   .exit_code;
     // A click ends the field; the next one must not take the still-held button as a new one.
     if (exit >= code::kLeftClick) kit::WaitForRelease(k_);
     const kit::MouseCell m = kit::MouseState(k_);

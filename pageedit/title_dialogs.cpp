@@ -23,8 +23,7 @@ void PageEditor::NewPageTitle() {
       k_, 17, 23,
       {{"Enter Title for this page:"}, {std::string(kPageTitleWidth, ' '), kit::kInverseText}});
   page_title_ = std::string(kPageTitleWidth, ' ');
-  int length = 0, mode = 0;
-  kit::EditLine(k_, page_title_, length, mode, kFieldStyle, 17, 49);
+  kit::EditLine(k_, page_title_, {.row = 17, .column = 49, .style = kFieldStyle});
   page_title_ = Trim(Unquoted(page_title_));
   if (page_title_.empty()) {
     k_.Files().CloseAll();
@@ -50,8 +49,8 @@ void PageEditor::ChangeTitle() {
   StatusBar(10, "You may change the existing page title.   Press ESC to Abort.");
   kit::MouseShow(k_);
   std::string title = Fit(page_title_, kPageTitleWidth);
-  int length = 0, exit = 0, row = 15, column = 44, cursor = 1;
-  kit::EditField(k_, title, length, exit, kFieldStyle, row, column, cursor);
+  const int exit =
+      kit::EditField(k_, title, {.row = 15, .column = 44, .style = kFieldStyle}).exit_code;
   if (exit != kit::exit_code::kEsc) {
     title = Trim(Unquoted(title));
     if (title.empty()) {

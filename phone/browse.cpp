@@ -19,28 +19,9 @@ void PhoneBook::Scroll(kit::ListStep step) {
                [this](int row, bool highlighted) { DrawRow(row, highlighted); }});
 }
 
-// Stops at a key or any mouse button down; a click gives the key of the command under it.
-std::optional<pc::KeyCode> PhoneBook::WaitForInput() {
-  const bool mouse = kit::MousePresent(k_);
-  for (;;) {
-    const std::optional<pc::KeyCode> key = kit::PollKeyCode(k_);
-    if (mouse) {
-      const kit::MousePixels r = kit::MouseRaw(k_);
-      last_mouse_ = {r.x_px, r.y_px, 0};
-      if (r.buttons != 0 && !key) {
-        if (r.buttons != 1) return std::nullopt;
-        return ClickedCommand(last_mouse_);
-      }
-    }
-    if (!key) continue;
-    return key;
-  }
-}
-
 // The left button on the main screen: a list row takes the highlight and a scroll spot scrolls,
-// both on the spot; a command label gives its key.
-std::optional<pc::KeyCode> PhoneBook::ClickedCommand(kit::MousePixels at) {
-  const auto [row, column] = kit::CellAtPixel(at.x_px, at.y_px);
+// both on the spot and asking for no command; a command label gives its key.
+std::optional<pc::KeyCode> PhoneBook::ClickedCommand(int row, int column) {
   if (row >= kFirstListRow && row < kFirstListRow + kPageRows) {
     kit::MouseHide(k_);
     DrawRow(list_.current, false);
@@ -74,7 +55,12 @@ PhoneBook::Next PhoneBook::BrowseLoop() {
     if (kit::MousePresent(k_)) kit::MouseMoveTo(k_, last_mouse_.x_px, last_mouse_.y_px);
     kit::FlushKeys(k_);
 
-    const pc::KeyCode input = WaitForInput().value_or(pc::KeyCode{});
+    // Every press ends the wait, so that a click asking for no command is followed by the pass's
+    // restored colour and cleared message line as a key is; the commands run with the pointer
+    // showing.
+    const pc::KeyCode input = kit::WaitKeyOrHotSpot(
+        k_, [this](int row, int column) { return ClickedCommand(row, column); },
+        {.keep_pointer = true, .on_press = kit::OnPress::kEndsWait, .last_reading = &last_mouse_});
     const char letter = kit::UpperAscii(static_cast<char>(input.ch));
     const std::uint8_t scan = input.ch == 0 ? input.scan : 0;
     const bool bottom = list_.current == list_.loaded + 1;

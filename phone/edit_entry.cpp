@@ -42,12 +42,14 @@ void PhoneBook::ChangeEntry(int row, long record) {
     const EditedField& f = kEditOrder[current];
     const std::span<char> bytes = entry.FieldBytes(f.field);
     std::string text(bytes.begin(), bytes.end());
-    int length = 0;
-    kit::EditLine(k_, text, length, exit_code_,
-                  {.upper_case = f.upper_case,
-                   .exit_attribute = kExitAttribute,
-                   .edit_attribute = edit_attribute},
-                  row + 6, f.column);
+    exit_code_ = kit::EditLine(k_, text,
+                               {.row = row + 6,
+                                .column = f.column,
+                                .mode = exit_code_,
+                                .style = {.upper_case = f.upper_case,
+                                          .exit_attribute = kExitAttribute,
+                                          .edit_attribute = edit_attribute}})
+                     .exit_code;
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = i < text.size() ? text[i] : ' ';
     if (f.field == Field::kPhone) entry.phone.Assign(TrimBlanks(entry.phone.View()));
 

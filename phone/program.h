@@ -96,8 +96,7 @@ class PhoneBook {
   // browse.cpp
   Next BrowseLoop();
   void Scroll(kit::ListStep step);
-  std::optional<pc::KeyCode> WaitForInput();  // nothing for a click that asks for no command
-  std::optional<pc::KeyCode> ClickedCommand(kit::MousePixels at);
+  std::optional<pc::KeyCode> ClickedCommand(int row, int column);
   void Quit();
 
   // edit_entry.cpp

@@ -63,34 +63,37 @@ Input WaitForInput(Context& k, FieldKeys& keys) {
 
 }  // namespace
 
-void EditField(Context& k, std::string& text, int& length, int& exit_code, const FieldStyle& style,
-               int& row, int& column, int& cursor_column) {
+FieldResult EditField(Context& k, std::string& text, const FieldOptions& options) {
+  const FieldStyle& style = options.style;
   MouseHide(k);
   VideoMetrics(k);
   // Nothing of this field outlives the call: EditLine's remembered field stays as it was.
   RememberedField field;
   FieldKeys keys(k, field, text, style.numeric ? 1 : 0, style.upper_case ? 1 : 0,
                  style.edit_attribute, style.refused);
-  if (!keys.FreshStart(row, column)) {
+  FieldResult result{
+      .cursor_column = options.cursor_column, .row = options.row, .column = options.column};
+  if (!keys.FreshStart(options.row, options.column)) {
     MouseShow(k);
-    return;
+    return result;
   }
-  keys.PlaceCursor(cursor_column);
+  keys.PlaceCursor(options.cursor_column);
   std::optional<int> code;
   while (!code) {
     const Input input = WaitForInput(k, keys);
     if (input.click_code != 0) {
-      row = input.row;
-      column = input.column;
+      result.row = input.row;
+      result.column = input.column;
       code = input.click_code;
     } else {
       code = keys.Handle(input.key);
     }
   }
-  exit_code = *code;
-  keys.Finish(text, length, style.exit_attribute);
-  cursor_column = keys.CursorColumn();
+  result.exit_code = *code;
+  keys.Finish(text, result.length, style.exit_attribute);
+  result.cursor_column = keys.CursorColumn();
   MouseShow(k);
+  return result;
 }
 
 }  // namespace kit

@@ -6,23 +6,24 @@
 
 namespace kit {
 
-void EditLine(Context& k, std::string& text, int& length, int& mode, const FieldStyle& style,
-              int row, int column) {
-  const bool resume = (mode == 1 || mode == 2) && k.field.valid;
+LineResult EditLine(Context& k, std::string& text, const LineOptions& options) {
+  const FieldStyle& style = options.style;
+  const bool resume = (options.mode == 1 || options.mode == 2) && k.field.valid;
   FieldKeys keys(k, k.field, text, style.numeric ? 1 : 0, style.upper_case ? 1 : 0,
                  style.edit_attribute, style.refused);
   if (resume) {
-    keys.Resume(mode == 2 ? column : k.field.cursor_column);
-  } else if (!keys.FreshStart(row, column)) {
-    return;
+    keys.Resume(options.mode == 2 ? options.column : k.field.cursor_column);
+  } else if (!keys.FreshStart(options.row, options.column)) {
+    return {.exit_code = options.mode};
   }
   std::optional<int> exit_code;
   while (!exit_code) {
     keys.ShowCursor();
     exit_code = keys.Handle(k.Machine().Keyboard().Read());  // int 16h/00h: waits, no polling
   }
-  mode = *exit_code;
-  keys.Finish(text, length, style.exit_attribute);
+  LineResult result{.exit_code = *exit_code};
+  keys.Finish(text, result.length, style.exit_attribute);
+  return result;
 }
 
 }  // namespace kit

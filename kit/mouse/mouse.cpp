@@ -94,18 +94,51 @@ void MouseCursorInverted(Context& k) {
   MouseCursor(k, kPointerInverts, kPointerInverts);
 }
 
-pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots) {
-  MouseShow(k);
-  std::optional<pc::KeyCode> key;
-  while (!key) {
-    key = PollKeyCode(k);
-    if (key || !MousePresent(k)) continue;
-    const MouseCell r = MouseState(k);
-    if (r.buttons != 1) continue;
-    key = hot_spots(r.row, r.column);
-    WaitForRelease(k);
+namespace {
+
+// One look for WaitKeyOrHotSpot: a key, or what a press gave; nothing to go on waiting.
+std::optional<pc::KeyCode> LookOnce(Context& k, const HotSpots& hot_spots,
+                                    const WaitOptions& options) {
+  const std::optional<pc::KeyCode> key = PollKeyCode(k);
+  if (!MousePresent(k) || (key && options.last_reading == nullptr)) return key;
+  const auto read = [&] {
+    const MousePixels r = MouseRaw(k);
+    if (options.last_reading != nullptr) *options.last_reading = r;
+    return r;
+  };
+  MousePixels r = read();
+  if (key || r.buttons == 0) return key;
+  const auto spot = [&] {
+    const MouseCell cell = CellOfPixels(k, r);
+    return hot_spots(cell.row, cell.column);
+  };
+  switch (options.on_press) {
+    case OnPress::kAwaitRelease: {
+      if (r.buttons != 1) return std::nullopt;
+      const std::optional<pc::KeyCode> answer = spot();
+      WaitForRelease(k);
+      return answer;
+    }
+    case OnPress::kEndsWait:
+      if (r.buttons != 1) return pc::KeyCode{};
+      return spot().value_or(pc::KeyCode{});
+    case OnPress::kRepeatWhileHeld:
+      for (; r.buttons != 0; r = read())
+        if (const auto answer = spot()) return answer;
+      return pc::KeyCode{};
   }
-  MouseHide(k);
+  return std::nullopt;
+}
+
+}  // namespace
+
+pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots, const WaitOptions& options) {
+  if (!options.keep_pointer) MouseShow(k);
+  // The cell size holds for the whole wait: nothing here sets a mode.
+  if (MousePresent(k)) VideoMetrics(k);
+  std::optional<pc::KeyCode> key;
+  while (!key) key = LookOnce(k, hot_spots, options);
+  if (!options.keep_pointer) MouseHide(k);
   return *key;
 }
 

@@ -70,11 +70,36 @@ void MouseCursor(Context& k, int foreground_spec, int background_spec);
 // The pointer every program uses: the cell under it with its colours inverted.
 void MouseCursorInverted(Context& k);
 
+// What WaitKeyOrHotSpot does with a press of the mouse buttons.
+enum class OnPress {
+  // The left button alone: its cell is asked of the hot spots once and the release awaited; a
+  // spot's answer ends the wait, no answer leaves it waiting.
+  kAwaitRelease,
+  // The left button alone: its cell is asked of the hot spots and the wait ends at once, the
+  // release not awaited, with the spot's answer or an empty key (a spot may act on the spot and
+  // answer nothing); any other button ends the wait with an empty key.
+  kEndsWait,
+  // Any button: the cell under the pointer is asked of the hot spots at every reading while a
+  // button is held, so a spot acts as the pointer passes it; the wait ends with a spot's answer,
+  // or at the release with an empty key.
+  kRepeatWhileHeld,
+};
+struct WaitOptions {
+  // The pointer is left as the caller set it, neither shown on entry nor hidden on return, for a
+  // loop whose commands run with the pointer showing.
+  bool keep_pointer = false;
+  OnPress on_press = OnPress::kAwaitRelease;
+  // Given every reading of the mouse, a key's look included: where the pointer was last seen,
+  // for a loop that puts it back there.
+  MousePixels* last_reading = nullptr;
+};
+
 // The command loops' polling pattern: show the pointer, then until a key is there, poll the
-// keyboard and, with a mouse, map a press of the left button alone through the hot spots
-// (row, column from 1) to a key and wait for the buttons to be released; hide the pointer.
-// A hot spot that answers nothing leaves the loop polling.
+// keyboard and, with a mouse, take a press through the hot spots (row, column from 1, in the
+// cells of the current mode) as `options.on_press` says; hide the pointer. A key at the same
+// look as a press is taken first.
 using HotSpots = std::function<std::optional<pc::KeyCode>(int row, int column)>;
-pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots);
+pc::KeyCode WaitKeyOrHotSpot(Context& k, const HotSpots& hot_spots,
+                             const WaitOptions& options = {});
 
 }  // namespace kit

@@ -124,14 +124,15 @@ void EditModemSettings(kit::Context& k, const kit::ColourScheme& scheme, ModemSe
   for (;;) {
     const BoxField& f = kFields[field];
     std::string& value = *values[field];
-    int length = 0, exit_code = 0, row = f.row, column = kValueColumn, cursor = 1;
-    kit::EditField(k, value, length, exit_code,
-                   {.numeric = f.numeric,
-                    .upper_case = f.upper_case,
-                    .exit_attribute = kValueAttribute,
-                    .edit_attribute = kValueAttribute,
-                    .refused = f.refused},
-                   row, column, cursor);
+    const int exit_code = kit::EditField(k, value,
+                                         {.row = f.row,
+                                          .column = kValueColumn,
+                                          .style = {.numeric = f.numeric,
+                                                    .upper_case = f.upper_case,
+                                                    .exit_attribute = kValueAttribute,
+                                                    .edit_attribute = kValueAttribute,
+                                                    .refused = f.refused}})
+                              .exit_code;
     // A click ends the field; the next one must not take the still-held button as a new one.
     if (exit_code >= kit::exit_code::kLeftClick) kit::WaitForRelease(k);
     if (field == kPort || field == kBaud) {

@@ -181,6 +181,40 @@ TEST_F(MonthView, ClickedWordsActOnTheNextPass) {
   EXPECT_EQ(Row(1), std::string(80, ' '));
 }
 
+// While a button is held, the words under the pointer act as it passes them; the command asked
+// for last, (L)ist here after (N)ew, runs once the button is up.
+class HeldButton : public MonthView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeldButton, TheLastWordReachedRunsAfterTheRelease) {
+  const bool released = GetParam();
+  Notes(Note("03-07-2024", {"a note"}));
+  frontend.Wait(kSettle).Press(5, 5).Wait(kSettle).Press(2, 29).Wait(kSettle).Press(2, 36);
+  frontend.Wait(kSettle);
+  if (released) frontend.Release().Wait(kSettle);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(17, 5, 33) == "Dates that have notes posted.", released) << Row(17);
+  EXPECT_EQ(Row(16).find("Posting"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Button, HeldButton, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Released" : "StillHeld"; });
+
+// Back at the wait after a move and after a command, the pointer shows, shown once.
+class PointerAfter : public MonthView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PointerAfter, ShowsOnceAtTheNextWait) {
+  Notes(Note("03-07-2024", {"a note"}));
+  frontend.Wait(kSettle).Click(12, 50).Wait(kSettle);
+  if (GetParam()) frontend.Click(2, 36).Wait(kSettle).Key(key::kEnter).Wait(kSettle);
+  RunUntilIdle();
+  EXPECT_EQ(Selected(), " 8");  // Right moved the day on
+  EXPECT_TRUE(machine_.View().pointer_visible);
+  EXPECT_EQ(machine_.Mouse().VisibleCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, PointerAfter, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ACommand" : "AMove"; });
+
 TEST_F(MonthView, MonochromePrintsEveryRoleInPlainWhite) {
   Config(true);
   RunUntilIdle();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "host/headless/headless.h"
 #include "kit/context/context.h"
 #include "kit/mouse/adapter.h"
@@ -179,6 +183,118 @@ TEST(Mouse, HotSpotTurnsAClickIntoAKeyAfterTheRelease) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(t.machine.Mouse().Status().buttons, 0);
   EXPECT_FALSE(t.machine.View().pointer_visible);
+}
+
+// What a press does under each of the loop's options: the key it ends with, the cells the hot
+// spots were asked (each once, in order), whether the button is still held at the end, and the
+// last reading the loop handed back. Only (3, 7) answers, with F1; (5, 5) is no spot.
+struct PressCase {
+  const char* name;
+  kit::OnPress on_press;
+  std::function<void(host::Headless&)> user;
+  pc::KeyCode key;
+  std::vector<std::pair<int, int>> asked;
+  bool still_held;
+  std::pair<int, int> last_cell;
+  friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PressHandling : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(PressHandling, EndsTheWaitAsItsOptionSays) {
+  const PressCase& c = GetParam();
+  TestMachine t;
+  kit::MouseInit(t.k);
+  c.user(t.frontend);
+  std::vector<std::pair<int, int>> asked;
+  kit::MousePixels last;
+  const pc::KeyCode key =
+      kit::WaitKeyOrHotSpot(t.k,
+                            [&](int row, int column) -> std::optional<pc::KeyCode> {
+                              if (asked.empty() || asked.back() != std::pair{row, column})
+                                asked.emplace_back(row, column);
+                              if (row == 3 && column == 7) return pc::key::F(1);
+                              return std::nullopt;
+                            },
+                            {.on_press = c.on_press, .last_reading = &last});
+  EXPECT_EQ(key, c.key);
+  EXPECT_EQ(asked, c.asked);
+  EXPECT_EQ(t.machine.Mouse().Status().buttons != 0, c.still_held);
+  EXPECT_EQ(std::pair(last.y_px / 8 + 1, last.x_px / 8 + 1), c.last_cell);
+}
+
+using host::Headless;
+constexpr auto kMoment = std::chrono::milliseconds(100);
+const pc::KeyCode kNone{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, PressHandling,
+    ::testing::Values(
+        PressCase{"AwaitReleaseGoesOnPastNoSpot",
+                  kit::OnPress::kAwaitRelease,
+                  [](Headless& f) { f.Click(5, 5).Wait(kMoment).Click(3, 7).Wait(kMoment); },
+                  pc::key::F(1),
+                  {{5, 5}, {3, 7}},
+                  false,
+                  {3, 7}},
+        PressCase{"AwaitReleaseTakesTheLeftButtonOnly",
+                  kit::OnPress::kAwaitRelease,
+                  [](Headless& f) { f.Click(3, 7, 2).Wait(kMoment).Key(pc::key::kEsc); },
+                  pc::key::kEsc,
+                  {},
+                  false,
+                  {3, 7}},
+        PressCase{"EndsWaitAtThePressWithTheAnswer",
+                  kit::OnPress::kEndsWait,
+                  [](Headless& f) { f.Press(3, 7).Wait(kMoment); },
+                  pc::key::F(1),
+                  {{3, 7}},
+                  true,
+                  {3, 7}},
+        PressCase{"EndsWaitWithNothingWhereNoSpotAnswers",
+                  kit::OnPress::kEndsWait,
+                  [](Headless& f) { f.Press(5, 5).Wait(kMoment); },
+                  kNone,
+                  {{5, 5}},
+                  true,
+                  {5, 5}},
+        PressCase{"EndsWaitWithNothingForTheRightButton",
+                  kit::OnPress::kEndsWait,
+                  [](Headless& f) { f.Press(3, 7, 2).Wait(kMoment); },
+                  kNone,
+                  {},
+                  true,
+                  {3, 7}},
+        PressCase{"RepeatWhileHeldAsksEveryCellThePointerPasses",
+                  kit::OnPress::kRepeatWhileHeld,
+                  [](Headless& f) {
+                    f.Press(5, 5, 2).Wait(kMoment).Press(6, 6, 2).Wait(kMoment).Release();
+                  },
+                  kNone,
+                  {{5, 5}, {6, 6}},
+                  false,
+                  {6, 6}},
+        PressCase{"RepeatWhileHeldEndsWithAnAnswer",
+                  kit::OnPress::kRepeatWhileHeld,
+                  [](Headless& f) { f.Press(5, 5).Wait(kMoment).Press(3, 7).Wait(kMoment); },
+                  pc::key::F(1),
+                  {{5, 5}, {3, 7}},
+                  true,
+                  {3, 7}}),
+    [](const auto& info) { return info.param.name; });
+
+// A loop that keeps the pointer leaves it as it found it, shown once.
+TEST(Mouse, AWaitThatKeepsThePointerLeavesItShown) {
+  TestMachine t;
+  kit::MouseInit(t.k);
+  kit::MouseShow(t.k);
+  t.frontend.Click(3, 7);
+  const pc::KeyCode key =
+      kit::WaitKeyOrHotSpot(t.k, [](int, int) { return std::optional<pc::KeyCode>(pc::key::F(1)); },
+                            {.keep_pointer = true});
+  EXPECT_EQ(key, pc::key::F(1));
+  EXPECT_TRUE(t.machine.View().pointer_visible);
+  EXPECT_EQ(t.machine.Mouse().VisibleCount(), 0);
 }
 
 }  // namespace

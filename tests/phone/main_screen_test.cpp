@@ -3,6 +3,9 @@
 // navigation at both ends, clicks, and leaving.
 #include <unistd.h>
 
+#include <tuple>
+#include <vector>
+
 #include "kit/console/data_lock.h"
 #include "tests/phone/phone_fixture.h"
 
@@ -244,6 +247,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return "Row" + std::to_string(info.param.row) + "Column" + std::to_string(info.param.column);
     });
+
+// At the main screen's wait after each kind of input, and at the delete prompt's, the pointer
+// shows, shown once.
+struct PointerCase {
+  const char* name;
+  std::vector<std::tuple<int, int, int>> clicks;  // row, column, buttons
+  std::vector<pc::KeyCode> keys;                  // after the clicks
+  friend void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+};
+class PointerAfter : public PhoneTest, public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(PointerAfter, ShowsOnceAtTheNextWait) {
+  Directory(NumberedDirectory(30));
+  for (const auto& [row, column, buttons] : GetParam().clicks) Click(row, column, buttons);
+  Keys(GetParam().keys);
+  RunUntilIdle();
+  EXPECT_EQ(Cells(22, 1, 9), "Highlight");
+  EXPECT_TRUE(machine_.View().pointer_visible);
+  EXPECT_EQ(machine_.Mouse().VisibleCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PointerAfter,
+    ::testing::Values(PointerCase{"AKey", {}, {kUp}}, PointerCase{"AClickOnARow", {{9, 30, 1}}, {}},
+                      PointerCase{"AClickOnAScrollSpot", {{3, 66, 1}}, {}},
+                      PointerCase{"ARightClick", {{9, 30, 2}}, {}},
+                      PointerCase{"TheDeletePrompt", {{9, 30, 1}, {3, 28, 1}}, {}},
+                      PointerCase{
+                          "ADeletionRefused", {{9, 30, 1}, {3, 28, 1}}, {pc::key::Letter('N')}},
+                      PointerCase{"AChange", {{9, 30, 1}, {3, 19, 1}}, {kEsc}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(PhoneTest, LowerCaseQAndTheEscHotSpotLeaveLikeEsc) {
   for (bool click : {false, true}) {

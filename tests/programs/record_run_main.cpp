@@ -3,11 +3,13 @@
 // a wait (characters, attributes, cursor, pointer), the beeps, the printer's bytes, and at the
 // end every file of the current directory. Two runs of the same script diff cleanly, so a change
 // meant to keep behaviour can be checked against a run recorded before it:
-//   tavo_record_run PROGRAM [--mono] [--no-mouse] STEP... > ../run.txt
-// PROGRAM is phone, pageedit, checkbook or calendar. A STEP is one character, a key name (Esc,
+//   tavo_record_run PROGRAM [--mono] [--no-mouse] [--adapter=NAME] STEP... > ../run.txt
+// PROGRAM is phone, pageedit, checkbook or calendar; NAME a machine profile (vga by default,
+// hercules, mda, cga...). A STEP is one character, a key name (Esc,
 // Enter, Tab, ShiftTab, Backspace, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, AltC,
 // AltR, F1..F10, Ctrl-A..Ctrl-Z), text:WORDS (typed a character a step), click:ROW,COLUMN,
-// press:ROW,COLUMN, release, or wait:MS.
+// press:ROW,COLUMN (either with ,BUTTONS after it, 1 left by default, 2 right, 4 middle), release,
+// or wait:MS.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,7 @@
 
 #include "host/headless/headless.h"
 #include "kit/files/journal.h"
+#include "pc/profile.h"
 #include "tests/programs/program_steps.h"
 #include "tests/support/capture_printer.h"
 #include "tests/support/script.h"
@@ -65,19 +68,20 @@ class Recorder : public host::Headless {
   int screens_ = 0;
 };
 
-bool Cell(const std::string& text, int& row, int& column) {
-  return std::sscanf(text.c_str(), "%d,%d", &row, &column) == 2;
+bool Cell(const std::string& text, int& row, int& column, int& buttons) {
+  buttons = 1;
+  return std::sscanf(text.c_str(), "%d,%d,%d", &row, &column, &buttons) >= 2;
 }
 
 // Queues one step; false for a step it does not know.
 bool AddStep(Recorder& user, const std::string& step) {
-  int row = 0, column = 0;
+  int row = 0, column = 0, buttons = 1;
   if (step.rfind("text:", 0) == 0) {
     tavo_test::SettledText(user, step.substr(5));
-  } else if (step.rfind("click:", 0) == 0 && Cell(step.substr(6), row, column)) {
-    user.Click(row, column).Wait(tavo_test::kSettle);
-  } else if (step.rfind("press:", 0) == 0 && Cell(step.substr(6), row, column)) {
-    user.Press(row, column).Wait(tavo_test::kSettle);
+  } else if (step.rfind("click:", 0) == 0 && Cell(step.substr(6), row, column, buttons)) {
+    user.Click(row, column, buttons).Wait(tavo_test::kSettle);
+  } else if (step.rfind("press:", 0) == 0 && Cell(step.substr(6), row, column, buttons)) {
+    user.Press(row, column, buttons).Wait(tavo_test::kSettle);
   } else if (step == "release") {
     user.Release().Wait(tavo_test::kSettle);
   } else if (step.rfind("wait:", 0) == 0) {
@@ -138,25 +142,34 @@ int main(int argc, char** argv) {
   if (!program) {
     std::fprintf(stderr,
                  "usage: tavo_record_run phone|pageedit|checkbook|calendar"
-                 " [--mono] [--no-mouse] STEP...\n");
+                 " [--mono] [--no-mouse] [--adapter=NAME] STEP...\n");
     return 2;
   }
   std::ostringstream out;
   Recorder user(out);
   bool mono = false, mouse = true;
+  const pc::Profile* profile = &pc::DefaultProfile();
   for (int i = 2; i < argc; ++i) {
     const std::string step = argv[i];
     if (step == "--mono") {
       mono = true;
     } else if (step == "--no-mouse") {
       mouse = false;
+    } else if (step.rfind("--adapter=", 0) == 0) {
+      profile = pc::FindProfile(step.substr(10));
+      if (profile == nullptr) {
+        std::fprintf(stderr, "tavo_record_run: no adapter '%s'\n", step.c_str() + 10);
+        return 2;
+      }
     } else if (!AddStep(user, step)) {
       std::fprintf(stderr, "tavo_record_run: unknown step '%s'\n", step.c_str());
       return 2;
     }
   }
   if (!std::filesystem::exists("CONFIG.IFO")) tavo_test::WriteConfig(mono);
-  pc::Machine machine(user, tavo_test::WithMouse(mouse));
+  pc::MachineOptions options = tavo_test::WithMouse(mouse);
+  options.profile = *profile;
+  pc::Machine machine(user, options);
   std::string printed;
   machine.Printer().SetSink(std::make_unique<tavo_test::CapturePrinter>(printed));
   int status = 0;

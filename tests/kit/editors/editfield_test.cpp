@@ -25,7 +25,14 @@ struct Field {
   int cursor_column = 10;
 
   void Run(EditorRig& rig) {
-    kit::EditField(rig.k, text, length, exit_code, style, row, column, cursor_column);
+    const kit::FieldResult r = kit::EditField(
+        rig.k, text,
+        {.row = row, .column = column, .cursor_column = cursor_column, .style = style});
+    length = r.length;
+    exit_code = r.exit_code;
+    cursor_column = r.cursor_column;
+    row = r.row;
+    column = r.column;
   }
 };
 
@@ -182,10 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Columns, EditFieldStartColumn,
 TEST(EditField, EmptyTextReturnsAtOnceWithThePointerAsItWas) {
   MouseRig rig;
   rig.machine.Video().SetCursorShape({1, 9});
-  Field f{.text = "", .length = 5, .exit_code = 6, .cursor_column = 44};
+  Field f{.text = "", .cursor_column = 44};
   f.Run(rig);
-  EXPECT_EQ(f.length, 5);
-  EXPECT_EQ(f.exit_code, 6);
+  EXPECT_EQ(f.length, 0);
+  EXPECT_EQ(f.exit_code, 0);
   EXPECT_EQ(f.cursor_column, 44);
   EXPECT_EQ(rig.machine.Mouse().VisibleCount(), 0);
   EXPECT_EQ(rig.machine.Video().GetCursorShape(), (pc::CursorShape{1, 9}));
@@ -210,9 +217,8 @@ TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   MouseRig rig;
   rig.frontend.Key(pc::key::Letter('X')).Key(key::Ctrl('a'));
   std::string line = "ABC";
-  int length = 0, mode = 0;
-  kit::EditLine(rig.k, line, length, mode, {.edit_attribute = 0x1F}, 3, 1);
-  ASSERT_EQ(mode, 1);
+  const kit::LineOptions options{.row = 3, .column = 1, .style = {.edit_attribute = 0x1F}};
+  ASSERT_EQ(kit::EditLine(rig.k, line, options).exit_code, 1);
 
   rig.frontend.Key(key::kEnd).Key(key::kTab);
   Field f;
@@ -220,8 +226,9 @@ TEST(EditField, LeavesEditLinesRememberedFieldAlone) {
   ASSERT_EQ(f.exit_code, 9);
 
   rig.frontend.Key(pc::key::Letter('Y')).Key(key::kEnter);
-  kit::EditLine(rig.k, line, length, mode, {.edit_attribute = 0x1F}, 3, 1);
-  EXPECT_EQ(mode, 13);
+  kit::LineOptions resume = options;
+  resume.mode = 1;
+  EXPECT_EQ(kit::EditLine(rig.k, line, resume).exit_code, 13);
   EXPECT_EQ(line, "XYC");
   EXPECT_EQ(f.text, "ABCD");
 }

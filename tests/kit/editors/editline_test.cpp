@@ -22,17 +22,22 @@ struct Line {
   int row = 5;
   int column = 10;
 
-  void Run(EditorRig& rig) { kit::EditLine(rig.k, text, length, mode, style, row, column); }
+  void Run(EditorRig& rig) {
+    const kit::LineResult r =
+        kit::EditLine(rig.k, text, {.row = row, .column = column, .mode = mode, .style = style});
+    length = r.length;
+    mode = r.exit_code;
+  }
 };
 
 TEST(EditLine, FieldOfWidthZeroReturnsAtOnce) {
   EditorRig rig;
   rig.machine.Video().SetCursorShape({2, 9});
   const std::string row_before = rig.Cells(5, 1, 80);
-  Line line{.text = "", .length = 77, .mode = 5};
+  Line line{.text = "", .mode = 5};
   line.Run(rig);
-  EXPECT_EQ(line.length, 77);
-  EXPECT_EQ(line.mode, 5);
+  EXPECT_EQ(line.length, 0);
+  EXPECT_EQ(line.mode, 5);  // the mode given, as its exit code
   EXPECT_EQ(line.text, "");
   EXPECT_EQ(rig.Cells(5, 1, 80), row_before);
   EXPECT_EQ(rig.machine.Video().GetCursorShape(), (pc::CursorShape{2, 9}));

@@ -130,13 +130,18 @@ TEST_P(FieldKeysTest, EndsWithTextLengthAndExitCode) {
   std::string text = c.text;
   int length = -1, exit_code = 0;
   if (editor == Editor::kLine) {
-    kit::EditLine(rig.k, text, length, exit_code, Style(c), kRow, kColumn);
+    const kit::LineResult r =
+        kit::EditLine(rig.k, text, {.row = kRow, .column = kColumn, .style = Style(c)});
+    length = r.length;
+    exit_code = r.exit_code;
   } else {
-    int row = kRow, column = kColumn, cursor_column = kColumn;
-    kit::EditField(rig.k, text, length, exit_code, Style(c), row, column, cursor_column);
-    EXPECT_EQ(cursor_column, c.want_cursor_column);
-    EXPECT_EQ(row, kRow);
-    EXPECT_EQ(column, kColumn);
+    const kit::FieldResult r = kit::EditField(
+        rig.k, text, {.row = kRow, .column = kColumn, .cursor_column = kColumn, .style = Style(c)});
+    length = r.length;
+    exit_code = r.exit_code;
+    EXPECT_EQ(r.cursor_column, c.want_cursor_column);
+    EXPECT_EQ(r.row, kRow);
+    EXPECT_EQ(r.column, kColumn);
   }
   EXPECT_EQ(text, c.want_text);
   EXPECT_EQ(exit_code, c.want_exit);
@@ -172,8 +177,7 @@ TEST_P(CursorShapeTest, FollowsInsertFlagAndAdapter) {
   rig.machine.Video().SetCursorShape(c.caller);
   rig.frontend.Key(key::kIns).Key(key::kEnter);
   std::string text = "ABC";
-  int length = 0, mode = 0;
-  kit::EditLine(rig.k, text, length, mode, {.exit_attribute = 0x07}, 3, 1);
+  kit::EditLine(rig.k, text, {.row = 3, .column = 1, .style = {.exit_attribute = 0x07}});
   ASSERT_EQ(rig.frontend.seen.size(), 2u);
   EXPECT_EQ(rig.frontend.seen[0].shape, c.first);
   EXPECT_EQ(rig.frontend.seen[1].shape, c.after_ins);
