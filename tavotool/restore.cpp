@@ -30,7 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kPhoneBook = "DIALER.DAT", kOldPhoneBook = "PHONE.DAT";
+constexpr std::string_view kPhoneBook = "DIALER.DAT", kOldPhoneBook = "PHONE.DAT",
+                           kConvertedOldBook = "PHONE.OLD";
 
 struct Listed {
   std::uint64_t offset;
@@ -61,8 +62,8 @@ Found FindEntry(const fs::path& data, const std::string& id) {
   Found found{file, {std::stoull(number), {}}, {}};
   const fs::path journal = kit::HistoryFolder(data) / (file + ".journal");
   bool there = false;
-  std::error_code ec;
-  if (fs::is_regular_file(journal, ec))
+  std::error_code ec, missing;
+  if (fs::is_regular_file(journal, missing))
     ec = kit::ReadJournalNewestFirst(journal, [&](const kit::JournalEntry& e, std::uint64_t at) {
       if (at > found.entry.offset) {
         found.later.push_back({at, e});
@@ -75,7 +76,8 @@ Found FindEntry(const fs::path& data, const std::string& id) {
   if (ec) throw InputError(journal.string() + ": " + ec.message());
   if (!there)
     throw InputError("restore " + id +
-                     ": the history holds no entry of this id (tavotool history lists them)");
+                     ": the history holds no entry of this id (tavotool history lists them); "
+                     "nothing was restored");
   return found;
 }
 
@@ -132,9 +134,28 @@ struct Plan {
   Undo how;
   std::optional<std::string> result;  // the file after the restore (none: no file)
   std::optional<long> record;         // the record the primitive works on, when it is one
+  bool old_book_back = false;         // a conversion undone: PHONE.OLD is PHONE.DAT again
 };
 
+// The conversion renamed the old phone book to PHONE.OLD (a rename, so in no journal): it goes
+// back to its name with the new book gone, when no PHONE.DAT came since and PHONE.OLD converts,
+// record by record as the phone book converts, to what the conversion wrote.
+bool OldBookGoesBack(const fs::path& data, const std::string& converted) {
+  if (fs::exists(fs::symlink_status(data / kOldPhoneBook))) return false;
+  const std::optional<std::string> old = Content(data / kConvertedOldBook);
+  if (!old) return false;
+  std::string again;
+  constexpr std::size_t kOld = phone::OldPhoneEntry::kSize;
+  for (std::size_t at = 0; at + kOld <= old->size(); at += kOld)
+    again += phone::Converted(phone::OldPhoneEntry::Parse(std::string_view(*old).substr(at, kOld)))
+                 .Serialize();
+  return again == converted;
+}
+
 std::string Said(const Plan& p, const kit::JournalEntry& e) {
+  if (p.old_book_back)
+    return "the converted book removed, " + std::string(kConvertedOldBook) + " named " +
+           std::string(kOldPhoneBook) + " again";
   const std::string record = p.record ? "record " + std::to_string(*p.record) : "";
   switch (p.how) {
     case Undo::kWriteBack:
@@ -157,7 +178,8 @@ std::string Said(const Plan& p, const kit::JournalEntry& e) {
   return {};
 }
 
-Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::string>& current) {
+Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::string>& current,
+                 const fs::path& data) {
   const kit::JournalEntry& e = f.entry.entry;
   const auto refuse = [&](const std::string& why) {
     return std::runtime_error("restore " + IdOf(f.file, f.entry.offset) + " (" + e.program + " " +
@@ -185,7 +207,9 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
   }
   Undone u = UndoBytes(e, *how, t.shape, current);
   if (!u.refusal.empty()) throw refuse(u.refusal);
-  Plan p{*how, std::move(u.file), {}};
+  Plan p{*how, std::move(u.file), {}, false};
+  p.old_book_back = e.operation == "convert" && IsName(f.file, kPhoneBook) && !p.result &&
+                    current && OldBookGoesBack(data, *current);
   const std::size_t size = current ? current->size() : 0;
   if (*how == Undo::kWriteBack && e.before.size() == e.after.size())
     p.record = RecordAt(e.place, e.after.size(), size, t.shape);
@@ -221,6 +245,7 @@ void Apply(DosSession& dos, const Target& t, const Plan& p, const kit::JournalEn
       files.Delete(t.dos_name);
     }
   }
+  if (p.old_book_back) files.Rename(kConvertedOldBook, kOldPhoneBook);
   // The balances follow from the amounts, and the balance file from the last one, as the
   // checkbook keeps them; a register left empty has neither.
   if (!t.register_name.empty() && p.result && p.result->size() >= checkbook::kRecordSize) {
@@ -270,7 +295,7 @@ void Restore(const RestoreOptions& o, std::ostream& out) {
   // what an interrupted run of a program left in the data directory.
   const std::optional<std::string> current = Content(target.path);
   const kit::JournalEntry& e = found.entry.entry;
-  const Plan plan = PlanRestore(found, target, current);
+  const Plan plan = PlanRestore(found, target, current, data);
   const std::string what = IdOf(found.file, found.entry.offset) + " (" + e.program + " " +
                            e.operation + "): " + Said(plan, e);
   if (o.dry_run) {
