@@ -86,8 +86,8 @@ struct Target {
   fs::path path;
   std::string dos_name;
   FileShape shape;
-  fs::path lock;                // the data file whose program's lock the restore takes
-  std::string register_name;    // when it is the checkbook's register, as MONEY.FIL names it
+  fs::path lock;              // the data file whose program's lock the restore takes
+  std::string register_name;  // when it is the checkbook's register, as MONEY.FIL names it
 };
 
 bool IsName(const std::string& file, std::string_view name) {
@@ -135,6 +135,7 @@ struct Plan {
   std::optional<std::string> result;  // the file after the restore (none: no file)
   std::optional<long> record;         // the record the primitive works on, when it is one
   bool old_book_back = false;         // a conversion undone: PHONE.OLD is PHONE.DAT again
+  int page_slot = 0;                  // a page entry put back into this slot of a changed page
 };
 
 // The conversion renamed the old phone book to PHONE.OLD (a rename, so in no journal): it goes
@@ -153,17 +154,20 @@ bool OldBookGoesBack(const fs::path& data, const std::string& converted) {
 }
 
 std::string Said(const Plan& p, const kit::JournalEntry& e) {
+  if (p.page_slot != 0)
+    return "the deleted entry put back into slot " + std::to_string(p.page_slot) +
+           " of the page as it is now";
   if (p.old_book_back)
     return "the converted book removed, " + std::string(kConvertedOldBook) + " named " +
            std::string(kOldPhoneBook) + " again";
   const std::string record = p.record ? "record " + std::to_string(*p.record) : "";
   switch (p.how) {
     case Undo::kWriteBack:
-      return (p.record ? record : "the bytes at " + std::to_string(e.place)) +
-             " as it was before";
+      return (p.record ? record : "the bytes at " + std::to_string(e.place)) + " as it was before";
     case Undo::kTakeOut:
-      return (p.record ? record : "the " + std::to_string(e.after.size()) + " bytes added at " +
-                                      std::to_string(e.place)) +
+      return (p.record ? record
+                       : "the " + std::to_string(e.after.size()) + " bytes added at " +
+                             std::to_string(e.place)) +
              " taken out";
     case Undo::kPutBack:
       return "the deleted record put back as " + record;
@@ -200,14 +204,32 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
         throw refuse("does not fit its later changes (" + IdOf(f.file, l.offset) + ")");
       left = std::move(u.file);
     }
+    // A page entry deleted goes back into the page as it is now, when a slot is free.
+    int slot = 0;
+    if (!SameContent(left, current, t.shape) && e.operation == "save page" && left && current)
+      if (auto page = PageEntryBack(e.before, *left, *current, slot))
+        return {*how, std::move(page), {}, false, slot};
     if (!SameContent(left, current, t.shape))
       throw refuse("was changed since (" + IdOf(f.file, f.later.back().offset) + " " +
                    f.later.back().entry.program + " " + f.later.back().entry.operation +
                    "): restore the later changes first, newest first");
   }
   Undone u = UndoBytes(e, *how, t.shape, current);
-  if (!u.refusal.empty()) throw refuse(u.refusal);
-  Plan p{*how, std::move(u.file), {}, false};
+  if (!u.refusal.empty()) {
+    // The first later change where this one was is the one to restore before it.
+    const std::uint64_t end = e.place + std::max(e.before.size(), e.after.size());
+    const Listed* first = nullptr;
+    for (const Listed& l : f.later)
+      if (l.entry.place < end &&
+          e.place < l.entry.place + std::max(l.entry.before.size(), l.entry.after.size()))
+        first = &l;
+    if (first)
+      u.refusal += ", changed since by " + IdOf(f.file, first->offset) + " (" +
+                   first->entry.program + " " + first->entry.operation +
+                   "): restore the later changes first, newest first";
+    throw refuse(u.refusal);
+  }
+  Plan p{*how, std::move(u.file), {}, false, 0};
   p.old_book_back = e.operation == "convert" && IsName(f.file, kPhoneBook) && !p.result &&
                     current && OldBookGoesBack(data, *current);
   const std::size_t size = current ? current->size() : 0;
@@ -270,13 +292,17 @@ CLI::App* AddRestoreCommand(CLI::App& app, RestoreOptions& o, const std::string&
   r->add_flag("--dry-run", o.dry_run, "say what would be done; change nothing");
   r->add_option("--data", o.data, "the data directory (default: " + data + ")")->type_name("DIR");
   r->footer(
-      "A deleted record comes back in its place (at the end, when the records after it went "
-      "since); a change is undone when the record still holds what it wrote; an insert is taken "
-      "out; a whole-file change (a sort, a conversion, a saved page, a note deletion, the modem "
-      "settings, the categories, an import, a sync of the notes) puts the old file back when the "
-      "file is still what the change made; a file deleted whole comes back while no file of its "
-      "name is there. A register restored has its balances and its balance file worked out "
-      "again. Anything else is refused, and nothing changes.");
+      "A deleted record comes back in its place (at the end, when records before its place went "
+      "since); a change is undone, and an insert or a posted note taken out, when the file still "
+      "holds what it wrote there; a whole-file change (a sort, a conversion, a saved page, a "
+      "password, a note deletion, the modem settings, the categories, an import, a sync of the "
+      "notes) puts the old file back when the file is still what the change made, and a page "
+      "entry deleted goes back into its slot, or the first free one, of a page saved since; a "
+      "page deleted whole comes back while no file of its name is there. A register restored "
+      "has its balances and its balance file worked out again. An entry inserted into the phone "
+      "book or the register is two changes, the empty record and what was typed: restore them "
+      "newest first. Anything else is refused, naming the later change in the way, and nothing "
+      "changes.");
   return r;
 }
 

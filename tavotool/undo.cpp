@@ -2,6 +2,7 @@
 // Undoing a journal entry on a file's bytes (see undo.h).
 #include "tavotool/undo.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tavotool {
@@ -9,7 +10,7 @@ namespace {
 
 // The operations the programs name that replace their file whole (docs/history.md).
 const std::set<std::string, std::less<>> kWholeFileOperations{
-    "replace",     "sort",      "convert", "modem settings", "categories",
+    "replace",      "sort",      "convert",  "modem settings", "categories",
     "delete notes", "save page", "password", "import"};
 
 bool Derived(std::uint64_t at, const FileShape& s) {
@@ -33,7 +34,44 @@ bool Holds(const std::string& file, std::uint64_t place, std::string_view expect
          SameBytes(std::string_view(file).substr(place, expected.size()), expected, place, s);
 }
 
+// The lines of a page file, each with its line end.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return lines;
+}
+
+// A slot line with no title: the page editor's free slot.
+bool FreeSlot(std::string_view line) {
+  return line.starts_with("\"\",");
+}
+
 }  // namespace
+
+std::optional<std::string> PageEntryBack(std::string_view before, std::string_view made,
+                                         std::string_view now, int& slot) {
+  const std::vector<std::string_view> was = Lines(before), freed = Lines(made), is = Lines(now);
+  if (was.size() != freed.size() || is.size() != freed.size()) return std::nullopt;
+  std::size_t changed = 0;
+  for (std::size_t i = 1; i < was.size(); ++i)
+    if (was[i] != freed[i]) {
+      if (changed != 0) return std::nullopt;
+      changed = i;
+    }
+  if (changed == 0 || FreeSlot(was[changed]) || !FreeSlot(freed[changed])) return std::nullopt;
+  std::size_t into = FreeSlot(is[changed]) ? changed : 0;
+  for (std::size_t i = 1; into == 0 && i < is.size(); ++i)
+    if (FreeSlot(is[i])) into = i;
+  if (into == 0) return std::nullopt;
+  std::string page;
+  for (std::size_t i = 0; i < is.size(); ++i) page += i == into ? was[changed] : is[i];
+  slot = static_cast<int>(into);
+  return page;
+}
 
 std::optional<Undo> UndoOf(const kit::JournalEntry& e, const FileShape& shape) {
   const bool before = !e.before.empty(), after = !e.after.empty();
@@ -73,8 +111,7 @@ Undone UndoBytes(const kit::JournalEntry& e, Undo how, const FileShape& shape,
       return {bytes, {}};
     }
     case Undo::kAppendBack:
-      if (!file || file->size() != e.place)
-        return {{}, "it no longer ends where the cut was" + at};
+      if (!file || file->size() != e.place) return {{}, "it no longer ends where the cut was" + at};
       return {*file + e.before, {}};
     case Undo::kWholeFile:
       if (e.before.empty()) return {std::nullopt, {}};

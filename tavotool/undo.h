@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/files/journal.h"
 
@@ -40,6 +41,14 @@ struct Undone {
 };
 Undone UndoBytes(const kit::JournalEntry& e, Undo how, const FileShape& shape,
                  const std::optional<std::string>& file);
+
+// A page entry that a saved page deleted, put back into the page as it is now, which changed
+// since: `before` and `made` are the page before and after the save, `now` the page today. The
+// save must have freed exactly one slot (an entry line became one with no title); the entry goes
+// back into that slot while it is free, else into the first free one. None when the save was
+// anything else or no slot is free; `slot` is the slot used, from 1.
+std::optional<std::string> PageEntryBack(std::string_view before, std::string_view made,
+                                         std::string_view now, int& slot);
 
 // Whether two contents are the same, the derived bytes of their records aside; an empty file
 // and none hold the same.

@@ -73,10 +73,10 @@ void Notes() {
 }
 void Page() {
   WriteFile("APP.DAT", "\"MENU1.DAT\"\r\n");
-  WriteFile("MENU1.DAT", "\"Office\"\r\n" +
-                             pageedit_test::EntryLine("zeta", "D:", "Z", "Z", "N") +
-                             pageedit_test::EntryLine("Alpha", "C:", "A", "A", "A", "13", "xxxxxx") +
-                             pageedit_test::FreeLines(18));
+  WriteFile("MENU1.DAT",
+            "\"Office\"\r\n" + pageedit_test::EntryLine("zeta", "D:", "Z", "Z", "N") +
+                pageedit_test::EntryLine("Alpha", "C:", "A", "A", "A", "13", "xxxxxx") +
+                pageedit_test::FreeLines(18));
 }
 void PageWithPassword() {
   Page();
@@ -119,19 +119,37 @@ struct Operation {
 const std::vector<Operation>& Operations() {
   static const std::vector<Operation> operations{
       // The phone book.
-      {"PhoneDelete", PhoneBook, "phone", Script({kUp, kUp, "DY", kEsc}), {}, "phone  delete",
+      {"PhoneDelete",
+       PhoneBook,
+       "phone",
+       Script({kUp, kUp, "DY", kEsc}),
+       {},
+       "phone  delete",
        kPhoneFiles},
-      {"PhoneChange", PhoneBook, "phone", Script({kUp, "C", key::kLeft, "  555-1234", kEnter, kEsc}),
-       {}, "phone  change", kPhoneFiles},
-      {"PhoneInsert", PhoneBook, "phone",
-       Script({kUp, kUp, "I", "Zed", kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEsc}), {},
-       "phone  insert", kPhoneFiles},
+      {"PhoneChange",
+       PhoneBook,
+       "phone",
+       Script({kUp, "C", key::kLeft, "  555-1234", kEnter, kEsc}),
+       {},
+       "phone  change",
+       kPhoneFiles},
+      {"PhoneInsert",
+       PhoneBook,
+       "phone",
+       Script({kUp, kUp, "I", "Zed", kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEsc}),
+       {},
+       "phone  insert",
+       kPhoneFiles},
       {"PhoneSort",
        [] {
          WriteFile("DIALER.DAT", phone_test::Record("b", "1") + phone_test::Record("A", "3") +
                                      phone_test::Record("c", "2"));
        },
-       "phone", Script({"S", kEnter, kEsc}), {}, "phone  sort", kPhoneFiles},
+       "phone",
+       Script({"S", kEnter, kEsc}),
+       {},
+       "phone  sort",
+       kPhoneFiles},
       {"PhoneConvert",
        [] {
          std::string old;
@@ -142,59 +160,150 @@ const std::vector<Operation>& Operations() {
          }
          WriteFile("PHONE.DAT", old);
        },
-       "phone", Script({"x", "c", kEsc}), {}, "phone  convert", kPhoneFiles},
+       "phone",
+       Script({"x", "c", kEsc}),
+       {},
+       "phone  convert",
+       kPhoneFiles},
       {"PhoneModemSettings",
        [] {
          PhoneBook();
          WriteFile("MODEM.DAT", "2\r\n2400\r\nATDT,,\r\nW\r\nATZ\r\n");
        },
-       "phone", Script({key::F(2), kEnter, kEnter, kEnter, kEnter, key::kAltC, "at&f", key::F(1),
-                        kEsc}),
-       {}, "phone  modem settings", kPhoneFiles},
+       "phone",
+       Script({key::F(2), kEnter, kEnter, kEnter, kEnter, key::kAltC, "at&f", key::F(1), kEsc}),
+       {},
+       "phone  modem settings",
+       kPhoneFiles},
       // The checkbook.
-      {"CheckDelete", Register, "checkbook", Script({kUp, kUp, "d", "y", kEnter, kEsc}), {},
-       "check  delete", kCheckFiles},
-      {"CheckChange", Register, "checkbook",
-       Script({kUp, "C", "B", kEnter, kEnter, "A", "20", kEnter, kEsc}), {}, "check  change",
+      {"CheckDelete",
+       Register,
+       "checkbook",
+       Script({kUp, kUp, "d", "y", kEnter, kEsc}),
+       {},
+       "check  delete",
        kCheckFiles},
-      {"CheckInsert", Register, "checkbook",
-       Script({kUp, "I", "D", "031591", "Pay", kEnter, "A", "10", kEnter, kEsc}), {},
-       "check  insert", kCheckFiles},
-      {"CheckCleared", Register, "checkbook", Script({"B", kUp, "+", kEsc, kEsc}), {},
-       "check  cleared", kCheckFiles},
-      {"CheckCategories", Register, "checkbook", Script({"a", "Wages", kEsc, "y", kEsc}), {},
-       "check  categories", kCheckFiles},
-      {"CheckCompaction", RegisterWithSurplus, "checkbook", Script({kEsc}), {},
-       "check  compaction", kCheckFiles},
+      {"CheckChange",
+       Register,
+       "checkbook",
+       Script({kUp, "C", "B", kEnter, kEnter, "A", "20", kEnter, kEsc}),
+       {},
+       "check  change",
+       kCheckFiles},
+      {"CheckInsert",
+       Register,
+       "checkbook",
+       Script({kUp, "I", "D", "031591", "Pay", kEnter, "A", "10", kEnter, kEsc}),
+       {},
+       "check  insert",
+       kCheckFiles},
+      {"CheckCleared",
+       Register,
+       "checkbook",
+       Script({"B", kUp, "+", kEsc}),
+       {},
+       "check  cleared",
+       kCheckFiles},
+      {"CheckCategories",
+       Register,
+       "checkbook",
+       Script({"a", "Wages", kEsc, "y", kEsc}),
+       {},
+       "check  categories",
+       kCheckFiles},
+      {"CheckCompaction",
+       RegisterWithSurplus,
+       "checkbook",
+       Script({kEsc}),
+       {},
+       "check  compaction",
+       kCheckFiles},
       // The calendar.
-      {"CalendarPost", Notes, "calendar",
-       Script({"N", "first", kEnter, kEnter, "third", kEsc, "y", kEsc}), {}, "calendar  post",
+      {"CalendarPost",
+       Notes,
+       "calendar",
+       Script({"N", "first", kEnter, kEnter, "third", kEsc, "y", kEsc}),
+       {},
+       "calendar  post",
        kNoteFiles},
-      {"CalendarDeleteNotes", Notes, "calendar", Script({"a", kEnter, "d", kEnter, kEsc}), {},
-       "calendar  delete notes", kNoteFiles},
+      {"CalendarDeleteNotes",
+       Notes,
+       "calendar",
+       Script({"a", kEnter, "d", kEnter, kEsc}),
+       {},
+       "calendar  delete notes",
+       kNoteFiles},
       // The page editor.
-      {"PageSave", Page, "pageedit",
-       Option(1, Script({kEnter, key::kTab, "a", key::F(1), kEsc, kEsc})), {}, "edit  save page",
+      {"PageSave",
+       Page,
+       "pageedit",
+       Option(1, Script({kEnter, key::kTab, "a", key::F(1), kEsc})),
+       {},
+       "edit  save page",
        kPageFiles},
-      {"PageDeleteEntry", Page, "pageedit", Option(2, Script({kEnter, "y", kEsc, kEsc})), {},
-       "edit  save page", kPageFiles},
-      {"PageSort", Page, "pageedit", Option(3, Script({"sxqy", kEsc})), {}, "edit  save page",
+      {"PageDeleteEntry",
+       Page,
+       "pageedit",
+       Option(2, Script({kEnter, "y", kEsc})),
+       {},
+       "edit  save page",
        kPageFiles},
-      {"PageTitle", Page, "pageedit", Option(4, Script({key::kAltC, "Home", kEnter, kEsc})), {},
-       "edit  save page", kPageFiles},
-      {"PagePasswordSet", Page, "pageedit", Option(7, Script({"Y", "sEcreta", kEsc})), {},
-       "edit  password", kPageFiles},
-      {"PagePasswordRemoved", PageWithPassword, "pageedit", Option(7, Script({"n", kEsc})), {},
-       "edit  password", kPageFiles},
-      {"PageDelete", PageWithPassword, "pageedit", Option(6, Script({"y"})), {},
-       "edit  delete page", kPageFiles},
+      {"PageSort",
+       Page,
+       "pageedit",
+       Option(3, Script({"sxqy", kEsc})),
+       {},
+       "edit  save page",
+       kPageFiles},
+      {"PageTitle",
+       Page,
+       "pageedit",
+       Option(4, Script({key::kAltC, "Home", kEnter, kEsc})),
+       {},
+       "edit  save page",
+       kPageFiles},
+      {"PagePasswordSet",
+       Page,
+       "pageedit",
+       Option(7, Script({"Y", "sEcreta", kEsc})),
+       {},
+       "edit  password",
+       kPageFiles},
+      {"PagePasswordRemoved",
+       PageWithPassword,
+       "pageedit",
+       Option(7, Script({"n", kEsc})),
+       {},
+       "edit  password",
+       kPageFiles},
+      {"PageDelete",
+       PageWithPassword,
+       "pageedit",
+       Option(6, Script({"y"})),
+       {},
+       "edit  delete page",
+       kPageFiles},
       // tavotool's own.
-      {"PhoneImport", PhoneBook, nullptr, {},
-       {"phone", "import", TAVOTOOL_SAMPLES "/phone-2.1.vcf"}, "tavotool  import", kPhoneFiles},
-      {"CheckImport", Register, nullptr, {}, {"check", "import", TAVOTOOL_SAMPLES "/bank.qif"},
-       "tavotool  import", kCheckFiles},
-      {"CalendarImport", Notes, nullptr, {},
-       {"calendar", "import", TAVOTOOL_SAMPLES "/web-service.ics"}, "tavotool  import",
+      {"PhoneImport",
+       PhoneBook,
+       nullptr,
+       {},
+       {"phone", "import", TAVOTOOL_SAMPLES "/phone-2.1.vcf"},
+       "tavotool  import",
+       kPhoneFiles},
+      {"CheckImport",
+       Register,
+       nullptr,
+       {},
+       {"check", "import", TAVOTOOL_SAMPLES "/bank.qif"},
+       "tavotool  import",
+       kCheckFiles},
+      {"CalendarImport",
+       Notes,
+       nullptr,
+       {},
+       {"calendar", "import", TAVOTOOL_SAMPLES "/web-service.ics"},
+       "tavotool  import",
        kNoteFiles},
       {"PhoneSync",
        [] {
@@ -202,14 +311,22 @@ const std::vector<Operation>& Operations() {
          fs::create_directory("cards");
          WriteFile("cards/zed.vcf", kCard);
        },
-       nullptr, {}, {"phone", "sync", "cards"}, "tavotool  sync", kPhoneFiles},
+       nullptr,
+       {},
+       {"phone", "sync", "cards"},
+       "tavotool  sync",
+       kPhoneFiles},
       {"CalendarSync",
        [] {
          Notes();
          fs::create_directory("events");
          WriteFile("events/a1.ics", kEvent);
        },
-       nullptr, {}, {"calendar", "sync", "events"}, "tavotool  sync", kNoteFiles},
+       nullptr,
+       {},
+       {"calendar", "sync", "events"},
+       "tavotool  sync",
+       kNoteFiles},
   };
   return operations;
 }
@@ -230,9 +347,13 @@ class Restoring : public tavo_test::ProgramTest {
     return RunCommand(args);
   }
   void RunProgram(const char* program, const std::vector<pc::KeyCode>& keys) {
-    Keys(keys);
+    // The last key, which ends the run, has no wait after it.
+    Keys(std::vector<pc::KeyCode>(keys.begin(), keys.end() - 1));
+    frontend.Key(keys.back());
     const kit::RunResult r = (*tavo_test::ProgramNamed(program))(machine_, TAVO_LAUNCH_TOKEN);
     ASSERT_EQ(r.exit_code, 0) << r.report;
+    // Every key was taken, none is left for the next run.
+    ASSERT_TRUE(frontend.ScriptDone());
   }
   // The ids `tavotool history` lists, newest first, of the files named.
   std::vector<std::string> Ids(const std::vector<std::string>& files, std::string* listing = {}) {
@@ -344,6 +465,31 @@ TEST_F(Restoring, AnIdTheHistoryDoesNotHoldIsRefused) {
     EXPECT_NE(r.err.find("is no id of the history"), std::string::npos) << r.err;
   }
   EXPECT_EQ(Snapshot(kPhoneFiles), files);
+}
+
+// A page entry deleted goes back into the page as later saves left it: into its slot while that
+// is free, else into the first free one.
+TEST_F(Restoring, APageEntryGoesBackIntoItsSlotOrTheFirstFreeOne) {
+  using pageedit_test::EntryLine;
+  using pageedit_test::FreeLines;
+  const std::string zeta = EntryLine("zeta", "D:", "Z", "Z", "N"),
+                    alpha = EntryLine("Alpha", "C:", "A", "A", "A", "13", "xxxxxx");
+  Page();
+  RunProgram("pageedit", Option(2, Script({kEnter, "y", kEsc})));  // zeta, in slot 1
+  const std::string deleted = Ids(kPageFiles).front();
+  RunProgram("pageedit", Option(4, Script({key::kAltC, "Home", kEnter, kEsc})));
+  const CommandResult r = Tool({"restore", deleted});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("the deleted entry put back into slot 1"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile("MENU1.DAT"), "\"Home\"\r\n" + zeta + alpha + FreeLines(18));
+
+  Page();
+  RunProgram("pageedit", Option(2, Script({kEnter, "y", kEsc})));
+  const std::string again = Ids(kPageFiles).front();
+  RunProgram("pageedit", Option(3, Script({"sxqy", kEsc})));  // Alpha into slot 1
+  EXPECT_EQ(ReadFile("MENU1.DAT"), "\"Office\"\r\n" + alpha + FreeLines(19));
+  Restore(again);
+  EXPECT_EQ(ReadFile("MENU1.DAT"), "\"Office\"\r\n" + alpha + zeta + FreeLines(18));
 }
 
 // A restore is a change like any other: restored, the entry is gone again.
