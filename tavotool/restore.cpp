@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "checkbook/balance_file.h"
 #include "checkbook/categories.h"
 #include "checkbook/record.h"
 #include "checkbook/register_file.h"
@@ -53,8 +54,9 @@ Found FindEntry(const fs::path& data, const std::string& id) {
   const std::size_t colon = id.rfind(':');
   const std::string file = colon == std::string::npos ? "" : id.substr(0, colon);
   const std::string number = colon == std::string::npos ? "" : id.substr(colon + 1);
-  if (file.empty() || file.find('/') != std::string::npos || file == "." || file == ".." ||
-      number.empty() || number.size() > 19 ||
+  // A data file's name in the data directory, never a path.
+  if (file.empty() || file.find_first_of("/\\:") != std::string::npos || file == "." ||
+      file == ".." || number.empty() || number.size() > 19 ||
       !std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }))
     throw UsageError("restore: \"" + id +
                      "\" is no id of the history: an id is FILE:OFFSET, as tavotool history "
@@ -117,8 +119,9 @@ Target TargetOf(DosSession& dos, const fs::path& data, const std::string& file) 
     t.shape = {checkbook::kRecordSize, 56, 4};  // the running balance
   }
   // The checkbook's other files are the checkbook's while it runs.
+  const std::optional<std::string> balance = checkbook::BalanceFileName(name);
   if (!t.register_name.empty() || IsName(file, checkbook::kDefaultCategories) ||
-      IsName(file, checkbook::AccountListName(name)))
+      IsName(file, checkbook::AccountListName(name)) || (balance && IsName(file, *balance)))
     t.lock = register_path;
   return t;
 }

@@ -459,7 +459,8 @@ TEST_F(Restoring, AnIdTheHistoryDoesNotHoldIsRefused) {
   const Files files = Snapshot(kPhoneFiles);
   ExpectRefused(Tool({"restore", "DIALER.DAT:1"}), "holds no entry of this id", files);
   ExpectRefused(Tool({"restore", "BANK.DAT:0"}), "holds no entry of this id", files);
-  for (const char* bad : {"DIALER.DAT", "DIALER.DAT:", ":0", "DIALER.DAT:x1", "../x:0"}) {
+  for (const char* bad :
+       {"DIALER.DAT", "DIALER.DAT:", ":0", "DIALER.DAT:x1", "../x:0", "..\\X:0", "C:X:0"}) {
     const CommandResult r = Tool({"restore", bad});
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_NE(r.err.find("is no id of the history"), std::string::npos) << r.err;
