@@ -113,7 +113,8 @@ Target TargetOf(DosSession& dos, const fs::path& data, const std::string& file) 
   if (!fs::exists(dos.HostPath(checkbook::kAccountFile))) return t;
   const std::string name = checkbook::ReadAccount(dos.K()).register_name;
   if (name.empty()) return t;
-  const fs::path register_path = kit::FollowLinks(fs::absolute(dos.HostPath(name)));
+  const fs::path register_path =
+      kit::FollowLinks(fs::weakly_canonical(fs::absolute(dos.HostPath(name))));
   if (register_path == t.path) {
     t.register_name = name;
     t.shape = {checkbook::kRecordSize, 56, 4};  // the running balance
@@ -180,7 +181,7 @@ std::string Said(const Plan& p, const kit::JournalEntry& e) {
     case Undo::kFileBack:
       return p.result ? "the file as it was before (" + std::to_string(p.result->size()) +
                             " bytes) put back"
-                      : "the file removed (there was none before)";
+                      : "the file removed (it was empty or missing before)";
   }
   return {};
 }
@@ -194,7 +195,7 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
                               "; nothing was changed");
   };
   const std::optional<Undo> how = UndoOf(e, t.shape);
-  if (!how) throw refuse("holds a change whose kind this entry does not tell");
+  if (!how) throw refuse("has an entry whose kind of change cannot be told");
   if (*how == Undo::kWholeFile) {
     // The file as the change left it, from the file now with every later change undone: it must
     // be the file now, or putting the old one back would lose what came after.
@@ -236,9 +237,8 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
   p.old_book_back = e.operation == "convert" && IsName(f.file, kPhoneBook) && !p.result &&
                     current && OldBookGoesBack(data, *current);
   const std::size_t size = current ? current->size() : 0;
-  if (*how == Undo::kWriteBack && e.before.size() == e.after.size())
-    p.record = RecordAt(e.place, e.after.size(), size, t.shape);
-  else if (*how == Undo::kTakeOut)
+  // A record written over with one of its length, or put in, is one record's work.
+  if (*how == Undo::kTakeOut || (*how == Undo::kWriteBack && e.before.size() == e.after.size()))
     p.record = RecordAt(e.place, e.after.size(), size, t.shape);
   else if (*how == Undo::kPutBack)
     p.record = RecordAt(std::min<std::uint64_t>(e.place, size), e.before.size(), size, t.shape);
@@ -310,7 +310,8 @@ CLI::App* AddRestoreCommand(CLI::App& app, RestoreOptions& o, const std::string&
 }
 
 void Restore(const RestoreOptions& o, std::ostream& out) {
-  const fs::path data = kit::FollowLinks(fs::absolute(o.data));
+  // As the journals are kept: beside the data file, its symlinks followed.
+  const fs::path data = fs::weakly_canonical(fs::absolute(o.data));
   const Found found = FindEntry(data, o.id);
   DosSession dos(data);
   const Target target = TargetOf(dos, data, found.file);

@@ -95,7 +95,7 @@ Undone UndoBytes(const kit::JournalEntry& e, Undo how, const FileShape& shape,
     case Undo::kWriteBack:
     case Undo::kTakeOut: {
       if (!file || !Holds(*file, e.place, e.after, shape))
-        return {{}, "it no longer holds what that change wrote" + at};
+        return {{}, "no longer holds what that change wrote" + at};
       std::string bytes = *file;
       bytes.replace(e.place, e.after.size(), how == Undo::kWriteBack ? e.before : "");
       return {bytes, {}};
@@ -106,18 +106,18 @@ Undone UndoBytes(const kit::JournalEntry& e, Undo how, const FileShape& shape,
       // added at the end.
       const std::size_t place = std::min<std::uint64_t>(e.place, bytes.size());
       if (shape.record == 0 || bytes.size() % shape.record != 0)
-        return {{}, "it is no longer in whole records up to byte " + std::to_string(e.place)};
+        return {{}, "is no longer in whole records up to byte " + std::to_string(e.place)};
       bytes.insert(place, e.before);
       return {bytes, {}};
     }
     case Undo::kAppendBack:
-      if (!file || file->size() != e.place) return {{}, "it no longer ends where the cut was" + at};
+      if (!file || file->size() != e.place) return {{}, "no longer ends where the cut was" + at};
       return {*file + e.before, {}};
     case Undo::kWholeFile:
       if (e.before.empty()) return {std::nullopt, {}};
       return {e.before, {}};
     case Undo::kFileBack:
-      if (file) return {{}, "a file of its name is there again"};
+      if (file) return {{}, "is there again"};
       return {e.before, {}};
   }
   return {{}, "unknown"};

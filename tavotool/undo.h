@@ -34,7 +34,7 @@ enum class Undo {
 std::optional<Undo> UndoOf(const kit::JournalEntry& e, const FileShape& shape);
 
 // The file (none: no file) as it was before `e`, from the file as `e` left it; or, in `refusal`,
-// why the bytes there are not what `e` left.
+// why the bytes there are not what `e` left, said of the file ("no longer holds ...").
 struct Undone {
   std::optional<std::string> file;
   std::string refusal;  // empty when the entry fits

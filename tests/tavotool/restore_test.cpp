@@ -343,7 +343,8 @@ class Restoring : public tavo_test::ProgramTest {
 
   CommandResult Tool(std::vector<std::string> args) {
     args.insert(args.begin(), TAVOTOOL_PATH);
-    args.insert(args.end(), {"--data", dir.Path().string()});
+    // The data directory as a user in it names it.
+    args.insert(args.end(), {"--data", "."});
     return RunCommand(args);
   }
   void RunProgram(const char* program, const std::vector<pc::KeyCode>& keys) {
@@ -440,6 +441,14 @@ TEST_F(Restoring, AnImportWhoseRecordsWentIsRefused) {
   const std::string import = Ids(kPhoneFiles).front();
   RunProgram("phone", Script({kUp, "DY", kEsc}));  // the last entry, which the import added
   ExpectRefused(Tool({"restore", import}), "was changed since", Snapshot(kPhoneFiles));
+}
+
+TEST_F(Restoring, APageDeletedWholeStaysDeletedWhileANewOneHasItsName) {
+  PageWithPassword();
+  RunProgram("pageedit", Option(6, Script({"y"})));
+  WriteFile("MENU1.DAT", "\"New\"\r\n");
+  ExpectRefused(Tool({"restore", Ids(kPageFiles).front()}), "MENU1.DAT is there again",
+                Snapshot(kPageFiles));
 }
 
 TEST_F(Restoring, WhileTheProgramHoldsTheLockNothingIsRestored) {
