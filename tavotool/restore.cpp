@@ -24,6 +24,7 @@
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
 #include "tavotool/input_error.h"
+#include "tavotool/text.h"
 #include "tavotool/undo.h"
 
 namespace tavotool {
@@ -48,6 +49,11 @@ struct Found {
 
 std::string IdOf(const std::string& file, std::uint64_t offset) {
   return file + ":" + std::to_string(offset);
+}
+
+// An entry's program and operation as a message shows them: a journal is outside input.
+std::string Named(const kit::JournalEntry& e) {
+  return Printable(e.program) + " " + Printable(e.operation);
 }
 
 Found FindEntry(const fs::path& data, const std::string& id) {
@@ -190,9 +196,8 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
                  const fs::path& data) {
   const kit::JournalEntry& e = f.entry.entry;
   const auto refuse = [&](const std::string& why) {
-    return std::runtime_error("restore " + IdOf(f.file, f.entry.offset) + " (" + e.program + " " +
-                              e.operation + "): refused, " + f.file + " " + why +
-                              "; nothing was changed");
+    return std::runtime_error("restore " + IdOf(f.file, f.entry.offset) + " (" + Named(e) +
+                              "): refused, " + f.file + " " + why + "; nothing was changed");
   };
   const std::optional<Undo> how = UndoOf(e, t.shape);
   if (!how) throw refuse("has an entry whose kind of change cannot be told");
@@ -215,7 +220,7 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
         return {*how, std::move(page), {}, false, slot};
     if (!SameContent(left, current, t.shape))
       throw refuse("was changed since (" + IdOf(f.file, f.later.back().offset) + " " +
-                   f.later.back().entry.program + " " + f.later.back().entry.operation +
+                   Named(f.later.back().entry) +
                    "): restore the later changes first, newest first");
   }
   Undone u = UndoBytes(e, *how, t.shape, current);
@@ -229,8 +234,7 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
         first = &l;
     if (first)
       u.refusal += ", changed since by " + IdOf(f.file, first->offset) + " (" +
-                   first->entry.program + " " + first->entry.operation +
-                   "): restore the later changes first, newest first";
+                   Named(first->entry) + "): restore the later changes first, newest first";
     throw refuse(u.refusal);
   }
   Plan p{*how, std::move(u.file), {}, false, 0};
@@ -326,8 +330,8 @@ void Restore(const RestoreOptions& o, std::ostream& out) {
   const std::optional<std::string> current = Content(target.path);
   const kit::JournalEntry& e = found.entry.entry;
   const Plan plan = PlanRestore(found, target, current, data);
-  const std::string what = IdOf(found.file, found.entry.offset) + " (" + e.program + " " +
-                           e.operation + "): " + Said(plan, e);
+  const std::string what =
+      IdOf(found.file, found.entry.offset) + " (" + Named(e) + "): " + Said(plan, e);
   if (o.dry_run) {
     out << "would restore " << what << "\n";
     return;
