@@ -14,9 +14,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "kit/console/data_lock.h"
 #include "tests/calendar/calendar_fixture.h"
 #include "tests/checkbook/checkbook_fixture.h"
 #include "tests/pageedit/pageedit_fixture.h"
@@ -451,15 +451,39 @@ TEST_F(Restoring, APageDeletedWholeStaysDeletedWhileANewOneHasItsName) {
                 Snapshot(kPageFiles));
 }
 
-TEST_F(Restoring, WhileTheProgramHoldsTheLockNothingIsRestored) {
+// A user who, once the script so far is played, runs a command beside the program, then goes
+// on with `after`.
+class Beside : public host::Headless {
+ public:
+  std::function<void()> command;
+  std::vector<pc::KeyCode> after;
+  void Idle(pc::Machine& machine, std::optional<std::chrono::milliseconds> until) override {
+    if (command && ScriptDone()) {
+      std::exchange(command, nullptr)();
+      for (pc::KeyCode k : after) Key(k);
+    }
+    Headless::Idle(machine, until);
+  }
+};
+
+TEST_F(Restoring, WhileTheProgramRunsNothingIsRestored) {
   PhoneBook();
   RunProgram("phone", Script({kUp, "DY", kEsc}));
   const std::string id = Ids(kPhoneFiles).front();
-  const kit::DataLock running = kit::DataLock::Take(dir.Path() / "DIALER.DAT");
-  const CommandResult r = Tool({"restore", id});
+  const Files files = Snapshot(kPhoneFiles);
+  Beside user;
+  user.Wait(kSettle);  // the main screen, the phone book's lock held
+  CommandResult r;
+  user.command = [&] { r = Tool({"restore", id}); };
+  user.after = {kEsc};
+  pc::Machine running(user);
+  EXPECT_EQ(phone::Run(running, TAVO_LAUNCH_TOKEN).exit_code, 0);
   EXPECT_EQ(r.err, "tavotool: DIALER.DAT is in use by another program (pid " +
                        std::to_string(::getpid()) + "); nothing was restored\n");
-  ExpectRefused(r, "in use", Snapshot(kPhoneFiles));
+  ExpectRefused(r, "in use", files);
+  // Once it ended, the restore goes through.
+  Restore(id);
+  EXPECT_EQ(ReadFile("DIALER.DAT"), phone_test::NumberedDirectory(5));
 }
 
 TEST_F(Restoring, AnIdTheHistoryDoesNotHoldIsRefused) {
