@@ -12,6 +12,7 @@
 #include "tavo_version.h"
 #include "tavotool/commands.h"
 #include "tavotool/history_list.h"
+#include "tavotool/restore.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ void Describe(CLI::App& app) {
       "lock and replaces the data file whole, so it never leaves half a file.\n\n"
       "Exit status: 0 on success, every record whole; 3 when a phone book or register import "
       "added what it could but cut, transliterated, dropped, changed or skipped something (the "
-      "summary says what, "
-      "--dry-run shows it record by record); 1 when nothing was done because of bad input or a "
-      "data file in use (the message names the file, the line and the reason); 2 for usage "
-      "errors.\n\n"
+      "summary says what, --dry-run shows it record by record); 1 when nothing was done "
+      "because of bad input, a data file in use or a restore refused (the message names the "
+      "file, the line and the reason); 2 for usage errors.\n\n"
       "Examples:\n"
       "  tavotool phone export --format vcard -o contacts.vcf\n"
       "  tavotool phone import contacts.vcf --dry-run\n"
@@ -38,7 +38,8 @@ void Describe(CLI::App& app) {
       "  tavotool check export --format ledger -o checking.journal\n"
       "  tavotool calendar export -o notes.ics\n"
       "  tavotool phone sync ~/.local/share/contacts/tavorilo\n"
-      "  tavotool history phone -n 20");
+      "  tavotool history phone -n 20\n"
+      "  tavotool restore DIALER.DAT:4711 --dry-run");
 }
 
 // The parsed command's work, its failures reported in one place.
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
   tavotool::HistoryOptions history;
   commands.push_back({tavotool::AddHistoryCommand(app, history, c.data), [&history] {
                         tavotool::ListHistory(history, std::cout);
+                        return tavotool::kDone;
+                      }});
+  tavotool::RestoreOptions restore;
+  commands.push_back({tavotool::AddRestoreCommand(app, restore, c.data), [&restore] {
+                        tavotool::Restore(restore, std::cout);
                         return tavotool::kDone;
                       }});
 

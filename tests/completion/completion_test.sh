@@ -8,6 +8,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/sub"
 touch "$work/a.vcf" "$work/b.csv" "$work/c.ics" "$work/d.txt"
+# A restore offers the ids its history lists: a stand-in tavotool lists two.
+bin=$(mktemp -d)
+trap 'rm -rf "$work" "$bin"' EXIT
+printf '#!/bin/sh\nprintf "DIALER.DAT:73  2027-01-02 08:00:00  phone  delete\\nBANK.DAT:0  2027-01-01 08:00:00  check  insert\\n"\n' >"$bin/tavotool"
+chmod +x "$bin/tavotool"
+export PATH="$bin:$PATH"
 
 # Completes LINE (the cursor at its end) and prints the offers, sorted, on one line.
 complete_line() {
@@ -35,7 +41,13 @@ tavo |--help --version calendar check edit phone
 tavo c|calendar check
 tavo phone |--data --help
 tavo phone --data |sub
-tavotool |--help --version calendar check phone
+tavotool |--help --version calendar check history phone restore
+tavotool history |--count --data --file --help --json --since -n calendar check edit phone tavotool
+tavotool history --since |
+tavotool restore --|--data --dry-run --help
+tavotool restore --data |sub
+tavotool restore |BANK.DAT:0 DIALER.DAT:73
+tavotool restore D|DIALER.DAT:73
 tavotool ph|phone
 tavotool phone |--help export import sync
 tavotool check |--help export import

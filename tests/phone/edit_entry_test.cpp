@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Change, insert and delete on the main screen, checked in DIALER.DAT byte for byte.
-#include <variant>
-
 #include "tests/phone/phone_fixture.h"
 
 namespace phone_test {
@@ -18,20 +16,7 @@ std::string FiveWith(int n, const std::string& record) {
   return bytes;
 }
 
-// Keys, and characters typed one at a time, in one script.
-std::vector<pc::KeyCode> Script(
-    std::initializer_list<std::variant<pc::KeyCode, const char*>> parts) {
-  std::vector<pc::KeyCode> keys;
-  for (const auto& part : parts) {
-    if (const auto* key = std::get_if<pc::KeyCode>(&part)) {
-      keys.push_back(*key);
-      continue;
-    }
-    for (const char* c = std::get<const char*>(part); *c != '\0'; ++c)
-      keys.push_back({static_cast<std::uint8_t>(*c), 0});
-  }
-  return keys;
-}
+using tavo_test::Script;
 
 // Change on entry 5 of five: the keys after Up, and the file when the program has ended.
 struct ChangeCase {

@@ -4,7 +4,9 @@
 // scripted typing, keys one at a time, each after the program settled from the one before (a
 // command drops whatever was typed ahead).
 #include <chrono>
+#include <initializer_list>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "host/headless/headless.h"
@@ -24,6 +26,21 @@ inline pc::MachineOptions WithMouse(bool mouse) {
   pc::MachineOptions o;
   o.mouse_driver = mouse;
   return o;
+}
+
+// Keys, and characters typed one at a time (as Text types them), in one script.
+inline std::vector<pc::KeyCode> Script(
+    std::initializer_list<std::variant<pc::KeyCode, const char*>> parts) {
+  std::vector<pc::KeyCode> keys;
+  for (const auto& part : parts) {
+    if (const auto* key = std::get_if<pc::KeyCode>(&part)) {
+      keys.push_back(*key);
+      continue;
+    }
+    for (const char* c = std::get<const char*>(part); *c != '\0'; ++c)
+      keys.push_back({static_cast<std::uint8_t>(*c), 0});
+  }
+  return keys;
 }
 
 inline void SettledKeys(host::Headless& f, const std::vector<pc::KeyCode>& keys) {
