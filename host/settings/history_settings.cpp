@@ -35,8 +35,7 @@ pc::HistoryLimits HistoryLimitsFrom(const Settings& settings) {
   limits.size_bytes =
       static_cast<std::uint64_t>(WholeNumber(
           settings, "size", static_cast<long>(pc::HistoryLimits::kDefaultSizeBytes >> 20), 1,
-          kMaxSizeMegabytes,
-          "a whole number of MB from 1 to " + std::to_string(kMaxSizeMegabytes)))
+          kMaxSizeMegabytes, "a whole number of MB from 1 to " + std::to_string(kMaxSizeMegabytes)))
       << 20;
   return limits;
 }

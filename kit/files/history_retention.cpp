@@ -80,23 +80,24 @@ void AddFiles(const fs::path& folder, bool counted, Inventory& inv) {
   }
 }
 
+// Looked at after every append: the entries' types come from the directory listing, and only a
+// journal's size and its first entry's header are read.
 Inventory Take(const fs::path& store) {
   Inventory inv;
   std::error_code ec;
   for (fs::directory_iterator it(store, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     std::error_code kind_ec;
-    const fs::file_status status = it->symlink_status(kind_ec);
-    if (kind_ec || name.starts_with('.')) continue;
-    if (name == "trash" && fs::is_directory(status)) {
+    if (name.starts_with('.') || it->is_symlink(kind_ec) || kind_ec) continue;
+    if (name == "trash" && it->is_directory(kind_ec)) {
       AddFiles(it->path(), true, inv);
-    } else if (name == "kept" && fs::is_directory(status)) {
+    } else if (name == "kept" && it->is_directory(kind_ec)) {
       std::error_code sub_ec;
       for (fs::directory_iterator sub(it->path(), sub_ec), stop; !sub_ec && sub != stop;
            sub.increment(sub_ec))
         if (sub->is_directory(kind_ec) && !sub->is_symlink(kind_ec))
           AddFiles(sub->path(), false, inv);
-    } else if (name.ends_with(kJournalSuffix) && fs::is_regular_file(status)) {
+    } else if (name.ends_with(kJournalSuffix) && it->is_regular_file(kind_ec)) {
       StoredJournal j{it->path(), it->file_size(kind_ec), std::nullopt};
       if (kind_ec) continue;
       (void)ScanJournalOldestFirst(j.path, [&](std::uint64_t, std::int64_t time_us, std::uint64_t) {
@@ -117,8 +118,8 @@ struct Candidates {
     std::int64_t time_us;
   };
   std::vector<Entry> entries;
-  bool complete = false;    // they run to the journal's end: the last one is its newest
-  std::size_t dropped = 0;  // entries[0, dropped) go
+  bool complete = false;        // they run to the journal's end: the last one is its newest
+  std::size_t dropped = 0;      // entries[0, dropped) go
   std::uint64_t Next() const {  // the id of the first entry kept
     if (dropped < entries.size()) return entries[dropped].id;
     return entries.empty() ? 0 : entries.back().id + entries.back().length;

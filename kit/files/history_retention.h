@@ -21,7 +21,7 @@ std::uint64_t HistoryStoreSize(const std::filesystem::path& data_dir);
 // files, down to 15/16 of `size` so that a store at its limit is not rewritten at every change.
 // The newest entry of a journal never goes for the size: the last change of every file can be
 // taken back. The sync state, the bank ids, move records and anything else stay untouched.
-std::error_code PruneHistory(const std::filesystem::path& data_dir,
-                             const pc::HistoryLimits& limits, std::int64_t now_us);
+std::error_code PruneHistory(const std::filesystem::path& data_dir, const pc::HistoryLimits& limits,
+                             std::int64_t now_us);
 
 }  // namespace kit

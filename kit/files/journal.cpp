@@ -142,24 +142,6 @@ std::error_code CutTornTail(int fd, std::uint64_t size) {
   return {};
 }
 
-// What a prune mark at the start of a journal says: ids are offsets plus `base`, and the
-// entries begin at `first`.
-struct Head {
-  std::uint64_t base = 0;
-  std::uint64_t first = 0;
-};
-
-bool ReadHead(int fd, std::uint64_t size, Head& head) {
-  head = {};
-  if (size < kFixed) return true;
-  std::string bytes(kFixed, '\0');
-  if (ReadAt(fd, bytes.data(), kFixed, 0) != static_cast<ssize_t>(kFixed)) return false;
-  JournalEntry mark;
-  if (Decode(bytes, 0, kFixed, mark) && mark.kind == JournalKind::kPruned)
-    head = {mark.place, kFixed};
-  return true;
-}
-
 // The bytes [from, to) of `in` appended to `out`, in the kernel where it can.
 std::error_code CopyRange(int in, int out, std::uint64_t from, std::uint64_t to) {
   auto at = static_cast<off_t>(from);
@@ -212,6 +194,24 @@ class BlockReader {
   std::size_t block_ = 4096;  // growing: a look at the first entry alone reads little
   bool failed_ = false;
 };
+
+// What a prune mark at the start of a journal says: ids are offsets plus `base`, and the
+// entries begin at `first`.
+struct Head {
+  std::uint64_t base = 0;
+  std::uint64_t first = 0;
+};
+
+// False when the read fails.
+bool ReadHead(BlockReader& r, Head& head) {
+  head = {};
+  std::string_view bytes;
+  if (!r.Bytes(0, kFixed, bytes)) return !r.Failed();
+  JournalEntry mark;
+  if (Decode(bytes, 0, kFixed, mark) && mark.kind == JournalKind::kPruned)
+    head = {mark.place, kFixed};
+  return true;
+}
 
 // The length of the entry at `at` as its header and its trailer agree on it, and its time; 0 when
 // they do not or the file ends first.
@@ -345,12 +345,12 @@ std::error_code DropJournalEntriesBefore(const std::filesystem::path& journal, s
     ec = CutTornTail(fd, static_cast<std::uint64_t>(st.st_size));
   if (!ec && ::fstat(fd, &st) != 0) ec = LastError();
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (!ec && !ReadHead(fd, size, head)) ec = LastError();
+  BlockReader r(fd, size);
+  if (!ec && !ReadHead(r, head)) ec = LastError();
   // Where the entry with that id begins now; a prune since may have taken it already.
   const std::uint64_t cut = id > head.base ? std::min(id - head.base, size) : 0;
   if (!ec && cut > head.first) {
     std::string_view magic;
-    BlockReader r(fd, size);
     if (cut < size && (!r.Bytes(cut, 4, magic) || magic != kMagic))
       ec = r.Failed() ? LastError() : std::make_error_code(std::errc::invalid_argument);
     // Temporaries of a prune cut short are only ever made under this lock: they are stale.
@@ -378,9 +378,9 @@ std::error_code ScanJournalOldestFirst(
   struct stat st {};
   Head head;
   std::error_code ec;
-  if (::fstat(fd, &st) != 0 || !ReadHead(fd, static_cast<std::uint64_t>(st.st_size), head))
-    ec = LastError();
+  if (::fstat(fd, &st) != 0) ec = LastError();
   BlockReader r(fd, static_cast<std::uint64_t>(st.st_size));
+  if (!ec && !ReadHead(r, head)) ec = LastError();
   std::int64_t time_us = 0;
   for (std::uint64_t at = head.first, length; !ec && (length = LengthAt(r, at, time_us)) != 0;
        at += length)
@@ -404,7 +404,8 @@ std::error_code ReadJournalNewestFirst(
   // The bytes [start, end) of the file are held; earlier ones are read as an entry needs them.
   const auto size = static_cast<std::uint64_t>(st.st_size);
   Head head;
-  if (!ReadHead(fd, size, head)) {
+  BlockReader head_reader(fd, size);
+  if (!ReadHead(head_reader, head)) {
     const std::error_code ec = LastError();
     ::close(fd);
     return ec;

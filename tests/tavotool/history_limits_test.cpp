@@ -24,11 +24,11 @@ class HistoryLimits : public tavo_test::ToolFixture {
   }
   std::vector<std::string> Operations(const std::string& file) {
     std::vector<std::string> operations;
-    EXPECT_FALSE(kit::ReadJournalNewestFirst(
-        kit::JournalPath(Data() / file), [&](const kit::JournalEntry& e, std::uint64_t) {
-          operations.insert(operations.begin(), e.operation);
-          return true;
-        }));
+    EXPECT_FALSE(kit::ReadJournalNewestFirst(kit::JournalPath(Data() / file),
+                                             [&](const kit::JournalEntry& e, std::uint64_t) {
+                                               operations.insert(operations.begin(), e.operation);
+                                               return true;
+                                             }));
     return operations;
   }
 };

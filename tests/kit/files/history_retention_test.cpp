@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,10 +28,9 @@ using tavo_test::TempDir;
 using tavo_test::WriteFile;
 
 constexpr std::int64_t kDay = 86'400'000'000;
-const std::int64_t kNow =
-    std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch())
-        .count();
+const std::int64_t kNow = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
 
 // Limits that never prune, for setting a store up.
 constexpr pc::HistoryLimits kKeepAll{.keep_days = 36500, .size_bytes = 1ull << 40};
