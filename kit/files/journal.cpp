@@ -229,7 +229,7 @@ std::uint64_t LengthAt(BlockReader& r, std::uint64_t at, std::int64_t& time_us) 
     length += n;
     field += static_cast<std::uint64_t>(size_bytes) + n + static_cast<std::uint64_t>(then_skip);
   }
-  if (!r.Bytes(at + length - kTrailer, 4, v) || Get<std::uint32_t>(v, 0) != length) return 0;
+  if (!r.Bytes(at + length - kTrailer, kTrailer, v) || Get<std::uint32_t>(v, 0) != length) return 0;
   return length;
 }
 
@@ -289,13 +289,13 @@ int OpenLockedJournal(const std::filesystem::path& journal, int flags) {
     while (locked != 0 && errno == EINTR);
     struct stat held {
     }, named{};
-    if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(journal.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-      return fd;
-    // Renamed over by a prune meanwhile (or the lock refused): the one there now, if any.
+    const bool looked = locked == 0 && ::fstat(fd, &held) == 0;
+    const bool named_now = looked && ::stat(journal.c_str(), &named) == 0;
+    if (named_now && held.st_dev == named.st_dev && held.st_ino == named.st_ino) return fd;
     const int error = errno;
     ::close(fd);
-    if (locked != 0) {
+    // Renamed over by a prune meanwhile: the one there now, if any.
+    if (!named_now && error != ENOENT) {
       errno = error;
       return -1;
     }

@@ -94,6 +94,7 @@ TEST(Retention, EntriesAndFilesOlderThanKeepGoAndTheRestStaysWithItsId) {
   StoreFile(".history/sync", 900 * kDay);
   WriteFile(".history/BANK.DAT.fitid", "FITID1\n");
   WriteFile(".history/DIALER.DAT.move", "move");
+  WriteFile(".history/.DIALER.DAT.journal.x1Y2z3", "what a prune killed midway left");
   const auto before = Entries("DIALER.DAT");
 
   ASSERT_FALSE(kit::PruneHistory(".", year, kNow));
@@ -107,6 +108,7 @@ TEST(Retention, EntriesAndFilesOlderThanKeepGoAndTheRestStaysWithItsId) {
   EXPECT_EQ(FilesIn(".history/sync"), 1u);
   EXPECT_EQ(ReadFile(".history/BANK.DAT.fitid"), "FITID1\n");
   EXPECT_EQ(ReadFile(".history/DIALER.DAT.move"), "move");
+  EXPECT_FALSE(fs::exists(".history/.DIALER.DAT.journal.x1Y2z3"));
 
   // A pruned journal takes appends as before, pruned again keeps its ids, and a torn tail on it
   // is still ignored.
