@@ -19,6 +19,7 @@
 #include "pc/command.h"
 #include "pc/dos.h"
 #include "pc/frontend.h"
+#include "pc/history_limits.h"
 #include "pc/keyboard.h"
 #include "pc/keys.h"
 #include "pc/mouse_driver.h"
@@ -125,6 +126,9 @@ class Machine {
   // The command interpreter; none until the host attaches one.
   CommandRunner* Commands() { return commands_.get(); }
   void SetCommandRunner(std::unique_ptr<CommandRunner> runner) { commands_ = std::move(runner); }
+  // What the kit's history journals may keep; the defaults until the host sets its own.
+  const HistoryLimits& History() const { return history_; }
+  void SetHistoryLimits(HistoryLimits limits) { history_ = limits; }
   bool MouseInstalled() const { return options_.mouse_driver; }
   const Profile& GetProfile() const { return options_.profile; }
   // BIOS tick count (0040:006C), at 18.2065 Hz from the front-end's clock. A read that finds the
@@ -215,6 +219,7 @@ class Machine {
   pc::Dos dos_;
   PrinterBios lpt1_;
   std::unique_ptr<CommandRunner> commands_;
+  HistoryLimits history_;
   std::deque<QueuedKey> keys_;
   std::deque<MouseEvent> mouse_events_;
   int mouse_buttons_sent_ = 0;

@@ -2,6 +2,7 @@
 #include "tavotool/dos_session.h"
 
 #include "host/drives/drives.h"
+#include "host/settings/history_settings.h"
 #include "host/settings/settings.h"
 #include "tavotool/input_error.h"
 
@@ -12,7 +13,9 @@ DosSession::DosSession(const std::filesystem::path& data) {
   std::filesystem::current_path(data, ec);
   if (ec) throw InputErrorAt(data.string(), 0, ec.message());
   machine_ = std::make_unique<pc::Machine>(frontend_);
-  host::AttachDrives(*machine_, host::Settings::Load());
+  const host::Settings settings = host::Settings::Load();
+  host::AttachDrives(*machine_, settings);
+  machine_->SetHistoryLimits(host::HistoryLimitsFrom(settings));
   k_ = std::make_unique<kit::Context>(*machine_, "");
   k_->SetErrorPolicy(kit::ErrorPolicy::kEndWithReport);
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/settings/history_settings.h"
+#include "host/settings/settings.h"
 #include "kit/files/journal.h"
 #include "tavotool/data_files.h"
 
@@ -14,12 +16,17 @@ void Check(const std::filesystem::path& target, std::error_code ec) {
   if (ec) throw std::runtime_error(target.string() + ": " + ec.message());
 }
 
-void RecordImport(const std::filesystem::path& target) {
+// The settings file's [history] limits, read before an import does any work.
+pc::HistoryLimits Limits() {
+  return host::HistoryLimitsFrom(host::Settings::Load());
+}
+
+void RecordImport(const std::filesystem::path& target, const pc::HistoryLimits& limits) {
   kit::JournalEntry entry;
   entry.program = "tavotool";
   entry.operation = "import";
   entry.before = ReadWholeFile(target, true);
-  if (const std::error_code ec = kit::AppendJournal(target, std::move(entry)))
+  if (const std::error_code ec = kit::AppendJournal(target, std::move(entry), limits))
     throw std::runtime_error(kit::JournalPath(target).string() + ": " + ec.message());
 }
 
@@ -30,11 +37,12 @@ void ReplaceWholeFile(const std::filesystem::path& target, std::string_view byte
 }
 
 void ImportWholeFile(const std::filesystem::path& target, std::string_view bytes) {
-  RecordImport(target);
+  RecordImport(target, Limits());
   ReplaceWholeFile(target, bytes);
 }
 
-WholeFileWriter::WholeFileWriter(const std::filesystem::path& target) : target_(target) {
+WholeFileWriter::WholeFileWriter(const std::filesystem::path& target)
+    : target_(target), limits_(Limits()) {
   Check(target_, replace_.Begin(target_));
 }
 
@@ -48,7 +56,7 @@ void WholeFileWriter::Write(std::string_view bytes) {
 void WholeFileWriter::Commit() {
   Check(target_, replace_.Write(pending_));
   pending_.clear();
-  RecordImport(target_);
+  RecordImport(target_, limits_);
   Check(target_, replace_.Commit());
 }
 

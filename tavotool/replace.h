@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kit/files/replace.h"
+#include "pc/history_limits.h"
 
 namespace tavotool {
 
@@ -17,7 +18,7 @@ void ReplaceWholeFile(const std::filesystem::path& target, std::string_view byte
 
 // An import's replace of a data file: the file as it was goes into its history journal first
 // (kit/files/journal.h), as one "import" entry of the program "tavotool", so the whole import can
-// be taken back; then ReplaceWholeFile.
+// be taken back, within the settings file's [history] limits; then ReplaceWholeFile.
 void ImportWholeFile(const std::filesystem::path& target, std::string_view bytes);
 
 // An import's replace written a piece at a time, for an import that does not hold all it adds;
@@ -31,6 +32,7 @@ class WholeFileWriter {
 
  private:
   std::filesystem::path target_;
+  pc::HistoryLimits limits_;
   kit::FileReplace replace_;
   std::string pending_;  // written in blocks, not a record at a time
 };

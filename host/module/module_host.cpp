@@ -12,6 +12,7 @@
 #include "host/module/devices.h"
 #include "host/module/machine_settings.h"
 #include "host/serial/attach_serial.h"
+#include "host/settings/history_settings.h"
 #include "host/settings/screen_position.h"
 #include "host/settings/settings.h"
 #include "host/terminal/terminal.h"
@@ -82,11 +83,13 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   // Every setting is checked before the terminal is touched.
   Settings settings;
   pc::MachineOptions options;
+  pc::HistoryLimits history;
   ScreenPosition position{};
   DeviceSetup devices;
   try {
     settings = Settings::Load();
     options = MachineOptionsFrom(settings);
+    history = HistoryLimitsFrom(settings);
     position = ScreenPositionFrom(settings);
     devices = SetUpDevices(settings);
   } catch (const std::exception& e) {
@@ -104,6 +107,7 @@ int RunModule(int argc, char** argv, const ModuleProgram& program) {
   std::string left_behind;
   try {
     pc::Machine machine(*terminal, options);
+    machine.SetHistoryLimits(history);
     AttachDevices(machine, settings, std::move(devices),
                   {[&] { terminal->Suspend(); }, [&] { terminal->Resume(); }});
     outcome = program(machine, JoinCommandLine(argc, argv));

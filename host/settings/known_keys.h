@@ -30,6 +30,8 @@ inline constexpr auto kKnownKeys = std::to_array<KnownKey>({
     {"serial", "lockdir"},
     {"serial", "dial"},
     {"serial", "hangup"},
+    {"history", "keep"},
+    {"history", "size"},
 });
 
 // Nothing for a known key (names not case-sensitive); otherwise what is wrong and what the

@@ -405,6 +405,10 @@ std::string FileTable::ReadAtRecord(OpenFile& f, std::uint64_t at, std::size_t s
   return bytes;
 }
 
+void FileTable::RecordHistoryAs(std::string program) {
+  if (machine_.History().Recording()) history_program_ = std::move(program);
+}
+
 bool FileTable::RecordChange(std::string_view dos_name, std::string_view operation,
                              std::uint64_t place, std::string before, std::string after) {
   if (history_program_.empty()) return true;
@@ -425,7 +429,7 @@ bool FileTable::Record(const std::filesystem::path& path, std::string_view primi
   e.place = place;
   e.before = std::move(before);
   e.after = std::move(after);
-  if (const std::error_code ec = AppendJournal(path, std::move(e))) {
+  if (const std::error_code ec = AppendJournal(path, std::move(e), machine_.History())) {
     // A full disk is the data file's failure as much as the store's; any other names the store.
     const bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
     FailErrno(

@@ -38,8 +38,9 @@ class FileTable {
   // From here on every change made through the record and whole-file writes below is first
   // recorded in the data file's journal in the history store (kit/files/journal.h), under the
   // program's name, so that no program records by hand. A change that cannot be recorded is
-  // not made, and fails as a write to the store would.
-  void RecordHistoryAs(std::string program) { history_program_ = std::move(program); }
+  // not made, and fails as a write to the store would. The machine's history limits say how
+  // much the store keeps; with keep = 0 the history stays off.
+  void RecordHistoryAs(std::string program);
   // The name the changes made meanwhile are recorded under, for as long as the scope lives
   // (kit::HistoryOperation); otherwise the primitive's: "change", "delete", "insert", "replace".
   void SetOperation(std::string operation) { operation_ = std::move(operation); }

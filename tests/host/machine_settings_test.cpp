@@ -12,6 +12,7 @@
 
 #include "host/cp437/terminal_text.h"
 #include "host/module/module_host.h"
+#include "host/settings/history_settings.h"
 
 namespace host {
 namespace {
@@ -87,10 +88,44 @@ TEST(SettingsFile, MistakesNameTheLineAndWhatIsKnown) {
                 ", line 2: unknown key \"cc\" in [drives]; its keys are A to Z"},
            Case{"[serial]\ncom5 = /dev/ttyS4\n",
                 "its keys are com1, com2, com3, com4, lockdir, dial, hangup"},
+           Case{"[history]\nkeep = 30\ndays = 5\n",
+                ", line 3: unknown key \"days\" in [history]; its keys are keep, size"},
            Case{"mouse = on\n", ", line 1: unknown section []"},
            Case{"[machine]\nadapter vga\n", ", line 2: not a section, a key = value or a comment"},
        }) {
     EXPECT_NE(ErrorOf(c.text).find(c.message), std::string::npos) << c.text << ErrorOf(c.text);
+  }
+}
+
+TEST(HistoryLimitsFrom, DefaultsAndWhatTheSectionSays) {
+  const pc::HistoryLimits d = HistoryLimitsFrom(Settings{});
+  EXPECT_EQ(d.keep_days, 365);
+  EXPECT_EQ(d.size_bytes, 64u << 20);
+  const pc::HistoryLimits off = HistoryLimitsFrom(FromText("[History]\nKeep = 0\nsize = 8\n"));
+  EXPECT_FALSE(off.Recording());
+  EXPECT_EQ(off.size_bytes, 8u << 20);
+  EXPECT_EQ(HistoryLimitsFrom(FromText("[history]\nkeep = 30 ; a month\nsize =\n")).keep_days, 30);
+}
+
+TEST(HistoryLimitsFrom, BadValuesSayWhichKeyAndWhatItTakes) {
+  const std::string days = ": takes a whole number of days from 0 (no history) to 36500";
+  const std::string megabytes = ": takes a whole number of MB from 1 to 1048576";
+  for (const auto& [text, message] : {
+           std::pair{"keep = -1", "[history] keep = -1" + days},
+           {"keep = ten", "[history] keep = ten" + days},
+           {"keep = 1.5", "[history] keep = 1.5" + days},
+           {"keep = 36501", "[history] keep = 36501" + days},
+           {"keep = 99999999999999999999", "[history] keep = 99999999999999999999" + days},
+           {"size = 0", "[history] size = 0" + megabytes},
+           {"size = -64", "[history] size = -64" + megabytes},
+           {"size = 64MB", "[history] size = 64MB" + megabytes},
+       }) {
+    try {
+      HistoryLimitsFrom(FromText("[history]\n" + std::string(text) + "\n"));
+      ADD_FAILURE() << text << ": no error";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(e.what(), message);
+    }
   }
 }
 

@@ -82,6 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Rewrite{"ModemSave", "MODEM.DAT", {kF2, Letter('3'), kF1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// [history] keep = 0: the deletes and the sort are made, and no store is.
+TEST_F(PhoneTest, WithKeepZeroNothingGoesIntoAHistory) {
+  machine_.SetHistoryLimits({.keep_days = 0});
+  Directory(NumberedDirectory(3));
+  Keys({kUp, Letter('D'), Letter('Y'), kUp, Letter('D'), Letter('Y'), Letter('S'), kEnter, kEsc});
+  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(DirectoryBytes(), NumberedDirectory(1));
+  EXPECT_FALSE(fs::exists(".history"));
+}
+
 // What an interrupted replace left: the work file holds the only directory there is, and a
 // hidden temporary never replaced anything.
 TEST_F(PhoneTest, AtStartAWorkFileWithoutTheDirectoryComesBack) {

@@ -42,7 +42,8 @@ class History : public ::testing::Test {
               const char* operation, std::uint64_t place, std::string before, std::string after) {
     kit::JournalEntry e{time,  kit::JournalKind::kChange, program,         operation,
                         place, std::move(before),         std::move(after)};
-    ASSERT_FALSE(kit::AppendJournal(data_ / file, e));
+    ASSERT_FALSE(
+        kit::AppendJournal(data_ / file, e, {.keep_days = 36500}));  // kept whatever the date
   }
   CommandResult Run(std::vector<std::string> args) {
     args.insert(args.begin(), {TAVOTOOL_PATH, "history"});

@@ -40,10 +40,12 @@ std::vector<std::string> NewestFirst(std::size_t limit = 1000) {
 TEST(Journal, EntriesComeBackNewestFirstWithEveryField) {
   TempDir dir;
   WriteFile("DIALER.DAT", "");
-  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("insert", 0, "", "new")));
+  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("insert", 0, "", "new"), {}));
   // A large entry, longer than a read block, between small ones.
-  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("replace", 0, std::string(200000, 'x'), "")));
-  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("delete", 73, std::string("a\0b", 3), "")));
+  ASSERT_FALSE(
+      kit::AppendJournal("DIALER.DAT", Entry("replace", 0, std::string(200000, 'x'), ""), {}));
+  ASSERT_FALSE(
+      kit::AppendJournal("DIALER.DAT", Entry("delete", 73, std::string("a\0b", 3), ""), {}));
   EXPECT_TRUE(std::filesystem::is_regular_file(".history/DIALER.DAT.journal"));
   const auto seen = NewestFirst();
   ASSERT_EQ(seen.size(), 3u);
@@ -74,8 +76,8 @@ TEST(Journal, EntriesComeBackNewestFirstWithEveryField) {
 TEST(Journal, ATornTailIsIgnoredAndCutByTheNextAppend) {
   TempDir dir;
   WriteFile("DIALER.DAT", "");
-  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("insert", 0, "", "one")));
-  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("insert", 73, "", "two")));
+  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("insert", 0, "", "one"), {}));
+  ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("insert", 73, "", "two"), {}));
   const std::string whole = ReadFile(".history/DIALER.DAT.journal");
   const std::size_t first = kit::WholeEntriesSize(whole.substr(0, whole.size() - 1));
   ASSERT_EQ(kit::EncodeEntry(Entry("insert", 0, "", "one")).size(), first);
@@ -89,7 +91,7 @@ TEST(Journal, ATornTailIsIgnoredAndCutByTheNextAppend) {
     SCOPED_TRACE(torn.size());
     WriteFile(".history/DIALER.DAT.journal", torn);
     EXPECT_EQ(NewestFirst(), std::vector<std::string>{"insert:>one"});
-    ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("delete", 0, "one", "")));
+    ASSERT_FALSE(kit::AppendJournal("DIALER.DAT", Entry("delete", 0, "one", ""), {}));
     EXPECT_EQ(NewestFirst(), (std::vector<std::string>{"delete:one>", "insert:>one"}));
   }
 }
