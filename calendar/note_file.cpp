@@ -170,7 +170,7 @@ void RewriteNoteFile(kit::Context& k) {
 }
 
 void TidyAfterInterruptedRewrite(kit::Context& k) {
-  k.Files().RecoverReplace(kNoteFileName, kRewriteName);
+  k.Files().RecoverAtStart(kNoteFileName, kRewriteName);
   DropStaleDeletionList(k);  // it named lines of the file as it was then
 }
 

@@ -48,11 +48,11 @@ void Checkbook::OpenRegister() {
   // Held to the end of the run: a second register or an import is refused meanwhile.
   kit::HoldDataLock(k_, lock_, account_.register_name);
   // What a replace cut short by a crash, a signal or a power loss left, for every file the
-  // register replaces.
-  k_.Files().RecoverReplace(account_.register_name, kCompactionWorkName);
+  // register replaces, and a record move of the register cut short by a kill.
+  k_.Files().RecoverAtStart(account_.register_name, kCompactionWorkName);
   if (const std::optional<std::string> balance = BalanceFileName(account_.register_name))
-    k_.Files().RecoverReplace(*balance);
-  k_.Files().RecoverReplace(AccountListName(account_.register_name));
+    k_.Files().RecoverAtStart(*balance);
+  k_.Files().RecoverAtStart(AccountListName(account_.register_name));
   try {
     FailuresThrow failures(k_);
     register_.Open(account_.register_name);

@@ -39,8 +39,8 @@ void PageEditor::HoldPage() {
   if (page_name_ == held_page_) return;
   kit::HoldDataLock(k_, page_lock_, page_name_);
   held_page_ = page_name_;
-  k_.Files().RecoverReplace(page_name_);
-  k_.Files().RecoverReplace(PasswordFileName());
+  k_.Files().RecoverAtStart(page_name_);
+  k_.Files().RecoverAtStart(PasswordFileName());
 }
 
 // FileExists also answers false when the drive or the directory cannot be read; only a definite

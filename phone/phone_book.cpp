@@ -22,9 +22,10 @@ kit::RunResult PhoneBook::Run() {
     // Held for the whole run, dialing included: a second phone book or an import is refused
     // meanwhile.
     kit::HoldDataLock(k_, lock_, kDirectoryName);
-    // What a replace cut short by a crash, a signal or a power loss left behind.
-    k_.Files().RecoverReplace(kDirectoryName, kWorkName);
-    k_.Files().RecoverReplace(kModemFileName);
+    // What a replace cut short by a crash, a signal or a power loss left behind, and a record
+    // move cut short by a kill.
+    k_.Files().RecoverAtStart(kDirectoryName, kWorkName);
+    k_.Files().RecoverAtStart(kModemFileName);
     if (FileExists(kOldDirectoryName)) ConvertOldPhoneBook();
     if (!kit::LaunchTokenMatches(k_)) {
       kit::Refuse(k_, kit::kRefusalText, false);

@@ -303,7 +303,7 @@ bool ImportNotes(const std::filesystem::path& data, const std::string& file, std
     return report.Whole();
   }
   const std::filesystem::path path = dos.HostPath(calendar::kNoteFileName);
-  const kit::DataLock lock = kit::DataLock::Take(path);
+  const kit::DataLock lock = LockForChange(path);
   if (report.AddedCount() > 0) {
     std::string bytes = ReadWholeFile(path, true);
     calendar::CompleteForAppend(bytes);

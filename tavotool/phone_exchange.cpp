@@ -384,7 +384,7 @@ bool ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
   const PhoneFormat read_as = format.value_or(GuessPhoneFormat(file, lines.Peek()));
   const std::filesystem::path target = data / kDirectory;
   std::optional<kit::DataLock> lock;
-  if (!how.dry_run) lock.emplace(kit::DataLock::Take(target));
+  if (!how.dry_run) lock.emplace(LockForChange(target));
   // The new entries go where the phone book would insert its next one: after the records it
   // counts (a cut-off last one completed with zero bytes, as it reads it).
   std::string bytes = ReadWholeFile(target, true);

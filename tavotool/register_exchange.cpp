@@ -275,7 +275,7 @@ bool ImportRegister(const std::filesystem::path& data, const std::string& file,
   const std::filesystem::path path = RegisterPath(dos, name);
 
   std::optional<kit::DataLock> lock;
-  if (!how.dry_run) lock.emplace(kit::DataLock::Take(path));
+  if (!how.dry_run) lock.emplace(LockForChange(path));
   // The new records go where the checkbook appends: after the records it counts.
   std::string bytes = ReadWholeFile(path, true);
   const std::vector<Record> records = ReadRecords(bytes);

@@ -7,6 +7,7 @@
 #include "host/settings/history_settings.h"
 #include "host/settings/settings.h"
 #include "kit/files/journal.h"
+#include "kit/files/move_file.h"
 #include "tavotool/data_files.h"
 
 namespace tavotool {
@@ -39,6 +40,13 @@ void ReplaceWholeFile(const std::filesystem::path& target, std::string_view byte
 void ImportWholeFile(const std::filesystem::path& target, std::string_view bytes) {
   RecordImport(target, Limits());
   ReplaceWholeFile(target, bytes);
+}
+
+kit::DataLock LockForChange(const std::filesystem::path& data_file) {
+  kit::DataLock lock = kit::DataLock::Take(data_file);
+  Check(data_file, kit::FinishMove(data_file));
+  Check(data_file, kit::RecoverReplace(data_file));
+  return lock;
 }
 
 WholeFileWriter::WholeFileWriter(const std::filesystem::path& target)

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/console/data_lock.h"
 #include "kit/files/replace.h"
 #include "pc/history_limits.h"
 
@@ -20,6 +21,12 @@ void ReplaceWholeFile(const std::filesystem::path& target, std::string_view byte
 // (kit/files/journal.h), as one "import" entry of the program "tavotool", so the whole import can
 // be taken back, within the settings file's [history] limits; then ReplaceWholeFile.
 void ImportWholeFile(const std::filesystem::path& target, std::string_view bytes);
+
+// The data lock an import or a sync holds on `data_file` while it changes it, taken as the
+// programs take theirs at start: what a run cut short left in the file (a record move, a
+// replace's hidden temporary) is put right first. Throws kit::LockRefused while a program holds
+// it, std::runtime_error when the file cannot be put right.
+kit::DataLock LockForChange(const std::filesystem::path& data_file);
 
 // An import's replace written a piece at a time, for an import that does not hold all it adds;
 // Commit records the file as it was, as ImportWholeFile does, then replaces it. Dropped without

@@ -24,6 +24,7 @@
 #include "tavotool/data_files.h"
 #include "tavotool/dos_session.h"
 #include "tavotool/input_error.h"
+#include "tavotool/replace.h"
 #include "tavotool/text.h"
 #include "tavotool/undo.h"
 
@@ -321,12 +322,12 @@ void Restore(const RestoreOptions& o, std::ostream& out) {
   const Target target = TargetOf(dos, data, found.file);
   kit::DataLock lock;
   try {
-    if (!o.dry_run) lock = kit::DataLock::Take(target.lock);
+    // With the lock held and before the file is read, what an interrupted run of a program
+    // left behind is put right first.
+    if (!o.dry_run) lock = LockForChange(target.lock);
   } catch (const kit::LockRefused& e) {
     throw std::runtime_error(std::string(e.what()) + "; nothing was restored");
   }
-  // Here, with the lock held and before the file is read, is where a locked command puts right
-  // what an interrupted run of a program left in the data directory.
   const std::optional<std::string> current = Content(target.path);
   const kit::JournalEntry& e = found.entry.entry;
   const Plan plan = PlanRestore(found, target, current, data);

@@ -20,6 +20,7 @@
 #include "kit/files/positioned_io.h"
 #include "tavotool/data_files.h"
 #include "tavotool/import_report.h"
+#include "tavotool/replace.h"
 #include "tavotool/uid.h"
 #include "tavotool/vdir_state.h"
 
@@ -111,7 +112,7 @@ void SyncWithVdir(SyncedData& data, const fs::path& data_dir, const fs::path& di
   const std::string side = std::string(data.Name());
   const std::string vdir = dir.string();
   kit::DataLock lock;
-  if (!dry_run) lock = kit::DataLock::Take(data.DataFile());
+  if (!dry_run) lock = LockForChange(data.DataFile());
   if (!fs::is_directory(dir)) {
     if (fs::exists(dir)) throw std::runtime_error(vdir + ": not a directory");
     if (!dry_run) fs::create_directory(dir);

@@ -13,6 +13,7 @@
 
 #include "kit/files/history_store.h"
 #include "kit/files/journal.h"
+#include "kit/files/move_file.h"
 #include "kit/files/positioned_io.h"
 #include "kit/files/records.h"
 #include "kit/files/regular_file.h"
@@ -489,7 +490,7 @@ void FileTable::InsertRecord(int n, long record, long count, std::string_view by
               static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(f->record_length),
               {}, std::string(in)))
     return;
-  const std::error_code ec = kit::InsertRecord(f->fd, static_cast<std::uint64_t>(record),
+  const std::error_code ec = kit::InsertRecord(f->path, f->fd, static_cast<std::uint64_t>(record),
                                                static_cast<std::uint64_t>(count), in);
   if (ec) FailErrno(ec.value(), f->path.filename().string());
 }
@@ -504,7 +505,7 @@ void FileTable::DeleteRecord(int n, long record, long count) {
       !Record(f->path, "delete", at,
               ReadAtRecord(*f, at, static_cast<std::size_t>(f->record_length)), {}))
     return;
-  const std::error_code ec = kit::DeleteRecord(f->fd, static_cast<std::uint64_t>(record),
+  const std::error_code ec = kit::DeleteRecord(f->path, f->fd, static_cast<std::uint64_t>(record),
                                                static_cast<std::uint64_t>(count),
                                                static_cast<std::uint64_t>(f->record_length));
   if (ec) FailErrno(ec.value(), f->path.filename().string());
@@ -647,9 +648,10 @@ void FileTable::WriteWholeFileInBlocks(std::string_view dos_name,
   if (ec) FailErrno(ec, std::string(dos_name));
 }
 
-void FileTable::RecoverReplace(std::string_view dos_name, std::string_view work_name) {
+void FileTable::RecoverAtStart(std::string_view dos_name, std::string_view work_name) {
   const auto p = HostPath(machine_, dos_name);
   if (!p) return FailErrno(ENOTDIR, std::string(dos_name));
+  if (const std::error_code ec = kit::FinishMove(*p)) return FailErrno(ec, std::string(dos_name));
   if (const std::error_code ec = kit::RecoverReplace(*p, work_name))
     FailErrno(ec, std::string(work_name.empty() ? dos_name : work_name));
 }

@@ -113,8 +113,10 @@ class FileTable {
   void WriteWholeFileInBlocks(std::string_view dos_name,
                               const std::function<std::string_view()>& next_block,
                               std::string_view work_name = {});
-  // At start: puts right what an interrupted replace of the file left behind.
-  void RecoverReplace(std::string_view dos_name, std::string_view work_name = {});
+  // At start, holding the file's data lock: finishes a record move of the file that a kill cut
+  // short, and puts right what an interrupted replace of it left behind (kit/files/move_file.h,
+  // replace.h).
+  void RecoverAtStart(std::string_view dos_name, std::string_view work_name = {});
 
  private:
   struct OpenFile {

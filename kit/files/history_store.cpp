@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string>
 
+#include "kit/files/replace.h"
+
 namespace kit {
 namespace {
 
@@ -64,6 +66,11 @@ std::filesystem::path HistoryFolder(const std::filesystem::path& data_dir) {
 
 std::error_code MakeHistoryFolder(const std::filesystem::path& data_dir) {
   return MakeFolder(HistoryFolder(data_dir));
+}
+
+std::filesystem::path StoreFileOf(const std::filesystem::path& data_file, std::string_view suffix) {
+  const std::filesystem::path real = FollowLinks(data_file);
+  return HistoryFolder(real.parent_path()) / (real.filename().string() + std::string(suffix));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // and which travels with the data. For now it holds the work files found at start that may be
 // the only whole copy of their file (docs/history.md gives the layout).
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace kit {
@@ -13,6 +14,10 @@ std::filesystem::path HistoryFolder(const std::filesystem::path& data_dir);
 
 // Makes the store's folder for `data_dir` when it is missing (mode 0700).
 std::error_code MakeHistoryFolder(const std::filesystem::path& data_dir);
+
+// The store's own file for the data file `data_file` (its symlinks followed): in the store of
+// its directory, named as the file is on disk and then `suffix` (".journal", ".move").
+std::filesystem::path StoreFileOf(const std::filesystem::path& data_file, std::string_view suffix);
 
 // Moves `leftover`, a work file found beside `target`, into the store's kept/ folder as
 // kept/TARGET/STAMP.WORKNAME (STAMP the UTC time it was found, made unique), where the user can

@@ -8,14 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <utility>
 
+#include "kit/files/crc32.h"
 #include "kit/files/history_retention.h"
 #include "kit/files/history_store.h"
+#include "kit/files/little_endian.h"
 #include "kit/files/positioned_io.h"
 #include "kit/files/replace.h"
 
@@ -33,63 +34,30 @@ std::error_code LastError() {
   return {errno ? errno : EIO, std::generic_category()};
 }
 
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-// CRC-32 as zlib and PNG compute it.
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (const unsigned char b : bytes) c = CrcTable()[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-template <typename T>
-void Put(std::string& out, T value) {
-  for (std::size_t i = 0; i < sizeof(T); ++i)
-    out += static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
-}
-
-template <typename T>
-T Get(std::string_view bytes, std::size_t at) {
-  std::uint64_t v = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i)
-    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  return static_cast<T>(v);
-}
-
 // The entry that begins at `begin` and is `length` bytes long, when it is whole.
 bool Decode(std::string_view bytes, std::size_t begin, std::size_t length, JournalEntry& e) {
   if (length < kFixed || begin + length > bytes.size()) return false;
   const std::string_view all = bytes.substr(begin, length);
   if (all.substr(0, 4) != kMagic) return false;
-  if (Get<std::uint32_t>(all, length - 8) != length) return false;
-  if (Get<std::uint32_t>(all, length - 4) != Crc32(all.substr(0, length - 4))) return false;
+  if (GetLittleEndian<std::uint32_t>(all, length - 8) != length) return false;
+  if (GetLittleEndian<std::uint32_t>(all, length - 4) != Crc32(all.substr(0, length - 4)))
+    return false;
   std::size_t at = 4;
   const auto text = [&](std::size_t size_bytes, std::string& out) {
-    const std::size_t n =
-        size_bytes == 2 ? Get<std::uint16_t>(all, at) : Get<std::uint32_t>(all, at);
+    const std::size_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(all, at)
+                                          : GetLittleEndian<std::uint32_t>(all, at);
     at += size_bytes;
     if (at + n + kTrailer > length) return false;
     out.assign(all.substr(at, n));
     at += n;
     return true;
   };
-  e.time_us = Get<std::int64_t>(all, at);
+  e.time_us = GetLittleEndian<std::int64_t>(all, at);
   at += 8;
   e.kind = static_cast<JournalKind>(all[at++]);
   if (!text(2, e.program) || !text(2, e.operation)) return false;
   if (at + 8 + kTrailer > length) return false;
-  e.place = Get<std::uint64_t>(all, at);
+  e.place = GetLittleEndian<std::uint64_t>(all, at);
   at += 8;
   return text(4, e.before) && text(4, e.after) && at + kTrailer == length;
 }
@@ -105,8 +73,8 @@ std::size_t LengthFromHeader(std::string_view bytes, std::size_t begin) {
       continue;
     }
     if (at + size_bytes > bytes.size()) return 0;
-    const std::size_t n =
-        size_bytes == 2 ? Get<std::uint16_t>(bytes, at) : Get<std::uint32_t>(bytes, at);
+    const std::size_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(bytes, at)
+                                          : GetLittleEndian<std::uint32_t>(bytes, at);
     total += n;
     at += size_bytes + n;
   }
@@ -127,7 +95,8 @@ std::error_code CutTornTail(int fd, std::uint64_t size) {
     char trailer[kTrailer];
     if (ReadAt(fd, trailer, kTrailer, size - kTrailer) != static_cast<ssize_t>(kTrailer))
       return LastError();
-    const std::uint32_t length = Get<std::uint32_t>(std::string_view(trailer, kTrailer), 0);
+    const std::uint32_t length =
+        GetLittleEndian<std::uint32_t>(std::string_view(trailer, kTrailer), 0);
     if (length >= kFixed && length <= size) {
       std::string last(length, '\0');
       if (ReadAt(fd, last.data(), length, size - length) != static_cast<ssize_t>(length))
@@ -218,52 +187,51 @@ bool ReadHead(BlockReader& r, Head& head) {
 std::uint64_t LengthAt(BlockReader& r, std::uint64_t at, std::int64_t& time_us) {
   std::string_view v;
   if (!r.Bytes(at, 4 + 8, v) || v.substr(0, 4) != kMagic) return 0;
-  time_us = Get<std::int64_t>(v, 4);
+  time_us = GetLittleEndian<std::int64_t>(v, 4);
   std::uint64_t length = kFixed;
   std::uint64_t field = at + 4 + 8 + 1;
   // The program's and the operation's names, then past the place the bytes before and after.
   static constexpr std::pair<int, int> kFields[] = {{2, 0}, {2, 8}, {4, 0}, {4, 0}};
   for (const auto& [size_bytes, then_skip] : kFields) {
     if (!r.Bytes(field, static_cast<std::size_t>(size_bytes), v)) return 0;
-    const std::uint64_t n = size_bytes == 2 ? Get<std::uint16_t>(v, 0) : Get<std::uint32_t>(v, 0);
+    const std::uint64_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(v, 0) : GetLittleEndian<std::uint32_t>(v, 0);
     length += n;
     field += static_cast<std::uint64_t>(size_bytes) + n + static_cast<std::uint64_t>(then_skip);
   }
-  if (!r.Bytes(at + length - kTrailer, kTrailer, v) || Get<std::uint32_t>(v, 0) != length) return 0;
+  if (!r.Bytes(at + length - kTrailer, kTrailer, v) || GetLittleEndian<std::uint32_t>(v, 0) != length) return 0;
   return length;
 }
 
 }  // namespace
 
 std::filesystem::path JournalPath(const std::filesystem::path& data_file) {
-  const std::filesystem::path real = FollowLinks(data_file);
-  return HistoryFolder(real.parent_path()) / (real.filename().string() + std::string(kSuffix));
+  return StoreFileOf(data_file, kSuffix);
 }
 
 std::string EncodeEntry(const JournalEntry& e) {
   std::string out;
   out.reserve(kFixed + e.program.size() + e.operation.size() + e.before.size() + e.after.size());
   out += kMagic;
-  Put<std::int64_t>(out, e.time_us);
-  Put<std::uint8_t>(out, static_cast<std::uint8_t>(e.kind));
-  Put<std::uint16_t>(out, static_cast<std::uint16_t>(e.program.size()));
+  PutLittleEndian<std::int64_t>(out, e.time_us);
+  PutLittleEndian<std::uint8_t>(out, static_cast<std::uint8_t>(e.kind));
+  PutLittleEndian<std::uint16_t>(out, static_cast<std::uint16_t>(e.program.size()));
   out += e.program;
-  Put<std::uint16_t>(out, static_cast<std::uint16_t>(e.operation.size()));
+  PutLittleEndian<std::uint16_t>(out, static_cast<std::uint16_t>(e.operation.size()));
   out += e.operation;
-  Put<std::uint64_t>(out, e.place);
-  Put<std::uint32_t>(out, static_cast<std::uint32_t>(e.before.size()));
+  PutLittleEndian<std::uint64_t>(out, e.place);
+  PutLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(e.before.size()));
   out += e.before;
-  Put<std::uint32_t>(out, static_cast<std::uint32_t>(e.after.size()));
+  PutLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(e.after.size()));
   out += e.after;
-  Put<std::uint32_t>(out, static_cast<std::uint32_t>(out.size() + kTrailer));
-  Put<std::uint32_t>(out, Crc32(out));
+  PutLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(out.size() + kTrailer));
+  PutLittleEndian<std::uint32_t>(out, Crc32(out));
   return out;
 }
 
 bool DecodeEntryEndingAt(std::string_view bytes, std::size_t end, JournalEntry& entry,
                          std::size_t& begin) {
   if (end < kFixed || end > bytes.size()) return false;
-  const std::size_t length = Get<std::uint32_t>(bytes, end - kTrailer);
+  const std::size_t length = GetLittleEndian<std::uint32_t>(bytes, end - kTrailer);
   if (length < kFixed || length > end) return false;
   if (!Decode(bytes, end - length, length, entry)) return false;
   begin = end - length;
@@ -430,7 +398,7 @@ std::error_code ReadJournalNewestFirst(
     if (end < kFixed) return false;
     if (end - kTrailer < start && !hold_from(block_before(end))) return !(read_failed = true);
     const std::uint32_t length =
-        Get<std::uint32_t>(held, static_cast<std::size_t>(end - kTrailer - start));
+        GetLittleEndian<std::uint32_t>(held, static_cast<std::size_t>(end - kTrailer - start));
     if (length > end) return false;
     if (end - length < start && !hold_from(std::min(end - length, block_before(end))))
       return !(read_failed = true);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/files/move_file.h"
 #include "kit/files/positioned_io.h"
 
 namespace kit {
@@ -40,34 +41,48 @@ std::error_code Error(int e) {
   return {e, std::generic_category()};
 }
 
+// A move that failed midway is finished from its move file at once where that can be done,
+// else by the next start; `ec` is reported either way.
+std::error_code Unfinished(const std::filesystem::path& path, std::error_code ec) {
+  (void)FinishMove(path);
+  return ec;
+}
+
 }  // namespace
 
-std::error_code DeleteRecord(int fd, std::uint64_t record, std::uint64_t count,
-                             std::uint64_t record_length) {
+std::error_code DeleteRecord(const std::filesystem::path& path, int fd, std::uint64_t record,
+                             std::uint64_t count, std::uint64_t record_length) {
   if (record < 1 || record > count || record_length == 0) return Error(EINVAL);
   const HeldSignals held;
   const std::uint64_t end = count * record_length;
+  const std::uint64_t final_length = (count - 1) * record_length;
   std::uint64_t to = (record - 1) * record_length;
   std::uint64_t from = to + record_length;
-  std::vector<char> block(static_cast<std::size_t>(std::min(kMoveBlock, end - from + 1)));
+  if (from >= end) {  // the last record: the cut alone
+    if (::ftruncate(fd, static_cast<off_t>(final_length)) != 0) return Error(errno);
+    return {};
+  }
+  std::vector<char> block(static_cast<std::size_t>(std::min(kMoveBlock, end - from)));
+  if (const std::error_code ec = WriteMoveFile(path, fd, {to, final_length, {}, from, end}, block))
+    return ec;
   while (from < end) {
     const std::size_t want =
         static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - from));
     const ssize_t got = ReadAt(fd, block.data(), want, from);
-    if (got < 0) return Error(errno);
+    if (got < 0) return Unfinished(path, Error(errno));
     if (got == 0) break;  // a short last record: what there is has moved
     if (const std::error_code ec =
             WriteAt(fd, std::string_view(block.data(), static_cast<std::size_t>(got)), to))
-      return ec;
+      return Unfinished(path, ec);
     from += static_cast<std::uint64_t>(got);
     to += static_cast<std::uint64_t>(got);
   }
-  if (::ftruncate(fd, static_cast<off_t>((count - 1) * record_length)) != 0) return Error(errno);
-  return {};
+  if (::ftruncate(fd, static_cast<off_t>(final_length)) != 0) return Unfinished(path, Error(errno));
+  return EndMove(path);
 }
 
-std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
-                             std::string_view bytes) {
+std::error_code InsertRecord(const std::filesystem::path& path, int fd, std::uint64_t record,
+                             std::uint64_t count, std::string_view bytes) {
   const std::uint64_t length = bytes.size();
   if (record < 1 || record > count + 1 || length == 0) return Error(EINVAL);
   const HeldSignals held;
@@ -85,6 +100,10 @@ std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
   };
   if (end == start) return grow(bytes.data(), start);
   std::vector<char> block(static_cast<std::size_t>(std::min(kMoveBlock, end - start)));
+  const std::uint64_t final_length = std::max<std::uint64_t>(st.st_size, end + length);
+  if (const std::error_code ec =
+          WriteMoveFile(path, fd, {start, final_length, bytes, start, end}, block))
+    return ec;
   // Reads `size` bytes from `from`, a short last record as zero bytes, and writes them one
   // record further on.
   const auto move_up = [&](std::uint64_t from, std::size_t size, bool growing) {
@@ -94,14 +113,17 @@ std::error_code InsertRecord(int fd, std::uint64_t record, std::uint64_t count,
     return growing ? grow(block.data(), from + length)
                    : WriteAt(fd, std::string_view(block.data(), size), from + length);
   };
-  if (const std::error_code ec = move_up(end - length, static_cast<std::size_t>(length), true))
+  if (const std::error_code ec = move_up(end - length, static_cast<std::size_t>(length), true)) {
+    (void)EndMove(path);  // nothing has moved
     return ec;
+  }
   for (std::uint64_t top = end - length; top > start;) {
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), top - start));
-    if (const std::error_code ec = move_up(top - size, size, false)) return ec;
+    if (const std::error_code ec = move_up(top - size, size, false)) return Unfinished(path, ec);
     top -= size;
   }
-  return WriteAt(fd, bytes, start);
+  if (const std::error_code ec = WriteAt(fd, bytes, start)) return Unfinished(path, ec);
+  return EndMove(path);
 }
 
 }  // namespace kit

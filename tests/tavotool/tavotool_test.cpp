@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tavotool against real peers: address books and Python's csv module read what it writes, and
 // what they write comes back in; bad input changes nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "kit/console/data_lock.h"
+#include "kit/files/move_file.h"
+#include "phone/records.h"
 #include "tests/phone/phone_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tavotool/run_command.h"
@@ -210,6 +213,30 @@ TEST_F(Tool, AnImportWaitsForNoOneWhileThePhoneBookRuns) {
   EXPECT_EQ(r.err, "tavotool: DIALER.DAT is in use by another program (pid " +
                        std::to_string(::getpid()) + "); nothing was imported\n");
   EXPECT_EQ(ReadFile(fs::path(Data()) / "DIALER.DAT"), kDirectory);
+}
+
+// A kill left the delete of the first entry moved but not cut, the last entry twice: an import,
+// which takes the lock, finishes the move first; an export, which takes none, leaves it.
+TEST_F(Tool, AnImportFinishesAMoveCutShortFirstAndAnExportLeavesIt) {
+  const fs::path book = fs::path(Data()) / "DIALER.DAT";
+  const int fd = ::open(book.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  std::vector<char> block(1 << 10);
+  const std::size_t size = phone::PhoneEntry::kSize;
+  ASSERT_FALSE(kit::WriteMoveFile(book, fd, {0, 3 * size, {}, size, 4 * size}, block));
+  ::close(fd);
+  const std::string cut_short = kDirectory.substr(size) + kDirectory.substr(3 * size);
+  WriteFile(book, cut_short);
+
+  ASSERT_EQ(Run({"phone", "export", "--data", Data(), "-o", "book.vcf"}).status, 0);
+  EXPECT_EQ(ReadFile(book), cut_short);
+  EXPECT_TRUE(fs::exists(kit::MovePath(book)));
+
+  WriteFile("one.csv", "name,address,city,state,zip,phone\r\nAnn,,,,,\r\n");
+  const CommandResult r = Run({"phone", "import", "one.csv", "--data", Data()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(book), kDirectory.substr(size) + Record("Ann"));
+  EXPECT_FALSE(fs::exists(kit::MovePath(book)));
 }
 
 TEST_F(Tool, UsageErrorsExitWithTwoAndHelpAndVersionWithZero) {

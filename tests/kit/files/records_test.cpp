@@ -24,7 +24,7 @@ TEST_P(RecordDelete, LeavesTheOtherRecordsInOrderAndNoStaleCopy) {
   tavo_test::WriteFile("R.DAT", "aaabbbcccddd");
   const int fd = ::open("R.DAT", O_RDWR);
   ASSERT_GE(fd, 0);
-  EXPECT_FALSE(kit::DeleteRecord(fd, GetParam().record, 4, 3));
+  EXPECT_FALSE(kit::DeleteRecord("R.DAT", fd, GetParam().record, 4, 3));
   ::close(fd);
   EXPECT_EQ(tavo_test::ReadFile("R.DAT"), GetParam().after);
 }
@@ -42,14 +42,14 @@ TEST(RecordDeleteLarge, MovesATailLongerThanOneBlock) {
   for (int i = 0; i < 40000; ++i) bytes += std::string(73, static_cast<char>('A' + i % 26));
   tavo_test::WriteFile("R.DAT", bytes);
   const int fd = ::open("R.DAT", O_RDWR);
-  ASSERT_FALSE(kit::DeleteRecord(fd, 1, 40000, 73));
+  ASSERT_FALSE(kit::DeleteRecord("R.DAT", fd, 1, 40000, 73));
   ::close(fd);
   EXPECT_EQ(tavo_test::ReadFile("R.DAT"), bytes.substr(73));
 }
 
 TEST(RecordDeleteLarge, RefusesARecordOutsideTheCount) {
-  EXPECT_EQ(kit::DeleteRecord(-1, 0, 3, 73).value(), EINVAL);
-  EXPECT_EQ(kit::DeleteRecord(-1, 4, 3, 73).value(), EINVAL);
+  EXPECT_EQ(kit::DeleteRecord("R.DAT", -1, 0, 3, 73).value(), EINVAL);
+  EXPECT_EQ(kit::DeleteRecord("R.DAT", -1, 4, 3, 73).value(), EINVAL);
 }
 
 struct InsertCase {
@@ -72,7 +72,7 @@ TEST_P(RecordInsert, MovesTheLaterRecordsUpAndPutsTheNewOneIn) {
   const int fd = ::open("R.DAT", O_RDWR);
   ASSERT_GE(fd, 0);
   const std::uint64_t count = (c.before.size() + 2) / 3;
-  EXPECT_FALSE(kit::InsertRecord(fd, c.record, count, "new"));
+  EXPECT_FALSE(kit::InsertRecord("R.DAT", fd, c.record, count, "new"));
   ::close(fd);
   EXPECT_EQ(tavo_test::ReadFile("R.DAT"), c.after);
 }
@@ -94,7 +94,7 @@ TEST(RecordInsertLarge, MovesATailLongerThanOneBlock) {
   tavo_test::WriteFile("R.DAT", bytes);
   const int fd = ::open("R.DAT", O_RDWR);
   const std::string entry(73, '\0');
-  ASSERT_FALSE(kit::InsertRecord(fd, 2, 40000, entry));
+  ASSERT_FALSE(kit::InsertRecord("R.DAT", fd, 2, 40000, entry));
   ::close(fd);
   EXPECT_EQ(tavo_test::ReadFile("R.DAT"), bytes.substr(0, 73) + entry + bytes.substr(73));
 }
@@ -107,7 +107,7 @@ TEST(RecordInsertLarge, AFileThatCannotGrowStaysAsItWas) {
     const int fd = ::open("R.DAT", O_RDWR);
     {
       const tavo_test::FileSizeLimit room(10);  // one byte more than there is
-      EXPECT_EQ(kit::InsertRecord(fd, record, 3, "new").value(), EFBIG) << record;
+      EXPECT_EQ(kit::InsertRecord("R.DAT", fd, record, 3, "new").value(), EFBIG) << record;
     }
     ::close(fd);
     EXPECT_EQ(tavo_test::ReadFile("R.DAT"), "aaabbbccc") << record;
@@ -115,9 +115,9 @@ TEST(RecordInsertLarge, AFileThatCannotGrowStaysAsItWas) {
 }
 
 TEST(RecordInsertLarge, RefusesAPlaceOutsideTheCount) {
-  EXPECT_EQ(kit::InsertRecord(-1, 0, 3, "new").value(), EINVAL);
-  EXPECT_EQ(kit::InsertRecord(-1, 5, 3, "new").value(), EINVAL);
-  EXPECT_EQ(kit::InsertRecord(-1, 1, 3, "").value(), EINVAL);
+  EXPECT_EQ(kit::InsertRecord("R.DAT", -1, 0, 3, "new").value(), EINVAL);
+  EXPECT_EQ(kit::InsertRecord("R.DAT", -1, 5, 3, "new").value(), EINVAL);
+  EXPECT_EQ(kit::InsertRecord("R.DAT", -1, 1, 3, "").value(), EINVAL);
 }
 
 }  // namespace
