@@ -194,11 +194,14 @@ std::uint64_t LengthAt(BlockReader& r, std::uint64_t at, std::int64_t& time_us) 
   static constexpr std::pair<int, int> kFields[] = {{2, 0}, {2, 8}, {4, 0}, {4, 0}};
   for (const auto& [size_bytes, then_skip] : kFields) {
     if (!r.Bytes(field, static_cast<std::size_t>(size_bytes), v)) return 0;
-    const std::uint64_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(v, 0) : GetLittleEndian<std::uint32_t>(v, 0);
+    const std::uint64_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(v, 0)
+                                            : GetLittleEndian<std::uint32_t>(v, 0);
     length += n;
     field += static_cast<std::uint64_t>(size_bytes) + n + static_cast<std::uint64_t>(then_skip);
   }
-  if (!r.Bytes(at + length - kTrailer, kTrailer, v) || GetLittleEndian<std::uint32_t>(v, 0) != length) return 0;
+  if (!r.Bytes(at + length - kTrailer, kTrailer, v) ||
+      GetLittleEndian<std::uint32_t>(v, 0) != length)
+    return 0;
   return length;
 }
 
