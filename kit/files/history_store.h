@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The history store: the hidden folder .history/ in a data directory, which no DOS listing shows
-// and which travels with the data. For now it holds the work files found at start that may be
-// the only whole copy of their file (docs/history.md gives the layout).
+// and which travels with the data: the journals, the move files, the work files found at start
+// that may be the only whole copy of their file, the trash and the sync state (docs/history.md
+// gives the layout).
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 namespace kit {
 
-// The store's folder for the data files in `data_dir` (which it need not exist yet).
+// The store's folder for the data files in `data_dir` (which need not exist yet).
 std::filesystem::path HistoryFolder(const std::filesystem::path& data_dir);
 
 // Makes the store's folder for `data_dir` when it is missing (mode 0700).
