@@ -2,7 +2,9 @@
 #pragma once
 // Calendar arithmetic and the date text that keys the notes. Pure functions, so any program that
 // reads or writes the note file can use them.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace calendar {
 
@@ -17,5 +19,11 @@ int FirstWeekday(int month, int year);
 std::string MonthName(int month);  // empty for a month outside 1 to 12
 // "MM-DD-YYYY": two-digit month and day, the year's digits.
 std::string DateText(int month, int day, int year);
+// The date of a date text of four year digits, month 1 to 12 and day 1 to 31; none for other
+// text.
+struct TextDate {
+  int month, day, year;
+};
+std::optional<TextDate> ParseDateText(std::string_view text);
 
 }  // namespace calendar

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "calendar/dates.h"
 #include "calendar/key_scan.h"
 #include "kit/console/numbers.h"
 #include "kit/console/system.h"
@@ -53,19 +54,37 @@ bool NoteFileExists(kit::Context& k) {
   return Exists(k, kNoteFileName);
 }
 
-bool DateNearLineStart(kit::Context& k, std::string_view date_text) {
-  static_assert(kHeaderKeyLength == kDateTextLength + 1);  // the date at character 1 or 2
-  if (!NoteFileExists(k)) return false;
-  NoteReader notes(k, kNoteFileName);
-  KeyScan scan(date_text);
-  for (;;) {
-    const KeyScan::Result r = scan.Take(notes.ReadBlock(scan.Space()));
-    if (r != KeyScan::Result::kGoOn) return r == KeyScan::Result::kFound;
-  }
+std::optional<NoteDates::Stamp> NoteDates::StampOf(kit::Context& k) {
+  const auto path = k.Machine().Dos().HostPath(kNoteFileName);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  return Stamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+               static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
-bool TodayHasNote(kit::Context& k) {
-  return DateNearLineStart(k, kit::TodayText(k));
+bool NoteDates::NearLineStart(kit::Context& k, std::string_view date_text) {
+  static_assert(kHeaderKeyLength == kDateTextLength + 1);  // the date at character 1 or 2
+  if (!NoteFileExists(k)) return false;
+  // Taken before the read: a change made during it changes the stamp again.
+  const std::optional<Stamp> now = StampOf(k);
+  if (!now || now != scanned_) {
+    scanned_.reset();
+    dates_.Clear();
+    NoteReader notes(k, kNoteFileName);
+    KeyScan scan(dates_);
+    while (scan.Take(notes.ReadBlock(scan.Space()))) {
+    }
+    scanned_ = now;
+  }
+  const auto date = ParseDateText(date_text);
+  return date && dates_.Has(date->month, date->day, date->year);
+}
+
+bool NoteDates::Today(kit::Context& k) {
+  return NearLineStart(k, kit::TodayText(k));
 }
 
 // ---- writing ---------------------------------------------------------------------------------

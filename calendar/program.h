@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calendar/colours.h"
+#include "calendar/note_file.h"
 #include "calendar/textedit/text_edit.h"
 #include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
@@ -16,8 +17,6 @@
 #include "kit/frame/frame.h"
 
 namespace calendar {
-
-class NoteReader;
 
 struct SelectedDate {
   int month = 1;
@@ -72,6 +71,7 @@ class NotePad {
   kit::DataLock lock_;
   kit::ColourScheme scheme_ = kit::StandardScheme(16);
   SelectedDate date_;
+  NoteDates note_dates_;
   bool today_has_note_ = false;          // the note indicator
   int mouse_x_px_ = 0, mouse_y_px_ = 0;  // as MouseRaw last reported them
   TextEditor editor_{k_};

@@ -271,18 +271,35 @@ TEST_F(NoteFile, AFailedRewriteKeepsTheNoteFile) {
   EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
 }
 
-TEST_F(NoteFile, TodayHasNoteLooksAtTheFirstElevenCharactersOfEveryLine) {
-  EXPECT_FALSE(TodayHasNote(k));  // no file
+TEST_F(NoteFile, TodaysNoteIsLookedForInTheFirstElevenCharactersOfEveryLine) {
+  EXPECT_FALSE(NoteDates().Today(k));  // no file
+  const std::string texts[] = {kThreeNotes, kThreeNotes + "03-07-2024 is a text line\r\n",
+                               kThreeNotes + "  03-07-2024\r\n",  // starts at character 3
+                               Header("03-07-2024", 0),
+                               "\x1A" + Header("03-07-2024", 0)};  // after the DOS end of file
+  const bool found[] = {false, true, false, true, false};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    WriteFile("TAVOCALE.DAT", texts[i]);
+    EXPECT_EQ(NoteDates().Today(k), found[i]) << texts[i];
+  }
+}
+
+// The dates are kept while the file stays as it was, and found again once it changed: a note
+// appended, the file replaced by another of the same size, the file gone.
+TEST_F(NoteFile, NoteDatesFollowTheFile) {
+  NoteDates dates;
   WriteFile("TAVOCALE.DAT", kThreeNotes);
-  EXPECT_FALSE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", kThreeNotes + "03-07-2024 is a text line\r\n");
-  EXPECT_TRUE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", kThreeNotes + "  03-07-2024\r\n");  // starts at character 3
-  EXPECT_FALSE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", Header("03-07-2024", 0));
-  EXPECT_TRUE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", "\x1A" + Header("03-07-2024", 0));  // after the DOS end of file
-  EXPECT_FALSE(TodayHasNote(k));
+  EXPECT_FALSE(dates.Today(k));
+  EXPECT_TRUE(dates.NearLineStart(k, "01-02-2024"));
+  const std::array<std::string, 1> line = {"Today"};
+  AppendNote(k, "03-07-2024", line);
+  EXPECT_TRUE(dates.Today(k));
+  const std::string text = ReadFile("TAVOCALE.DAT");
+  WriteFile("NEW.DAT", std::string(text.size(), 'x'));
+  std::filesystem::rename("NEW.DAT", "TAVOCALE.DAT");
+  EXPECT_FALSE(dates.Today(k));
+  std::filesystem::remove("TAVOCALE.DAT");
+  EXPECT_FALSE(dates.NearLineStart(k, "01-02-2024"));
 }
 
 TEST_F(NoteFile, ReaderTakesLinesWholeAsTheFileHoldsThem) {
