@@ -15,6 +15,7 @@
 #include "calendar/calendar.h"
 #include "calendar/dates.h"
 #include "calendar/note_file.h"
+#include "calendar/note_format.h"
 #include "host/headless/headless.h"
 #include "tests/support/machine.h"
 #include "tests/support/temp_dir.h"
@@ -92,9 +93,11 @@ void BM_PageCacheRead(benchmark::State& state) {
 // Whole runs on the headless machine with the script that `script` writes; a run that waits
 // when the script is used up ends there (the headless clock then idles through its minute, which
 // costs little).
+// `appended` goes after the notes.
 template <typename Script>
-void RunScenario(benchmark::State& state, Script script) {
+void RunScenario(benchmark::State& state, Script script, const std::string& appended = {}) {
   Workspace w;
+  if (!appended.empty()) tavo_test::WriteFile("TAVOCALE.DAT", Notes() + appended);
   for (auto _ : state) {
     state.PauseTiming();
     host::Headless frontend;
@@ -125,6 +128,17 @@ void BM_DateScreenWithoutMatch(benchmark::State& state) {
     f.Wait(std::chrono::milliseconds(200)).Type("D").Wait(std::chrono::milliseconds(200));
     f.Key(pc::key::kEsc);
   });
+}
+
+// D on the date of only the file's last note: the date screen reads the notes up to it.
+void BM_DateScreenLastNote(benchmark::State& state) {
+  RunScenario(
+      state,
+      [](host::Headless& f) {
+        f.Wait(std::chrono::milliseconds(200)).Type("D").Wait(std::chrono::milliseconds(200));
+        f.Key(pc::key::kEsc).Key(pc::key::kEsc);
+      },
+      calendar::NoteHeader("03-07-2024", 1) + "\r\nThe last note\r\n");
 }
 
 void BM_RewriteDeletingOneNote(benchmark::State& state) {
@@ -178,6 +192,7 @@ BENCHMARK(BM_PageCacheRead)->Arg(kNotes)->Arg(1000000)->Unit(benchmark::kMillise
 BENCHMARK(BM_StartToMonthView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DateScreenWithoutMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateScreenLastNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteDeletingOneNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileCopyReadWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileCopy)->Unit(benchmark::kMillisecond);

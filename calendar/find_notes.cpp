@@ -56,13 +56,14 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
   while (!notes.AtEnd()) {
     if (shown) kit::ClearWindow(k_);
     shown = false;
-    const std::string line(notes.NextLine());
+    // Valid up to the next read: only a note that is shown is copied.
+    const std::string_view line = notes.NextLine();
     if (!HeaderMatches(line, date_text)) {
       // A note of another date: its text lines are never taken for headers.
       if (IsNoteHeader(line)) SkipLines(notes, HeaderCount(line));
       continue;
     }
-    ShowNote(line, notes);
+    ShowNote(std::string(line), notes);
     shown = true;
     kit::PutLine(k_);
     kit::PutRuns(k_, {{"Press <"},

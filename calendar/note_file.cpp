@@ -24,6 +24,7 @@ namespace calendar {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
+constexpr char kCr = '\r';
 bool Exists(kit::Context& k, std::string_view name) {
   return kit::FileExists(k, std::string(name));
 }
@@ -35,19 +36,40 @@ bool Exists(kit::Context& k, std::string_view name) {
 NoteReader::NoteReader(kit::Context& k, std::string_view dos_name)
     : files_(k.Files()), file_(files_, dos_name, kit::FileMode::kInput) {}
 
+bool NoteReader::Fill() {
+  if (!files_.IsOpen(*file_)) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  const std::size_t old = buffer_.size();
+  buffer_.resize(old + kBlock);
+  const std::size_t got = files_.ReadBlock(*file_, std::span<char>(buffer_).subspan(old));
+  buffer_.resize(old + got);
+  return got > 0;
+}
+
 std::size_t NoteReader::ReadBlock(std::span<char> into) {
   return files_.ReadBlock(*file_, into);
 }
 
 // A file that could not be opened was reported then, and reads as empty.
 bool NoteReader::AtEnd() {
-  return !files_.IsOpen(*file_) || files_.EndOfFile(*file_);
+  if (pos_ >= buffer_.size() && !Fill()) return true;
+  return AtTextEnd(buffer_, pos_);
 }
 
 std::string_view NoteReader::NextLine() {
   if (!files_.IsOpen(*file_)) return {};
   ++lines_read_;
-  return files_.ReadLine(*file_);
+  // The whole line, and the byte after its carriage return (its line feed, if any), in first;
+  // what was searched is not searched again after more came.
+  for (std::size_t from = pos_;;) {
+    const std::size_t cr = buffer_.find(kCr, from);
+    if (cr != std::string::npos && cr + 1 < buffer_.size())
+      return TakeLineEndingAt(buffer_, pos_, cr);
+    const std::size_t searched = std::min(cr, buffer_.size()) - pos_;
+    if (!Fill()) return TakeLineEndingAt(buffer_, pos_, buffer_.find(kCr, pos_ + searched));
+    from = pos_ + searched;
+  }
 }
 
 bool NoteFileExists(kit::Context& k) {

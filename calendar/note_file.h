@@ -25,8 +25,9 @@ inline constexpr std::string_view kRewriteName = "TAVOCALE.TMP";
 
 // A text file of the kit's file table read line by line from the start, each line whole as
 // ReadWholeLine gives it: ended by a carriage return (and the line feed after it); the file ends
-// at its last byte or at a Ctrl-Z. The file is read in large blocks, so scanning a big note file
-// costs little.
+// at its last byte or at a Ctrl-Z that starts a line. The reader takes the file's blocks as they
+// are and finds the lines in them itself, so passing over the lines of a big note file costs
+// little.
 class NoteReader {
  public:
   NoteReader(kit::Context& k, std::string_view dos_name);
@@ -35,12 +36,16 @@ class NoteReader {
   // The next line, valid until the next call; the line number counts from 1.
   std::string_view NextLine();
   long LinesRead() const { return lines_read_; }
-  // Instead of lines: the file's next bytes as they are, as many as one read gives; 0 at its end.
+  // Instead of lines, on a reader that has read none: the file's next bytes as they are, as many
+  // as one read gives; 0 at its end.
   std::size_t ReadBlock(std::span<char> into);
 
  private:
+  bool Fill();  // more of the file after what is left; false when none came
   kit::FileTable& files_;
   kit::OpenedFile file_;
+  std::string buffer_;
+  std::size_t pos_ = 0;  // the next line's start in buffer_
   long lines_read_ = 0;
 };
 
