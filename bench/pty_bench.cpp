@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -172,7 +173,18 @@ void CheckbookFiles(int records) {
   tavo_test::WriteFile("BANK.DAT", tavo_test::GroceryRegister(records));
 }
 
-// Notes of three lines on dates of 1990 to 2017.
+// Tomorrow's date text, where Right moves the calendar from today.
+std::string Tomorrow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm day{};
+  localtime_r(&now, &day);
+  ++day.tm_mday;
+  day.tm_isdst = -1;
+  std::mktime(&day);  // into the next month or year
+  return calendar::DateText(day.tm_mon + 1, day.tm_mday, day.tm_year + 1900);
+}
+
+// Notes of three lines on dates of 1990 to 2017, and last one note for tomorrow.
 void CalendarFiles(int records) {
   std::string bytes;
   for (int i = 0; i < records; ++i) {
@@ -181,6 +193,7 @@ void CalendarFiles(int records) {
     for (int line = 1; line <= 3; ++line)
       bytes += "Line " + std::to_string(line) + " of note " + std::to_string(i) + "\r\n";
   }
+  bytes += calendar::NoteHeader(Tomorrow(), 1) + "\r\nThe last note\r\n";
   tavo_test::WriteFile("TAVOCALE.DAT", bytes);
 }
 
@@ -248,6 +261,8 @@ std::vector<Program> Programs(Keyboard keyboard) {
         {"PgDn", "", kPgDn, kPgUp},
         {"PgUp", kPgDn, kPgUp, ""},
         {"DateNotes", "", "D", ""},
+        // Tomorrow's one note, the file's last: Enter looks on to the end.
+        {"DateNotesLast", kRight, "D", kEnter + kLeft},
         {"AllNotes", "", "A", esc},
         {"AllNotesEsc", "A", esc, ""},
         {"ListDates", "", "L", "", true}}},
