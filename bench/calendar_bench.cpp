@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The calendar over a note file of 100,000 notes of three lines (the start's note test also at
-// 1,000,000, beside a plain read of the file): the start's note test, the list
-// screen's first page, and a rewrite deleting one note beside a plain copy of the file.
+// The calendar over a note file of 100,000 notes of three lines (the scan for its dates also at
+// 1,000,000, beside a plain read of the file): the scan for the dates and the question asked
+// again, the list screen's first page, the date screen, and a rewrite deleting one note beside a
+// plain copy of the file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "calendar/calendar.h"
 #include "calendar/dates.h"
 #include "calendar/note_file.h"
+#include "calendar/note_format.h"
 #include "host/headless/headless.h"
 #include "tests/support/machine.h"
 #include "tests/support/temp_dir.h"
@@ -51,14 +53,26 @@ struct Workspace {
   tavo_test::TempDir dir;
 };
 
-void BM_TodayHasNote(benchmark::State& state) {
+// The dates of the whole file found anew, as at the start or after a change.
+void BM_NoteDatesScan(benchmark::State& state) {
   const auto notes = static_cast<int>(state.range(0));
   Workspace w(notes);
   tavo_test::TestMachine t;
   t.machine.SetSystemDate(pc::Date{2024, 3, 7});
-  for (auto _ : state) benchmark::DoNotOptimize(calendar::TodayHasNote(t.k));
+  for (auto _ : state) benchmark::DoNotOptimize(calendar::NoteDates().Today(t.k));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(Notes(notes).size()));
+}
+
+// The same question again, the file unchanged: the note indicator after a screen, the date
+// screen's first test.
+void BM_NoteDatesKept(benchmark::State& state) {
+  Workspace w;
+  tavo_test::TestMachine t;
+  t.machine.SetSystemDate(pc::Date{2024, 3, 7});
+  calendar::NoteDates dates;
+  dates.Today(t.k);
+  for (auto _ : state) benchmark::DoNotOptimize(dates.NearLineStart(t.k, "05-05-1995"));
 }
 
 // What the note test is measured against: the same file read from the page cache in blocks of
@@ -79,9 +93,11 @@ void BM_PageCacheRead(benchmark::State& state) {
 // Whole runs on the headless machine with the script that `script` writes; a run that waits
 // when the script is used up ends there (the headless clock then idles through its minute, which
 // costs little).
+// `appended` goes after the notes.
 template <typename Script>
-void RunScenario(benchmark::State& state, Script script) {
+void RunScenario(benchmark::State& state, Script script, const std::string& appended = {}) {
   Workspace w;
+  if (!appended.empty()) tavo_test::WriteFile("TAVOCALE.DAT", Notes() + appended);
   for (auto _ : state) {
     state.PauseTiming();
     host::Headless frontend;
@@ -106,12 +122,23 @@ void BM_ListFirstPage(benchmark::State& state) {
   RunScenario(state, [](host::Headless& f) { f.Wait(std::chrono::milliseconds(200)).Type("L"); });
 }
 
-// D on a date without notes: the date screen reads the whole file.
+// D on a date without notes: the start reads the whole file, the date screen nothing more.
 void BM_DateScreenWithoutMatch(benchmark::State& state) {
   RunScenario(state, [](host::Headless& f) {
     f.Wait(std::chrono::milliseconds(200)).Type("D").Wait(std::chrono::milliseconds(200));
     f.Key(pc::key::kEsc);
   });
+}
+
+// D on the date of only the file's last note: the date screen reads the notes up to it.
+void BM_DateScreenLastNote(benchmark::State& state) {
+  RunScenario(
+      state,
+      [](host::Headless& f) {
+        f.Wait(std::chrono::milliseconds(200)).Type("D").Wait(std::chrono::milliseconds(200));
+        f.Key(pc::key::kEsc).Key(pc::key::kEsc);
+      },
+      calendar::NoteHeader("03-07-2024", 1) + "\r\nThe last note\r\n");
 }
 
 void BM_RewriteDeletingOneNote(benchmark::State& state) {
@@ -159,11 +186,13 @@ void BM_FileCopy(benchmark::State& state) {
                           static_cast<std::int64_t>(Notes().size()));
 }
 
-BENCHMARK(BM_TodayHasNote)->Arg(kNotes)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteDatesScan)->Arg(kNotes)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteDatesKept)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageCacheRead)->Arg(kNotes)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToMonthView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DateScreenWithoutMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateScreenLastNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteDeletingOneNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileCopyReadWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileCopy)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Each program's real binary in a raw 80 x 25 pseudo-terminal, at 1,000 and 100,000 records: the
 // time from a key to the last byte the program sends for it, for the commands that only draw.
+// The bench is the terminal: one that speaks the kitty keyboard protocol (it answers the query
+// and sends Esc as CSI 27 u), and for the commands that Esc ends also a legacy one (a lone ESC,
+// which the front-end takes for Esc only after its escape delay).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,10 +13,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/dates.h"
@@ -27,19 +32,28 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// What an xterm sends in keypad transmit mode, which the programs switch on.
+// What an xterm sends in keypad transmit mode, which the programs switch on; the protocol's
+// "disambiguate" mode changes none of these.
 const std::string kUp = "\x1bOA", kDown = "\x1bOB", kRight = "\x1bOC", kLeft = "\x1bOD",
-                  kPgUp = "\x1b[5~", kPgDn = "\x1b[6~", kEsc = "\x1b", kEnter = "\r", kTab = "\t",
-                  kF2 = "\x1bOQ";
+                  kPgUp = "\x1b[5~", kPgDn = "\x1b[6~", kEnter = "\r", kTab = "\t", kF2 = "\x1bOQ";
+
+enum class Keyboard { kProtocol, kLegacy };
+// The protocol's query, its answer (no flags yet), its mode switched on and off again.
+const std::string kQuery = "\x1b[?u", kAnswer = "\x1b[?0u", kModeOn = "\x1b[>1u",
+                  kModeOff = "\x1b[<u";
+std::string EscKey(Keyboard keyboard) {
+  return keyboard == Keyboard::kProtocol ? "\x1b[27u" : "\x1b";
+}
 
 // Longer than any pause a program makes between the parts of one screen.
 constexpr std::chrono::milliseconds kQuiet{80};
 constexpr std::chrono::milliseconds kStartQuiet{400};
 
-// One program in a pseudo-terminal that is raw and 80 x 25 before the program starts.
+// One program in a pseudo-terminal that is raw and 80 x 25 before the program starts. With the
+// protocol keyboard, its query is answered at the start, as such a terminal does.
 class PtyProgram {
  public:
-  PtyProgram(const std::string& path, bool token, const fs::path& dir) {
+  PtyProgram(const std::string& path, bool token, const fs::path& dir, Keyboard keyboard) {
     termios raw{};
     cfmakeraw(&raw);
     winsize size{};
@@ -56,17 +70,39 @@ class PtyProgram {
       execve(path.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(env));
       _exit(127);
     }
-    Drain(kStartQuiet);
+    std::string shown;
+    Drain(kStartQuiet, nullptr, &shown);
+    if (keyboard == Keyboard::kLegacy) return;
+    if (shown.find(kQuery) == std::string::npos) {
+      failure_ = "no keyboard protocol query at the start";
+      return;
+    }
+    Send(kAnswer);
+    Drain(kQuiet, nullptr, &shown);
+    protocol_on_ = shown.find(kModeOn) != std::string::npos;
+    if (!protocol_on_) failure_ = "the keyboard protocol was not switched on";
   }
-  ~PtyProgram() {
+  ~PtyProgram() { End(); }
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  // What went wrong with the terminal's modes, if anything.
+  const std::string& Failure() const { return failure_; }
+
+  // Ends the program with SIGTERM, as closing the window does; a protocol mode it switched on
+  // must be switched off on the way out.
+  void End() {
+    if (pid_ < 0) return;
     kill(pid_, SIGTERM);
-    Drain(std::chrono::milliseconds(50));
+    std::string last;
+    Drain(std::chrono::milliseconds(200), nullptr, &last);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     close(master_);
+    pid_ = -1;
+    if (protocol_on_ && last.find(kModeOff) == std::string::npos)
+      failure_ = "the keyboard protocol was left on at the end";
   }
-  PtyProgram(const PtyProgram&) = delete;
-  PtyProgram& operator=(const PtyProgram&) = delete;
 
   void Send(const std::string& keys) const {
     for (std::size_t at = 0; at < keys.size();) {
@@ -75,8 +111,10 @@ class PtyProgram {
       at += static_cast<std::size_t>(n);
     }
   }
-  // Reads until nothing has come for `quiet`; the moment the last byte came, and how many.
-  Clock::time_point Drain(std::chrono::milliseconds quiet, long* bytes = nullptr) const {
+  // Reads until nothing has come for `quiet`; the moment the last byte came, and how many, or
+  // the bytes themselves.
+  Clock::time_point Drain(std::chrono::milliseconds quiet, long* bytes = nullptr,
+                          std::string* text = nullptr) const {
     Clock::time_point last = Clock::now();
     char buf[1 << 16];
     pollfd p{master_, POLLIN, 0};
@@ -85,6 +123,7 @@ class PtyProgram {
       if (n <= 0) break;
       last = Clock::now();
       if (bytes) *bytes += n;
+      if (text) text->append(buf, static_cast<std::size_t>(n));
     }
     return last;
   }
@@ -93,6 +132,8 @@ class PtyProgram {
  private:
   int master_ = -1;
   pid_t pid_ = -1;
+  bool protocol_on_ = false;
+  std::string failure_;
 };
 
 // A timed key, with what brings the program to where it is pressed and what undoes it, both
@@ -132,7 +173,18 @@ void CheckbookFiles(int records) {
   tavo_test::WriteFile("BANK.DAT", tavo_test::GroceryRegister(records));
 }
 
-// Notes of three lines on dates of 1990 to 2017.
+// Tomorrow's date text, where Right moves the calendar from today.
+std::string Tomorrow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm day{};
+  localtime_r(&now, &day);
+  ++day.tm_mday;
+  day.tm_isdst = -1;
+  std::mktime(&day);  // into the next month or year
+  return calendar::DateText(day.tm_mon + 1, day.tm_mday, day.tm_year + 1900);
+}
+
+// Notes of three lines on dates of 1990 to 2017, and last one note for tomorrow.
 void CalendarFiles(int records) {
   std::string bytes;
   for (int i = 0; i < records; ++i) {
@@ -141,6 +193,7 @@ void CalendarFiles(int records) {
     for (int line = 1; line <= 3; ++line)
       bytes += "Line " + std::to_string(line) + " of note " + std::to_string(i) + "\r\n";
   }
+  bytes += calendar::NoteHeader(Tomorrow(), 1) + "\r\nThe last note\r\n";
   tavo_test::WriteFile("TAVOCALE.DAT", bytes);
 }
 
@@ -166,9 +219,10 @@ std::vector<Command> Moves(const std::string& enter) {
           {"PgUp", kPgDn, kPgUp, "", false, enter}};
 }
 
-// A screen that `key` opens and Esc closes: each of the two timed.
-std::vector<Command> OpenAndEsc(const std::string& name, const std::string& key) {
-  return {{name, "", key, kEsc}, {name + "Esc", key, kEsc, ""}};
+// A screen that `key` opens and Esc (`esc`) closes: each of the two timed.
+std::vector<Command> OpenAndEsc(const std::string& name, const std::string& key,
+                                const std::string& esc) {
+  return {{name, "", key, esc}, {name + "Esc", key, esc, ""}};
 }
 
 std::vector<Command> Joined(std::initializer_list<std::vector<Command>> lists) {
@@ -177,13 +231,15 @@ std::vector<Command> Joined(std::initializer_list<std::vector<Command>> lists) {
   return all;
 }
 
-std::vector<Program> Programs() {
+// Esc as `keyboard` sends it.
+std::vector<Program> Programs(Keyboard keyboard) {
+  const std::string esc = EscKey(keyboard);
   // The editor's directory list: the first entry, its directory field, F2.
   const std::string dir_list = kEnter + kEnter + kTab + kTab + kF2;
   return {
       {"phone", TAVO_PHONE_PATH, true, PhoneFiles,
        Joined({Moves(""),
-               OpenAndEsc("SortMenu", "S"),
+               OpenAndEsc("SortMenu", "S", esc),
                // The search form: Quit is one field up from the first.
                {{"LocateForm", "", "L", kUp + kEnter},
                 {"LocateFormDown", "L", kDown, kUp + kUp + kEnter},
@@ -191,9 +247,9 @@ std::vector<Program> Programs() {
       {"checkbook", TAVO_CHECKBOOK_PATH, false, CheckbookFiles,
        Joined({Moves(kPgUp + kPgUp),
                // The category editor asks whether to save when Esc leaves it.
-               {{"Categories", "", "A", kEsc + "N"},
-                {"CategoriesEsc", "A", kEsc, "N"},
-                {"CategoriesNoSave", "A" + kEsc, "N", ""}}})},
+               {{"Categories", "", "A", esc + "N"},
+                {"CategoriesEsc", "A", esc, "N"},
+                {"CategoriesNoSave", "A" + esc, "N", ""}}})},
       {"calendar",
        TAVO_CALENDAR_PATH,
        true,
@@ -205,8 +261,10 @@ std::vector<Program> Programs() {
         {"PgDn", "", kPgDn, kPgUp},
         {"PgUp", kPgDn, kPgUp, ""},
         {"DateNotes", "", "D", ""},
-        {"AllNotes", "", "A", kEsc},
-        {"AllNotesEsc", "A", kEsc, ""},
+        // Tomorrow's one note, the file's last: Enter looks on to the end.
+        {"DateNotesLast", kRight, "D", kEnter + kLeft},
+        {"AllNotes", "", "A", esc},
+        {"AllNotesEsc", "A", esc, ""},
         {"ListDates", "", "L", "", true}}},
       {"pageedit", TAVO_PAGEEDIT_PATH, true, PageEditorFiles,
        Joined({{{"MenuDown", "", kDown, kUp},
@@ -214,12 +272,20 @@ std::vector<Program> Programs() {
                 // The directory list moves by lines only.
                 {"ListDown", "", kDown, kUp, false, dir_list},
                 {"ListUp", kDown, kUp, "", false, dir_list}},
-               {{"DirectoryList", "", kF2, kEsc, false, kEnter + kEnter + kTab + kTab},
-                {"DirectoryListEsc", kF2, kEsc, "", false, kEnter + kEnter + kTab + kTab}}})},
+               {{"DirectoryList", "", kF2, esc, false, kEnter + kEnter + kTab + kTab},
+                {"DirectoryListEsc", kF2, esc, "", false, kEnter + kEnter + kTab + kTab}}})},
   };
 }
 
-void Run(benchmark::State& state, const Program& program, const Command& command, int records) {
+// The program ended, and whether the terminal's modes were right.
+void EndChecked(benchmark::State& state, std::unique_ptr<PtyProgram>& running) {
+  running->End();
+  if (!running->Failure().empty()) state.SkipWithError(running->Failure().c_str());
+  running.reset();
+}
+
+void Run(benchmark::State& state, const Program& program, const Command& command, int records,
+         Keyboard keyboard) {
   tavo_test::TempDir dir;
   Settings();
   program.files(records);
@@ -227,7 +293,7 @@ void Run(benchmark::State& state, const Program& program, const Command& command
   long bytes = 0;
   for (auto _ : state) {
     if (!running || command.fresh) {
-      running = std::make_unique<PtyProgram>(program.path, program.token, dir.Path());
+      running = std::make_unique<PtyProgram>(program.path, program.token, dir.Path(), keyboard);
       if (!command.enter.empty()) {
         running->Send(command.enter);
         running->Drain(kQuiet);
@@ -248,8 +314,9 @@ void Run(benchmark::State& state, const Program& program, const Command& command
       running->Drain(kQuiet);
     }
     if (!running->Running()) state.SkipWithError("the program ended");
-    if (command.fresh) running.reset();
+    if (command.fresh) EndChecked(state, running);
   }
+  if (running) EndChecked(state, running);
   state.counters["bytes_per_key"] = static_cast<double>(bytes) / state.iterations();
 }
 
@@ -258,16 +325,25 @@ void Run(benchmark::State& state, const Program& program, const Command& command
 int main(int argc, char** argv) {
   // The programs must not get a signal of their own for a write to a closed pseudo-terminal.
   signal(SIGPIPE, SIG_IGN);
-  static const std::vector<Program> programs = Programs();
+  static const std::vector<Program> protocol = Programs(Keyboard::kProtocol),
+                                    legacy = Programs(Keyboard::kLegacy);
   for (const int records : {1000, 100000})
-    for (const Program& p : programs)
-      for (const Command& c : p.commands)
-        benchmark::RegisterBenchmark(
-            ("BM_Pty/" + p.name + "/" + std::to_string(records) + "/" + c.name).c_str(),
-            [&p, &c, records](benchmark::State& state) { Run(state, p, c, records); })
-            ->Iterations(10)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    for (const auto& [programs, keyboard] :
+         {std::pair{&protocol, Keyboard::kProtocol}, std::pair{&legacy, Keyboard::kLegacy}})
+      for (const Program& p : *programs)
+        for (const Command& c : p.commands) {
+          // The legacy terminal only for Esc, the one key that it sends differently.
+          if (keyboard == Keyboard::kLegacy && c.key != EscKey(keyboard)) continue;
+          const std::string suffix = keyboard == Keyboard::kLegacy ? "/legacy" : "";
+          benchmark::RegisterBenchmark(
+              ("BM_Pty/" + p.name + "/" + std::to_string(records) + "/" + c.name + suffix).c_str(),
+              [&p, &c, records, keyboard](benchmark::State& state) {
+                Run(state, p, c, records, keyboard);
+              })
+              ->Iterations(10)
+              ->UseManualTime()
+              ->Unit(benchmark::kMillisecond);
+        }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

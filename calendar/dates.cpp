@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Leap years, month lengths, the weekday of a month's first day and the names of the months.
+// Leap years, month lengths, the weekday of a month's first day, the names of the months and the
+// date text.
 #include "calendar/dates.h"
 
 #include <cstdint>

@@ -46,8 +46,8 @@ void NotePad::ShowNote(std::string_view header, NoteReader& notes) {
 
 void NotePad::ShowDateNotes(const std::string& date_text) {
   // A header of the date holds it at its second character: a file where no line has it near
-  // its start, found by the block scan, has nothing to show.
-  if (date_text.size() == kDateTextLength && !DateNearLineStart(k_, date_text)) return;
+  // its start (NoteDates) has nothing to show.
+  if (date_text.size() == kDateTextLength && !note_dates_.NearLineStart(k_, date_text)) return;
   if (!NoteFileExists(k_)) return;
   NoteReader notes(k_, kNoteFileName);
   // The window is cleared before each line only when a note was shown since: the screens end
@@ -56,13 +56,14 @@ void NotePad::ShowDateNotes(const std::string& date_text) {
   while (!notes.AtEnd()) {
     if (shown) kit::ClearWindow(k_);
     shown = false;
-    const std::string line(notes.NextLine());
+    // Valid up to the next read: only a note that is shown is copied.
+    const std::string_view line = notes.NextLine();
     if (!HeaderMatches(line, date_text)) {
       // A note of another date: its text lines are never taken for headers.
       if (IsNoteHeader(line)) SkipLines(notes, HeaderCount(line));
       continue;
     }
-    ShowNote(line, notes);
+    ShowNote(std::string(line), notes);
     shown = true;
     kit::PutLine(k_);
     kit::PutRuns(k_, {{"Press <"},
@@ -115,7 +116,7 @@ void NotePad::BrowseAllNotes() {
   kit::PutLine(k_, "Cleaning up.......");
   Plain();
   RewriteNoteFile(k_);
-  today_has_note_ = TodayHasNote(k_);
+  today_has_note_ = note_dates_.Today(k_);
 }
 
 void NotePad::ListNoteDates() {

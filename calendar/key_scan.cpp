@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The date's search over whole blocks: a vector filter on the date's first and last bytes, and
-// a look at the line ends before a place that passes it.
+// The dates' search over whole blocks: a vector filter on the dashes of a date text, and a look
+// at the line ends before a place that passes it.
 #include "calendar/key_scan.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
+#include "calendar/dates.h"
 #include "calendar/note_format.h"
 
 namespace calendar {
@@ -21,47 +21,49 @@ constexpr std::size_t kBlock = 256 * 1024;  // stays in the processor's cache wh
 constexpr std::size_t kBefore = 3;
 
 using Lanes = std::uint8_t __attribute__((vector_size(16)));
+using LaneMask = std::int8_t __attribute__((vector_size(16)));  // what comparing Lanes gives
 
 bool LineStart(const char* b, std::size_t p) {
   return (b[p - 1] == kCr && b[p] != kLf) || (b[p - 1] == kLf && b[p - 2] == kCr);
 }
 
-// Whether the date stands at a line's start, or one character after it, at some place from `p`
-// to `last` (the date's bytes all there).
-bool FindDate(const char* b, std::size_t p, std::size_t last, std::string_view date) {
-  const std::size_t n = date.size();
-  const auto found_at = [&](std::size_t place) {
-    return std::memcmp(b + place, date.data(), n) == 0 &&
-           (LineStart(b, place) || LineStart(b, place - 1));
+// Bit i for each lane i of `hit` that is all ones (a lane is all ones or all zeros).
+unsigned LaneBits(LaneMask hit) {
+  static_assert(std::endian::native == std::endian::little);  // lane 0 is the low byte
+  std::uint64_t words[2];
+  std::memcpy(words, &hit, sizeof words);
+  if ((words[0] | words[1]) == 0) return 0;  // most blocks of 16
+  // The low bit of each byte, gathered into the top byte by one multiplication.
+  const auto bits = [](std::uint64_t w) {
+    return static_cast<unsigned>(((w & 0x0101010101010101) * 0x0102040810204080) >> 56);
   };
-  // A place passes the filter when three of the date's bytes stand where they should: the
-  // month's and the day's second digit and the year's last, which tell dates apart best.
-  const std::size_t at[3] = {1, 4, n - 1};
-  const std::uint8_t want[3] = {static_cast<std::uint8_t>(date[at[0]]),
-                                static_cast<std::uint8_t>(date[at[1]]),
-                                static_cast<std::uint8_t>(date[at[2]])};
-  const auto lanes = [&](std::size_t place, int k) {
+  return bits(words[0]) | bits(words[1]) << 8;
+}
+
+// The dates at a line's start, or one character after it, at the places from `p` to `last`
+// (each date's bytes all there).
+void FindDates(const char* b, std::size_t p, std::size_t last, DateSet& found) {
+  const auto try_at = [&](std::size_t place) {
+    if (!LineStart(b, place) && !LineStart(b, place - 1)) return;
+    if (const auto d = ParseDateText(std::string_view(b + place, kDateTextLength)))
+      found.Add(d->month, d->day, d->year);
+  };
+  // A place passes the filter when the two dashes of "MM-DD-YYYY" stand where they should.
+  const auto dash = [&](std::size_t place, std::size_t at) {
     Lanes v;
-    std::memcpy(&v, b + place + at[k], sizeof v);
-    return v == want[k];
+    std::memcpy(&v, b + place + at, sizeof v);
+    return v == static_cast<std::uint8_t>('-');
   };
-  for (; p + sizeof(Lanes) <= last; p += sizeof(Lanes)) {
-    const auto hit = lanes(p, 0) & lanes(p, 1) & lanes(p, 2);
-    std::uint64_t words[2];
-    std::memcpy(words, &hit, sizeof words);
-    if ((words[0] | words[1]) == 0) continue;
-    for (std::size_t i = 0; i < sizeof(Lanes); ++i)
-      if (found_at(p + i)) return true;
-  }
-  for (; p < last; ++p)
-    if (found_at(p)) return true;
-  return false;
+  for (; p + sizeof(Lanes) <= last; p += sizeof(Lanes))
+    for (unsigned m = LaneBits(dash(p, 2) & dash(p, 5)); m != 0; m &= m - 1)
+      try_at(p + static_cast<std::size_t>(std::countr_zero(m)));
+  for (; p < last; ++p) try_at(p);
 }
 
 }  // namespace
 
-KeyScan::KeyScan(std::string_view date_text)
-    : date_(date_text), buffer_(kBefore + kBlock), size_(kBefore), from_(kBefore), ends_(kBefore) {
+KeyScan::KeyScan(DateSet& found)
+    : found_(found), buffer_(kBefore + kBlock), size_(kBefore), from_(kBefore), ends_(kBefore) {
   // The file's first byte starts a line, as if a line had ended just before it.
   buffer_[0] = '\0';
   buffer_[1] = kCr;
@@ -72,10 +74,10 @@ std::span<char> KeyScan::Space() {
   return std::span<char>(buffer_).subspan(size_);
 }
 
-KeyScan::Result KeyScan::Take(std::size_t count) {
+bool KeyScan::Take(std::size_t count) {
   size_ += count;
   const char* b = buffer_.data();
-  // The text ends at a Ctrl-Z that starts a line; the date cannot run over a line's end, so a
+  // The text ends at a Ctrl-Z that starts a line; a date cannot run over a line's end, so a
   // date found before that place lies wholly before it.
   std::size_t end = size_;
   while (ends_ < size_) {
@@ -91,11 +93,11 @@ KeyScan::Result KeyScan::Take(std::size_t count) {
       break;
     }
   }
-  // Places from_ to last can start the date; a date cut by the block's end is tried next time.
-  const std::size_t n = date_.size();
+  // Places from_ to last can start a date; a date cut by the block's end is tried next time.
+  const std::size_t n = kDateTextLength;
   const std::size_t last = std::min(end, size_ >= n ? size_ - n + 1 : 0);
-  if (FindDate(b, from_, last, date_)) return Result::kFound;
-  if (end < size_ || count == 0) return Result::kTextEnd;
+  FindDates(b, from_, last, found_);
+  if (end < size_ || count == 0) return false;
 
   // The last bytes go to the front, with the three before the first place not yet tried.
   const std::size_t keep = std::max(from_, last) - kBefore;
@@ -103,7 +105,7 @@ KeyScan::Result KeyScan::Take(std::size_t count) {
   size_ -= keep;
   from_ = std::max(from_, last) - keep;
   ends_ -= keep;
-  return Result::kGoOn;
+  return true;
 }
 
 }  // namespace calendar

@@ -1,29 +1,31 @@
 // SPDX-License-Identifier: MIT
-// Whether a date text stands within the first 11 characters of some line of a note file, found
-// in large blocks of the file rather than line by line: the start's test looks at every line.
+// Every date text that stands within the first 11 characters of some line of a note file (where
+// a note's header holds its date), found in large blocks of the file rather than line by line.
 #pragma once
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "calendar/date_set.h"
+
 namespace calendar {
 
-// Lines are as TakeLine takes them and the text ends as AtTextEnd says. The file goes in
-// block by block: the next bytes are read into Space(), then Take says how many there were.
+// The dates of "MM-DD-YYYY" texts at a line's start or one character after it; lines are as
+// TakeLine takes them and the text ends as AtTextEnd says. The file goes in block by block: the
+// next bytes are read into Space(), then Take says how many there were.
 class KeyScan {
  public:
-  enum class Result { kGoOn, kFound, kTextEnd };
-  explicit KeyScan(std::string_view date_text);  // not empty
+  explicit KeyScan(DateSet& found);  // the dates are added to it
   std::span<char> Space();
-  Result Take(std::size_t count);
+  // False once the text has ended, at a Ctrl-Z that starts a line or when `count` is 0.
+  bool Take(std::size_t count);
 
  private:
-  std::string date_;
+  DateSet& found_;
   std::vector<char> buffer_;
   std::size_t size_;  // bytes in the buffer, the carried ones included
-  std::size_t from_;  // the first place not yet tried as the date's start
+  std::size_t from_;  // the first place not yet tried as a date's start
   std::size_t ends_;  // the first place not yet tried as the text's end
 };
 

@@ -32,7 +32,7 @@ std::string DayDigits(int day) {
 void NotePad::FullDraw() {
   DrawFrame();
   DrawMonth();
-  today_has_note_ = TodayHasNote(k_);
+  today_has_note_ = note_dates_.Today(k_);
   kit::SetTextWindow(k_);
   DrawNoteIndicator(today_has_note_);
   if (kit::MousePresent(k_)) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "calendar/dates.h"
 #include "calendar/key_scan.h"
 #include "kit/console/numbers.h"
 #include "kit/console/system.h"
@@ -23,6 +24,7 @@ namespace calendar {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
+constexpr char kCr = '\r';
 bool Exists(kit::Context& k, std::string_view name) {
   return kit::FileExists(k, std::string(name));
 }
@@ -34,38 +36,77 @@ bool Exists(kit::Context& k, std::string_view name) {
 NoteReader::NoteReader(kit::Context& k, std::string_view dos_name)
     : files_(k.Files()), file_(files_, dos_name, kit::FileMode::kInput) {}
 
+bool NoteReader::Fill() {
+  if (!files_.IsOpen(*file_)) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  const std::size_t old = buffer_.size();
+  buffer_.resize(old + kBlock);
+  const std::size_t got = files_.ReadBlock(*file_, std::span<char>(buffer_).subspan(old));
+  buffer_.resize(old + got);
+  return got > 0;
+}
+
 std::size_t NoteReader::ReadBlock(std::span<char> into) {
   return files_.ReadBlock(*file_, into);
 }
 
 // A file that could not be opened was reported then, and reads as empty.
 bool NoteReader::AtEnd() {
-  return !files_.IsOpen(*file_) || files_.EndOfFile(*file_);
+  if (pos_ >= buffer_.size() && !Fill()) return true;
+  return AtTextEnd(buffer_, pos_);
 }
 
 std::string_view NoteReader::NextLine() {
   if (!files_.IsOpen(*file_)) return {};
   ++lines_read_;
-  return files_.ReadLine(*file_);
+  // The whole line, and the byte after its carriage return (its line feed, if any), in first;
+  // what was searched is not searched again after more came.
+  for (std::size_t from = pos_;;) {
+    const std::size_t cr = buffer_.find(kCr, from);
+    if (cr != std::string::npos && cr + 1 < buffer_.size())
+      return TakeLineEndingAt(buffer_, pos_, cr);
+    const std::size_t searched = std::min(cr, buffer_.size()) - pos_;
+    if (!Fill()) return TakeLineEndingAt(buffer_, pos_, buffer_.find(kCr, pos_ + searched));
+    from = pos_ + searched;
+  }
 }
 
 bool NoteFileExists(kit::Context& k) {
   return Exists(k, kNoteFileName);
 }
 
-bool DateNearLineStart(kit::Context& k, std::string_view date_text) {
-  static_assert(kHeaderKeyLength == kDateTextLength + 1);  // the date at character 1 or 2
-  if (!NoteFileExists(k)) return false;
-  NoteReader notes(k, kNoteFileName);
-  KeyScan scan(date_text);
-  for (;;) {
-    const KeyScan::Result r = scan.Take(notes.ReadBlock(scan.Space()));
-    if (r != KeyScan::Result::kGoOn) return r == KeyScan::Result::kFound;
-  }
+std::optional<NoteDates::Stamp> NoteDates::StampOf(kit::Context& k) {
+  const auto path = k.Machine().Dos().HostPath(kNoteFileName);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  return Stamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+               static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
-bool TodayHasNote(kit::Context& k) {
-  return DateNearLineStart(k, kit::TodayText(k));
+bool NoteDates::NearLineStart(kit::Context& k, std::string_view date_text) {
+  static_assert(kHeaderKeyLength == kDateTextLength + 1);  // the date at character 1 or 2
+  if (!NoteFileExists(k)) return false;
+  // Taken before the read: a change made during it changes the stamp again.
+  const std::optional<Stamp> now = StampOf(k);
+  if (!now || now != scanned_) {
+    scanned_.reset();
+    dates_.Clear();
+    NoteReader notes(k, kNoteFileName);
+    KeyScan scan(dates_);
+    while (scan.Take(notes.ReadBlock(scan.Space()))) {
+    }
+    scanned_ = now;
+  }
+  const auto date = ParseDateText(date_text);
+  return date && dates_.Has(date->month, date->day, date->year);
+}
+
+bool NoteDates::Today(kit::Context& k) {
+  return NearLineStart(k, kit::TodayText(k));
 }
 
 // ---- writing ---------------------------------------------------------------------------------

@@ -3,10 +3,13 @@
 // The note file TAVOCALE.DAT on disk: reading it, appending a note, the deletion list CALE.TMP
 // and the rewrite that removes the listed notes. Files only, no screen, so any program that
 // reads or writes notes can link it; the format itself is in note_format.h.
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "calendar/date_set.h"
 #include "calendar/note_format.h"
 #include "kit/files/file_table.h"
 
@@ -22,8 +25,9 @@ inline constexpr std::string_view kRewriteName = "TAVOCALE.TMP";
 
 // A text file of the kit's file table read line by line from the start, each line whole as
 // ReadWholeLine gives it: ended by a carriage return (and the line feed after it); the file ends
-// at its last byte or at a Ctrl-Z. The file is read in large blocks, so scanning a big note file
-// costs little.
+// at its last byte or at a Ctrl-Z that starts a line. The reader takes the file's blocks as they
+// are and finds the lines in them itself, so passing over the lines of a big note file costs
+// little.
 class NoteReader {
  public:
   NoteReader(kit::Context& k, std::string_view dos_name);
@@ -32,19 +36,41 @@ class NoteReader {
   // The next line, valid until the next call; the line number counts from 1.
   std::string_view NextLine();
   long LinesRead() const { return lines_read_; }
-  // Instead of lines: the file's next bytes as they are, as many as one read gives; 0 at its end.
+  // Instead of lines, on a reader that has read none: the file's next bytes as they are, as many
+  // as one read gives; 0 at its end.
   std::size_t ReadBlock(std::span<char> into);
 
  private:
+  bool Fill();  // more of the file after what is left; false when none came
   kit::FileTable& files_;
   kit::OpenedFile file_;
+  std::string buffer_;
+  std::size_t pos_ = 0;  // the next line's start in buffer_
   long lines_read_ = 0;
 };
 
 bool NoteFileExists(kit::Context& k);
-// Some line of TAVOCALE.DAT holds the date text (10 characters) within its first 11.
-bool DateNearLineStart(kit::Context& k, std::string_view date_text);
-bool TodayHasNote(kit::Context& k);  // for today's date text
+
+// Whether some line of TAVOCALE.DAT holds a date text within its first 11 characters, where a
+// note's header holds its date. The file is read once, in blocks (KeyScan), for all its dates,
+// which are kept while it stays as it was (the same file, size and times): the note indicator
+// after every screen and the date screen's first test then read nothing.
+class NoteDates {
+ public:
+  bool NearLineStart(kit::Context& k, std::string_view date_text);
+  bool Today(kit::Context& k);  // for today's date text
+
+ private:
+  struct Stamp {
+    std::uint64_t device, inode;
+    std::int64_t size, modified_ns, changed_ns;
+    bool operator==(const Stamp&) const = default;
+  };
+  static std::optional<Stamp> StampOf(kit::Context& k);
+  std::optional<Stamp> scanned_;  // the file as its dates were found
+  DateSet dates_;
+};
+
 // Appends a note of the non-empty ones among `lines` (TAVOCALE.DAT is created when missing).
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines);
 // One line "h,n" appended to CALE.TMP for the note whose header is line h, with n text lines.

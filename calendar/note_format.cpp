@@ -26,6 +26,13 @@ std::string_view HeaderDate(std::string_view header) {
 
 int HeaderCount(std::string_view header) {
   const std::string_view tail = header.size() >= 2 ? header.substr(header.size() - 2) : header;
+  // The forms headers have (a digit and a blank, a blank and a digit, two digits) without the
+  // number parser: a walk past many notes reads every count.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (tail.size() == 2 && digit(tail[0]) && tail[1] == ' ') return tail[0] - '0';
+  if (tail.size() == 2 && tail[0] == ' ' && digit(tail[1])) return tail[1] - '0';
+  if (tail.size() == 2 && digit(tail[0]) && digit(tail[1]))
+    return (tail[0] - '0') * 10 + (tail[1] - '0');
   return static_cast<int>(kit::RoundHalfEven(kit::NumberValue(tail)));
 }
 
@@ -35,8 +42,11 @@ bool HeaderMatches(std::string_view line, std::string_view date_text) {
 }
 
 std::string_view TakeLine(std::string_view bytes, std::size_t& pos) {
+  return TakeLineEndingAt(bytes, pos, bytes.find(kCr, pos));
+}
+
+std::string_view TakeLineEndingAt(std::string_view bytes, std::size_t& pos, std::size_t cr) {
   const std::size_t start = pos;
-  const std::size_t cr = bytes.find(kCr, start);
   if (cr == std::string_view::npos) {
     pos = bytes.size();
     return bytes.substr(start);

@@ -27,6 +27,8 @@ bool HeaderMatches(std::string_view line, std::string_view date_text);
 // The line starting at `pos`, whole as ReadWholeLine takes it: up to a carriage return (a line
 // feed right after it belongs to the line's end) or the end of `bytes`; `pos` moves past it.
 std::string_view TakeLine(std::string_view bytes, std::size_t& pos);
+// The same for a reader that found the line's carriage return already (at `cr`, npos for none).
+std::string_view TakeLineEndingAt(std::string_view bytes, std::size_t& pos, std::size_t cr);
 // The text ends at its last byte or at a Ctrl-Z, as DOS readers end it.
 bool AtTextEnd(std::string_view bytes, std::size_t pos);
 

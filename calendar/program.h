@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calendar/colours.h"
+#include "calendar/note_file.h"
 #include "calendar/textedit/text_edit.h"
 #include "kit/console/data_lock.h"
 #include "kit/console/screen.h"
@@ -17,8 +18,6 @@
 #include "kit/mouse/mouse.h"
 
 namespace calendar {
-
-class NoteReader;
 
 struct SelectedDate {
   int month = 1;
@@ -73,6 +72,7 @@ class NotePad {
   kit::DataLock lock_;
   kit::ColourScheme scheme_ = kit::StandardScheme(16);
   SelectedDate date_;
+  NoteDates note_dates_;
   bool today_has_note_ = false;  // the note indicator
   kit::MousePixels mouse_;       // as MouseRaw last reported it
   TextEditor editor_{k_};

@@ -14,6 +14,7 @@
 #include "kit/mouse/mouse.h"
 #include "kit/region/region.h"
 #include "pageedit/program.h"
+#include "pageedit/tree_list.h"
 #include "pc/bios_data.h"
 #include "pc/machine.h"
 
@@ -34,19 +35,33 @@ std::string S(char c, std::size_t n = 1) {
   return std::string(n, c);
 }
 
+PickerItems ItemsOf(const std::vector<std::string>& items) {
+  return [&items](int n) {
+    return n >= 1 && n <= static_cast<int>(items.size()) ? &items[static_cast<std::size_t>(n - 1)]
+                                                         : nullptr;
+  };
+}
+
+// The items there are, up to `most`.
+int RowsOf(const PickerItems& items, int most) {
+  int rows = 0;
+  while (rows < most && items(rows + 1)) ++rows;
+  return rows;
+}
+
 }  // namespace
 
 // One list in its box: the item on the box's first row and the highlighted row, both from 1.
 struct PageEditor::PickerView {
-  const std::vector<std::string>& items;
+  const PickerItems& items;
   const PickerBox& box;
   int rows;  // the box's rows: the items, at most box.most_rows
   int first = 1;
   int highlighted = 1;
 
-  int Count() const { return static_cast<int>(items.size()); }
+  bool Has(int n) const { return items(n) != nullptr; }
   int Chosen() const { return first + highlighted - 1; }
-  const std::string& Item(int n) const { return items[static_cast<std::size_t>(n - 1)]; }
+  const std::string& Item(int n) const { return *items(n); }
   bool OnItems(const kit::MouseCell& m) const {
     return m.column >= box.left - 1 && m.column <= box.left + box.width && m.row >= box.top &&
            m.row <= box.top + rows - 1;
@@ -75,9 +90,9 @@ class PageEditor::ArrowRepeat {
   std::uint8_t step_tick_ = 0;  // low byte of the tick count at the last step
 };
 
-int PageEditor::ListPicker(const std::vector<std::string>& items, std::string_view heading,
+int PageEditor::ListPicker(const PickerItems& items, std::string_view heading,
                            const PickerBox& box) {
-  PickerView view{items, box, std::min(static_cast<int>(items.size()), box.most_rows)};
+  PickerView view{items, box, RowsOf(items, box.most_rows)};
   kit::MouseHide(k_);
   const int save_top = box.top - 1, save_left = box.left - 3, save_bottom = box.top + view.rows + 1,
             save_right = box.left + box.width + 4;
@@ -138,7 +153,7 @@ void PageEditor::MovePicker(PickerView& view, int step) {
       ++view.first;
       view.highlighted = view.rows;
     }
-    if (view.first + view.rows - 1 > view.Count()) {
+    if (!view.Has(view.first + view.rows - 1)) {
       --view.first;
       view.highlighted = view.rows;
       return;
@@ -194,7 +209,7 @@ int PageEditor::ApplicationsList() {
   PickerBox box = kApplicationsBox;
   box.frame = scheme_[kShadowSlot];
   box.arrows = scheme_[kHeadingSlot];
-  return ListPicker(items, "Applications List", box);
+  return ListPicker(ItemsOf(items), "Applications List", box);
 }
 
 std::string PageEditor::DriveList() {
@@ -209,7 +224,7 @@ std::string PageEditor::DriveList() {
   // Many drives would reach past the bottom row: the box moves up to fit.
   PickerBox box = kDrivesBox;
   box.top = std::min(box.top, kScreenRows - 1 - std::min(count, box.most_rows));
-  const int choice = ListPicker(items, "Drives", box);
+  const int choice = ListPicker(ItemsOf(items), "Drives", box);
   return choice ? items[static_cast<std::size_t>(choice - 1)] : std::string();
 }
 
@@ -224,26 +239,12 @@ std::string PageEditor::DirectoryList(std::string& drive) {
     kit::RunCommand(k_, "TAVOTREE", {drive + std::string(kTreeFile)});
     tree = kTreeFile;
   }
-  const std::vector<std::string> lines = TreeLines(tree, drive);
-  if (lines.empty()) return {};
-  const int choice = ListPicker(lines, "Directory List", kDirectoriesBox);
-  return choice ? lines[static_cast<std::size_t>(choice - 1)] : std::string();
-}
-
-// The tree file's lines up to its end or an empty line, only those of `drive` ("X:").
-std::vector<std::string> PageEditor::TreeLines(std::string_view tree_file, std::string_view drive) {
-  std::vector<std::string> lines;
-  if (!kit::FileExists(k_, std::string(tree_file))) return lines;
-  kit::FileTable& files = k_.Files();
-  kit::OpenedFile f(files, tree_file, kit::FileMode::kInput);
-  const std::string prefix = std::string(drive) + "\\";
-  while (!files.EndOfFile(*f)) {
-    std::string line = files.ReadWholeLine(*f);
-    if (line.empty()) break;
-    if (kit::UpperAscii(line.substr(0, prefix.size())) == prefix) lines.push_back(std::move(line));
-  }
-  f.Close();
-  return lines;
+  if (!kit::FileExists(k_, std::string(tree))) return {};
+  TreeList lines(k_.Files(), tree, drive);
+  if (!lines.Line(1)) return {};
+  const int choice =
+      ListPicker([&lines](int n) { return lines.Line(n); }, "Directory List", kDirectoriesBox);
+  return choice ? *lines.Line(choice) : std::string();
 }
 
 std::string PageEditor::FileList(const std::string& directory, std::string& drive) {
@@ -258,7 +259,7 @@ std::string PageEditor::FileList(const std::string& directory, std::string& driv
   names[0] = pattern;
   kit::ListMatchingFiles(k_, names);
   names.erase(names.begin());
-  const int choice = ListPicker(names, "File List", kFilesBox);
+  const int choice = ListPicker(ItemsOf(names), "File List", kFilesBox);
   return choice ? names[static_cast<std::size_t>(choice - 1)] : std::string();
 }
 

@@ -4,6 +4,7 @@
 // concern lives in its own file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ struct PickerBox {
   int frame, arrows, item;
   std::uint8_t shadow;
 };
+
+// The items of a list picker, asked for as they are shown: item `n` from 1, null past the last.
+// A list read from a file is so read only as far as it is shown.
+using PickerItems = std::function<const std::string*(int n)>;
 
 class PageEditor {
  public:
@@ -97,8 +102,7 @@ class PageEditor {
 
   // list_picker.cpp: the list picker and its four lists. The picker answers the item chosen
   // (from 1) or 0, the drive, directory and file lists the line chosen or nothing.
-  int ListPicker(const std::vector<std::string>& items, std::string_view heading,
-                 const PickerBox& box);
+  int ListPicker(const PickerItems& items, std::string_view heading, const PickerBox& box);
   struct PickerView;
   class ArrowRepeat;
   void DrawPickerFrame(const PickerView& view, std::string_view heading);
@@ -109,7 +113,6 @@ class PageEditor {
   std::string DriveList();
   std::string DirectoryList(std::string& drive);
   std::string FileList(const std::string& directory, std::string& drive);
-  std::vector<std::string> TreeLines(std::string_view tree_file, std::string_view drive);
 
   // entry_editor.cpp: option 1 and the entry form.
   void EditEntries();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The block scan for a date near a line's start gives what reading the lines one by one gives,
+// The block scan for the dates near a line's start gives what reading the lines one by one gives,
 // however the file is cut into blocks.
 #include "calendar/key_scan.h"
 
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "calendar/dates.h"
 #include "calendar/note_format.h"
 
 namespace {
@@ -27,16 +28,19 @@ bool ByLines(std::string_view text) {
   return false;
 }
 
-bool ByBlocks(std::string_view text, std::size_t block) {
-  KeyScan scan(kDate);
+// Whether the scan found `date`.
+bool ByBlocks(std::string_view text, std::size_t block, std::string_view date = kDate) {
+  calendar::DateSet found;
+  KeyScan scan(found);
   for (std::size_t at = 0;;) {
     const std::span<char> space = scan.Space();
     const std::size_t n = std::min({block, space.size(), text.size() - at});
     std::memcpy(space.data(), text.data() + at, n);
     at += n;
-    const KeyScan::Result r = scan.Take(n);
-    if (r != KeyScan::Result::kGoOn) return r == KeyScan::Result::kFound;
+    if (!scan.Take(n)) break;
   }
+  const auto d = calendar::ParseDateText(date);
+  return d && found.Has(d->month, d->day, d->year);
 }
 
 TEST(KeyScan, AgreesWithTheLinesForEveryBlockSize) {
@@ -88,6 +92,19 @@ TEST(KeyScan, FindsTheDateAfterManyFullBlocks) {
   EXPECT_TRUE(ByBlocks(text + " " + std::string(kDate), text.size()));
   EXPECT_TRUE(ByBlocks(text + std::string(kDate), 1 << 20));
   EXPECT_FALSE(ByBlocks(text + "\x1A" + std::string(kDate), 1 << 20));
+}
+
+// Every date of the file at once, and only texts that are dates.
+TEST(KeyScan, FindsEveryDateNearALineStart) {
+  const std::string text =
+      "\xFE"
+      "01-31-1900    1 \r\n12-01-9999 text\r\n\xFE"
+      "02-29-2024    0 \r\n13-01-2024\r\n00-10-2024\r\n05-32-2024\r\n"
+      "05-1a-2024\r\n 06-15-2024";
+  for (std::string_view date : {"01-31-1900", "12-01-9999", "02-29-2024", "06-15-2024"})
+    EXPECT_TRUE(ByBlocks(text, 7, date)) << date;
+  for (std::string_view date : {"01-13-2024", "13-01-2024", "06-15-2023", "01-31-1901"})
+    EXPECT_FALSE(ByBlocks(text, 7, date)) << date;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 
+#include "kit/console/numbers.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/machine.h"
 #include "tests/support/temp_dir.h"
@@ -44,6 +45,21 @@ TEST_F(NoteFile, HeaderFormAndReadingRules) {
   EXPECT_TRUE(HeaderMatches(h, "12-25-2024"));
   EXPECT_FALSE(HeaderMatches(h, "12-25-202"));
   EXPECT_FALSE(HeaderMatches("12-25-2024", "12-25-2024"));
+}
+
+// A header's count is the value of its last two characters, whatever they are.
+TEST(NoteFormat, HeaderCountIsTheValueOfTheLastTwoCharacters) {
+  const std::string chars = " 0123456789.-+xE";
+  for (char a : chars)
+    for (char b : chars) {
+      const std::string tail{a, b};
+      EXPECT_EQ(HeaderCount("\xFE"
+                            "01-01-2024   " +
+                            tail),
+                kit::RoundHalfEven(kit::NumberValue(tail)))
+          << tail;
+    }
+  EXPECT_EQ(HeaderCount("7"), 7);
 }
 
 TEST(NoteFormat, ParseFollowsTheReadingRules) {
@@ -271,18 +287,35 @@ TEST_F(NoteFile, AFailedRewriteKeepsTheNoteFile) {
   EXPECT_FALSE(std::filesystem::exists("TAVOCALE.TMP"));
 }
 
-TEST_F(NoteFile, TodayHasNoteLooksAtTheFirstElevenCharactersOfEveryLine) {
-  EXPECT_FALSE(TodayHasNote(k));  // no file
+TEST_F(NoteFile, TodaysNoteIsLookedForInTheFirstElevenCharactersOfEveryLine) {
+  EXPECT_FALSE(NoteDates().Today(k));  // no file
+  const std::string texts[] = {kThreeNotes, kThreeNotes + "03-07-2024 is a text line\r\n",
+                               kThreeNotes + "  03-07-2024\r\n",  // starts at character 3
+                               Header("03-07-2024", 0),
+                               "\x1A" + Header("03-07-2024", 0)};  // after the DOS end of file
+  const bool found[] = {false, true, false, true, false};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    WriteFile("TAVOCALE.DAT", texts[i]);
+    EXPECT_EQ(NoteDates().Today(k), found[i]) << texts[i];
+  }
+}
+
+// The dates are kept while the file stays as it was, and found again once it changed: a note
+// appended, the file replaced by another of the same size, the file gone.
+TEST_F(NoteFile, NoteDatesFollowTheFile) {
+  NoteDates dates;
   WriteFile("TAVOCALE.DAT", kThreeNotes);
-  EXPECT_FALSE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", kThreeNotes + "03-07-2024 is a text line\r\n");
-  EXPECT_TRUE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", kThreeNotes + "  03-07-2024\r\n");  // starts at character 3
-  EXPECT_FALSE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", Header("03-07-2024", 0));
-  EXPECT_TRUE(TodayHasNote(k));
-  WriteFile("TAVOCALE.DAT", "\x1A" + Header("03-07-2024", 0));  // after the DOS end of file
-  EXPECT_FALSE(TodayHasNote(k));
+  EXPECT_FALSE(dates.Today(k));
+  EXPECT_TRUE(dates.NearLineStart(k, "01-02-2024"));
+  const std::array<std::string, 1> line = {"Today"};
+  AppendNote(k, "03-07-2024", line);
+  EXPECT_TRUE(dates.Today(k));
+  const std::string text = ReadFile("TAVOCALE.DAT");
+  WriteFile("NEW.DAT", std::string(text.size(), 'x'));
+  std::filesystem::rename("NEW.DAT", "TAVOCALE.DAT");
+  EXPECT_FALSE(dates.Today(k));
+  std::filesystem::remove("TAVOCALE.DAT");
+  EXPECT_FALSE(dates.NearLineStart(k, "01-02-2024"));
 }
 
 TEST_F(NoteFile, ReaderTakesLinesWholeAsTheFileHoldsThem) {
@@ -292,6 +325,28 @@ TEST_F(NoteFile, ReaderTakesLinesWholeAsTheFileHoldsThem) {
   while (!r.AtEnd()) lines.emplace_back(r.NextLine());
   EXPECT_EQ(lines, (std::vector<std::string>{"a,b", "", "lone\nfeed", "last"}));
   EXPECT_EQ(r.LinesRead(), 4);
+}
+
+// Lines cut by the reader's blocks of 64 KiB come whole: a carriage return last in a block, its
+// line feed first in the next, a line longer than a block, a Ctrl-Z that starts a line.
+TEST_F(NoteFile, ReaderLinesAgreeWithTheTextAcrossBlocks) {
+  std::string text = std::string(65535, 'a') + "\r\nb\r";
+  for (int i = 0; text.size() < 200000; ++i)
+    text += std::string(static_cast<std::size_t>(i % 97), 'c') + (i % 5 ? "\r\n" : "\r");
+  text += std::string(150000, 'z') +
+          "\r\nlast\r\n\x1A"
+          "after";
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    const std::string t = std::string(shift, 'x') + text;
+    WriteFile("NOTES.TXT", t);
+    NoteReader r(k, "NOTES.TXT");
+    std::size_t pos = 0;
+    while (!AtTextEnd(t, pos)) {
+      ASSERT_FALSE(r.AtEnd());
+      ASSERT_EQ(r.NextLine(), TakeLine(t, pos)) << "shift " << shift << " at " << pos;
+    }
+    EXPECT_TRUE(r.AtEnd());
+  }
 }
 
 TEST_F(NoteFile, LeftoversOfAnInterruptedRewrite) {

@@ -127,6 +127,17 @@ TEST_F(NoteScreens, TheDateScreenShowsTheDatesNotesInFileOrder) {
   EXPECT_EQ(NoteBytes(), kTwoOnTheSeventh);
 }
 
+// The dates the first D found are found anew once the file changed: a note posted since shows.
+TEST_F(NoteScreens, TheDateScreenShowsANotePostedSinceItLastLooked) {
+  Notes(Note("03-08-2024", {"other day"}));
+  Keys({pc::key::Letter('d'), pc::key::Letter('N')});
+  Text("posted");
+  Keys({key::kEsc, pc::key::Letter('y'), pc::key::Letter('d')});
+  RunUntilIdle();
+  EXPECT_EQ(Cells(16, 1, 26), "Note posted for 03-07-2024");
+  EXPECT_EQ(Cells(18, 1, 6), "posted");
+}
+
 TEST_F(NoteScreens, EscAfterTheFirstMatchStopsAtOnce) {
   Notes(kTwoOnTheSeventh);
   Keys({pc::key::Letter('D'), key::kEsc});

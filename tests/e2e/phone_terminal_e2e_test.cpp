@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The phone book through the terminal front-end: keys that arrive together, marks around a
-// poll, messages during long work, the cursor's shape.
+// poll, messages during long work, the cursor's shape, the keyboard protocol.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -73,6 +73,27 @@ class PhoneTerminal : public ::testing::Test {
   tavo_test::TempDir dir_;
   const fs::path root_ = dir_.Path();
 };
+
+// Where the terminal answers the keyboard protocol's query, Esc comes as CSI 27 u and ends the
+// program, which switches the protocol's mode off again before it leaves its screen.
+TEST_F(PhoneTerminal, EscInTheKeyboardProtocolLeavesWithTheModeSwitchedOff) {
+  Write("data/DIALER.DAT", ReversedDirectory(3));
+  auto s = Start();
+  ASSERT_NE(s->Output().find("\x1b[?u"), std::string::npos);
+  s->Send("\x1b[?0u");
+  ASSERT_TRUE(s->WaitUntil([&] { return s->Output().find("\x1b[>1u") != std::string::npos; }));
+  Settle(*s);
+  s->Send("\x1b[27u");
+  const int status = s->WaitForExit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string& out = s->Output();
+  const std::size_t on = out.find("\x1b[>1u"), off = out.rfind("\x1b[<u"),
+                    left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(off, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_LT(on, off);
+  EXPECT_LT(off, left);
+}
 
 TEST_F(PhoneTerminal, SixUpsInOneWriteMoveSixRows) {
   Write("data/DIALER.DAT", ReversedDirectory(30));
