@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "calendar/dates.h"
 #include "calendar/note_format.h"
@@ -29,6 +32,9 @@ bool LineStart(const char* b, std::size_t p) {
 
 // Bit i for each lane i of `hit` that is all ones (a lane is all ones or all zeros).
 unsigned LaneBits(LaneMask hit) {
+#ifdef __SSE2__
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hit)));
+#else
   static_assert(std::endian::native == std::endian::little);  // lane 0 is the low byte
   std::uint64_t words[2];
   std::memcpy(words, &hit, sizeof words);
@@ -38,6 +44,7 @@ unsigned LaneBits(LaneMask hit) {
     return static_cast<unsigned>(((w & 0x0101010101010101) * 0x0102040810204080) >> 56);
   };
   return bits(words[0]) | bits(words[1]) << 8;
+#endif
 }
 
 // The dates at a line's start, or one character after it, at the places from `p` to `last`
