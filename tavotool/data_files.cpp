@@ -7,39 +7,61 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <streambuf>
 
 #include "kit/files/positioned_io.h"
+#include "kit/files/regular_file.h"
 #include "kit/files/replace.h"
 #include "tavotool/input_error.h"
 
 namespace tavotool {
 
 void ReadBlocks(const std::filesystem::path& path, bool missing_ok,
-                const std::function<bool(std::string_view block)>& take) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (missing_ok && errno == ENOENT) return;
-    throw InputErrorAt(path.string(), 0, std::strerror(errno));
+                const std::function<bool(std::string_view block)>& take, Source source) {
+  std::error_code ec;
+  const int fd = source == Source::kDataFile ? kit::OpenRegular(path, O_RDONLY | O_CLOEXEC, 0, ec)
+                                             : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (source == Source::kInput) ec = {errno, std::generic_category()};
+    if (missing_ok && ec == std::errc::no_such_file_or_directory) return;
+    throw InputErrorAt(path.string(), 0, ec.message());
   }
   // In large reads rather than a character at a time; a pipe or other stream without a size
   // is read to its end all the same.
   char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0)
-    if (!take(std::string_view(block, static_cast<std::size_t>(in.gcount())))) return;
-  if (in.bad()) throw InputErrorAt(path.string(), 0, "read failed");
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      const int error = got < 0 ? errno : 0;
+      ::close(fd);
+      if (error != 0) throw InputErrorAt(path.string(), 0, std::strerror(error));
+      return;
+    }
+    bool more = false;
+    try {
+      more = take(std::string_view(block, static_cast<std::size_t>(got)));
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (!more) break;
+  }
+  ::close(fd);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok) {
+std::string ReadWholeFile(const std::filesystem::path& path, bool missing_ok, Source source) {
   std::string bytes;
   std::error_code size_error;
   if (const auto size = std::filesystem::file_size(path, size_error); !size_error)
     bytes.reserve(size);
-  ReadBlocks(path, missing_ok, [&](std::string_view block) {
-    bytes.append(block);
-    return true;
-  });
+  ReadBlocks(
+      path, missing_ok,
+      [&](std::string_view block) {
+        bytes.append(block);
+        return true;
+      },
+      source);
   return bytes;
 }
 

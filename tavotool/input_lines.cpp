@@ -81,7 +81,7 @@ bool InputLines::Next(std::string& line) {
 }
 
 std::string ReadInputText(const std::string& path) {
-  std::string text = ReadWholeFile(path);
+  std::string text = ReadWholeFile(path, false, Source::kInput);
   if (const std::size_t mark = text.size() - WithoutByteOrderMark(text).size()) text.erase(0, mark);
   return text;
 }

@@ -199,6 +199,48 @@ TEST_F(Contacts, ExportGoesIntoAFifoADeviceAndStandardOutput) {
   EXPECT_FALSE(fs::exists("-"));
 }
 
+// A FIFO where a data file should be is refused at once, naming the file: nothing ever writes
+// into it, so an open that waits would wait for ever (the run is cut off after 10 s).
+struct DataFifo {
+  std::string file;
+  std::vector<std::string> args;
+};
+
+TEST_F(Contacts, AFifoInPlaceOfADataFileIsRefusedAndNeverWaitedOn) {
+  WriteFile("one.csv", "name,phone\r\nAnn,555-0100\r\n");
+  const std::vector<DataFifo> cases{
+      {"DIALER.DAT", {"phone", "export"}},
+      {"DIALER.DAT", {"phone", "import", "one.csv"}},
+      {"TAVOCALE.DAT", {"calendar", "export"}},
+  };
+  for (const DataFifo& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const fs::path fifo = Data() / c.file;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> argv{"timeout", "10", TAVOTOOL_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.insert(argv.end(), {"--data", Data().string()});
+    const CommandResult r = tavo_test::RunCommand(argv, {"XDG_CONFIG_HOME=" + dir.Path().string()});
+    EXPECT_NE(r.status, 124) << "waited on the FIFO";
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    fs::remove(fifo);
+  }
+}
+
+// An import's input may be a pipe, as a shell's process substitution gives one.
+TEST_F(Contacts, AnImportReadsItsInputFromAFifo) {
+  const fs::path fifo = dir.Path() / "input";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { WriteFile(fifo, "name,phone\r\nAnn,555-0100\r\n"); });
+  const CommandResult r = Run({"phone", "import", fifo.string(), "--data", Data()});
+  writer.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "DIALER.DAT: added 1, cut 0, transliterated 0, skipped 0\n");
+}
+
 struct OptionError {
   std::vector<std::string> args;
   std::string message;
