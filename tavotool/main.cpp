@@ -55,7 +55,7 @@ int Run(const tavotool::Commands& commands, tavotool::Common& c) {
     std::cerr << e.what() << "\nRun with --help for more information.\n";
     return tavotool::kUsage;
   } catch (const kit::LockRefused& e) {
-    std::cerr << "tavotool: " << host::EscapeForTerminal(e.what()) << "; nothing was imported\n";
+    std::cerr << "tavotool: " << host::EscapeForTerminal(e.what()) << "; nothing was changed\n";
     return kNothingDone;
   } catch (const std::bad_alloc&) {
     std::cerr << "tavotool: out of memory" << (c.input.empty() ? "" : " importing " + c.input)

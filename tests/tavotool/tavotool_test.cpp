@@ -205,14 +205,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "latin.csv: line 2: text that is not UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Tool, AnImportWaitsForNoOneWhileThePhoneBookRuns) {
+// An import or a sync refused by the lock says what it did: nothing.
+TEST_F(Tool, AnImportOrASyncWaitsForNoOneWhileThePhoneBookRuns) {
   const kit::DataLock running = kit::DataLock::Take(fs::path(Data()) / "DIALER.DAT");
   WriteFile("one.csv", "name,address,city,state,zip,phone\r\nAnn,,,,,\r\n");
-  const CommandResult r = Run({"phone", "import", "one.csv", "--data", Data()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tavotool: DIALER.DAT is in use by another program (pid " +
-                       std::to_string(::getpid()) + "); nothing was imported\n");
-  EXPECT_EQ(ReadFile(fs::path(Data()) / "DIALER.DAT"), kDirectory);
+  fs::create_directory("vdir");
+  const std::string refused = "tavotool: DIALER.DAT is in use by another program (pid " +
+                              std::to_string(::getpid()) + "); nothing was changed\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"phone", "import", "one.csv", "--data", Data()},
+        std::vector<std::string>{"phone", "sync", "vdir", "--data", Data()}}) {
+    SCOPED_TRACE(args[1]);
+    const CommandResult r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, refused);
+    EXPECT_EQ(ReadFile(fs::path(Data()) / "DIALER.DAT"), kDirectory);
+  }
+  EXPECT_TRUE(fs::is_empty("vdir"));
 }
 
 // A kill left the delete of the first entry moved but not cut, the last entry twice: an import,
