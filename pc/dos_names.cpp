@@ -11,13 +11,6 @@ char Upper(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 // The entry of `dir` that `name` stands for: the exact spelling when it exists, else the first
 // entry equal but for case, else `name` as given.
 std::string Component(const std::filesystem::path& dir, const std::string& name) {
@@ -25,7 +18,7 @@ std::string Component(const std::filesystem::path& dir, const std::string& name)
   if (std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec))) return name;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     std::string found = entry.path().filename().string();
-    if (SameIgnoringCase(found, name)) return found;
+    if (SameDosName(found, name)) return found;
   }
   return name;
 }
@@ -51,6 +44,13 @@ void FcbPart(std::string_view part, std::size_t width, std::string& out) {
 }
 
 }  // namespace
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
 
 DosName ParseDosName(std::string_view name) {
   DosName result;

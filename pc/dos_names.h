@@ -9,6 +9,9 @@
 
 namespace pc {
 
+// Whether two names are one to DOS: equal but for the case of ASCII letters.
+bool SameDosName(std::string_view a, std::string_view b);
+
 // A DOS name taken apart: "C:\TAVO\X.DAT" is drive 2, from the root, components TAVO and X.DAT.
 struct DosName {
   int drive = -1;                       // 0 = A; -1 when the name gives no drive

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "kit/files/history_store.h"
 #include "kit/files/journal.h"
 #include "kit/files/replace.h"
+#include "pc/dos_names.h"
 #include "phone/modem/modem.h"
 #include "phone/records.h"
 #include "tavotool/commands.h"
@@ -99,22 +101,14 @@ struct Target {
   std::string register_name;  // when it is the checkbook's register, as MONEY.FIL names it
 };
 
-bool IsName(const std::string& file, std::string_view name) {
-  return file.size() == name.size() &&
-         std::equal(file.begin(), file.end(), name.begin(), [](char a, char b) {
-           return std::toupper(static_cast<unsigned char>(a)) ==
-                  std::toupper(static_cast<unsigned char>(b));
-         });
-}
-
 Target TargetOf(DosSession& dos, const fs::path& data, const std::string& file) {
   Target t{data / file, file, {}, data / file, {}};
-  if (IsName(file, kPhoneBook) || IsName(file, kOldPhoneBook) ||
-      IsName(file, phone::kModemFileName)) {
+  if (pc::SameDosName(file, kPhoneBook) || pc::SameDosName(file, kOldPhoneBook) ||
+      pc::SameDosName(file, phone::kModemFileName)) {
     t.lock = data / kPhoneBook;
-    t.shape.record = IsName(file, kPhoneBook)      ? phone::PhoneEntry::kSize
-                     : IsName(file, kOldPhoneBook) ? phone::OldPhoneEntry::kSize
-                                                   : 0;
+    t.shape.record = pc::SameDosName(file, kPhoneBook)      ? phone::PhoneEntry::kSize
+                     : pc::SameDosName(file, kOldPhoneBook) ? phone::OldPhoneEntry::kSize
+                                                            : 0;
     return t;
   }
   if (!fs::exists(dos.HostPath(checkbook::kAccountFile))) return t;
@@ -128,8 +122,9 @@ Target TargetOf(DosSession& dos, const fs::path& data, const std::string& file) 
   }
   // The checkbook's other files are the checkbook's while it runs.
   const std::optional<std::string> balance = checkbook::BalanceFileName(name);
-  if (!t.register_name.empty() || IsName(file, checkbook::kDefaultCategories) ||
-      IsName(file, checkbook::AccountListName(name)) || (balance && IsName(file, *balance)))
+  if (!t.register_name.empty() || pc::SameDosName(file, checkbook::kDefaultCategories) ||
+      pc::SameDosName(file, checkbook::AccountListName(name)) ||
+      (balance && pc::SameDosName(file, *balance)))
     t.lock = register_path;
   return t;
 }
@@ -239,7 +234,7 @@ Plan PlanRestore(const Found& f, const Target& t, const std::optional<std::strin
     throw refuse(u.refusal);
   }
   Plan p{*how, std::move(u.file), {}, false, 0};
-  p.old_book_back = e.operation == "convert" && IsName(f.file, kPhoneBook) && !p.result &&
+  p.old_book_back = e.operation == "convert" && pc::SameDosName(f.file, kPhoneBook) && !p.result &&
                     current && OldBookGoesBack(data, *current);
   const std::size_t size = current ? current->size() : 0;
   // A record written over with one of its length, or put in, is one record's work.

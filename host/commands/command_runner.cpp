@@ -5,10 +5,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
 #include <system_error>
 
+#include "pc/dos_names.h"
 #include "pc/machine.h"
 
 extern char** environ;
@@ -17,15 +17,6 @@ namespace host {
 namespace {
 
 constexpr std::string_view kTreeProgram = "TAVOTREE";
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // SIGINT and SIGQUIT ignored here for the run, default in the child.
 class SignalsToChild {
@@ -57,10 +48,10 @@ std::filesystem::path SpawnRunner::ProgramDirectory() {
 }
 
 std::string SpawnRunner::Resolve(const std::string& program) const {
-  if (!SameIgnoringCase(program, kTreeProgram)) return program;
+  if (!pc::SameDosName(program, kTreeProgram)) return program;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(beside_, ec))
-    if (entry.is_regular_file(ec) && SameIgnoringCase(entry.path().filename().string(), program))
+    if (entry.is_regular_file(ec) && pc::SameDosName(entry.path().filename().string(), program))
       return entry.path().string();
   return (beside_ / "tavotree").string();  // not there: the spawn reports it
 }
