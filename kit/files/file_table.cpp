@@ -316,6 +316,19 @@ std::size_t FileTable::ReadBlock(int n, std::span<char> into) {
   return static_cast<std::size_t>(got);
 }
 
+void FileTable::SeekInput(int n, std::uint64_t place) {
+  OpenFile* f = FindInput(n);
+  if (!f) return;
+  f->buffer.clear();
+  f->buffer_pos = 0;
+  f->at_end = false;
+  if (::lseek(f->fd, static_cast<off_t>(place), SEEK_SET) < 0) {
+    f->at_end = true;
+    f->read_failed = true;
+    FailErrno(errno, f->path.filename().string());
+  }
+}
+
 void FileTable::WriteBytes(int n, OpenFile& f, std::string_view bytes) {
   (void)n;
   if (f.mode == FileMode::kInput) return Fail(err::kBadFileMode, "Bad file mode");

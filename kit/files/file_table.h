@@ -73,6 +73,9 @@ class FileTable {
   // Instead of lines: the input's next bytes as they are, into `into`, as many as one read gives
   // (what a line read had buffered first); 0 at the end.
   std::size_t ReadBlock(int n, std::span<char> into);
+  // The input's next byte is the file's byte `place` (from 0): what was buffered goes, and a
+  // place past the end reads as the end.
+  void SeekInput(int n, std::uint64_t place);
   void WriteText(int n, std::string_view text);   // text, carriage return, line feed
   void WriteZoned(int n, std::string_view text);  // text, then blanks to the next 14-column zone
 

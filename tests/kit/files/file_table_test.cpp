@@ -124,6 +124,23 @@ TEST_F(Files, ReadWholeLineKeepsCommasAndBlanks) {
   EXPECT_TRUE(f.EndOfFile(1));
 }
 
+// A seek drops what the reads before it had buffered, also the end they had met.
+TEST_F(Files, SeekInputReadsOnFromThePlace) {
+  WriteFile("IN.TXT", "first\r\nsecond\r\nthird");
+  f.Open(1, "IN.TXT", kit::FileMode::kInput);
+  EXPECT_EQ(f.ReadWholeLine(1), "first");
+  f.SeekInput(1, 10);
+  EXPECT_EQ(f.ReadWholeLine(1), "ond");
+  EXPECT_EQ(f.ReadWholeLine(1), "third");
+  EXPECT_TRUE(f.EndOfFile(1));
+  f.SeekInput(1, 0);
+  EXPECT_EQ(f.ReadWholeLine(1), "first");
+  f.SeekInput(1, 100);
+  EXPECT_TRUE(f.EndOfFile(1));
+  char block[4];
+  EXPECT_EQ(f.ReadBlock(1, block), 0u);
+}
+
 TEST_F(Files, WritersProduceTheClassicForms) {
   f.Open(1, "OUT.TXT", kit::FileMode::kOutput);
   f.WriteText(1, "plain");
