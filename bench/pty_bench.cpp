@@ -173,27 +173,28 @@ void CheckbookFiles(int records) {
   tavo_test::WriteFile("BANK.DAT", tavo_test::GroceryRegister(records));
 }
 
-// Tomorrow's date text, where Right moves the calendar from today.
-std::string Tomorrow() {
+// The date text `days` from today: tomorrow is where Right moves the calendar, yesterday Left.
+std::string DaysFromToday(int days) {
   const std::time_t now = std::time(nullptr);
   std::tm day{};
   localtime_r(&now, &day);
-  ++day.tm_mday;
+  day.tm_mday += days;
   day.tm_isdst = -1;
-  std::mktime(&day);  // into the next month or year
+  std::mktime(&day);  // into the next or last month or year
   return calendar::DateText(day.tm_mon + 1, day.tm_mday, day.tm_year + 1900);
 }
 
-// Notes of three lines on dates of 1990 to 2017, and last one note for tomorrow.
+// One note for yesterday first, notes of three lines on dates of 1990 to 2017, and last one note
+// for tomorrow.
 void CalendarFiles(int records) {
-  std::string bytes;
+  std::string bytes = calendar::NoteHeader(DaysFromToday(-1), 1) + "\r\nThe first note\r\n";
   for (int i = 0; i < records; ++i) {
     bytes +=
         calendar::NoteHeader(calendar::DateText(1 + i % 12, 1 + i % 28, 1990 + i % 28), 3) + "\r\n";
     for (int line = 1; line <= 3; ++line)
       bytes += "Line " + std::to_string(line) + " of note " + std::to_string(i) + "\r\n";
   }
-  bytes += calendar::NoteHeader(Tomorrow(), 1) + "\r\nThe last note\r\n";
+  bytes += calendar::NoteHeader(DaysFromToday(1), 1) + "\r\nThe last note\r\n";
   tavo_test::WriteFile("TAVOCALE.DAT", bytes);
 }
 
@@ -263,6 +264,8 @@ std::vector<Program> Programs(Keyboard keyboard) {
         {"DateNotes", "", "D", ""},
         // Tomorrow's one note, the file's last: Enter looks on to the end.
         {"DateNotesLast", kRight, "D", kEnter + kLeft},
+        // Yesterday's one note, the file's first: Enter after it, with no more of the date.
+        {"DateNotesFirstEnter", kLeft + "D", kEnter, kRight},
         {"AllNotes", "", "A", esc},
         {"AllNotesEsc", "A", esc, ""},
         {"ListDates", "", "L", "", true}}},

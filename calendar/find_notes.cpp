@@ -45,17 +45,21 @@ void NotePad::ShowNote(std::string_view header, NoteReader& notes) {
 }
 
 void NotePad::ShowDateNotes(const std::string& date_text) {
-  // A header of the date holds it at its second character: a file where no line has it near
-  // its start (NoteDates) has nothing to show.
-  if (date_text.size() == kDateTextLength && !note_dates_.NearLineStart(k_, date_text)) return;
-  if (!NoteFileExists(k_)) return;
-  NoteReader notes(k_, kNoteFileName);
+  // The walk goes from shortly before the first line that may be a header of the date to the
+  // last one (NoteDates): none comes before or after, so a walk from the file's start to its
+  // end would show the same.
+  const auto headers = note_dates_.Headers(k_, date_text);
+  if (!headers) return;
+  const WalkStart start = WalkStartBefore(k_, headers->first);
+  NoteReader notes(k_, kNoteFileName, start.place);
+  SkipLines(notes, start.text_lines);
   // The window is cleared before each line only when a note was shown since: the screens end
   // the same, without clearing it once for every note of the file.
   bool shown = false;
   while (!notes.AtEnd()) {
     if (shown) kit::ClearWindow(k_);
     shown = false;
+    if (notes.Place() > headers->last) break;
     // Valid up to the next read: only a note that is shown is copied.
     const std::string_view line = notes.NextLine();
     if (!HeaderMatches(line, date_text)) {

@@ -48,12 +48,18 @@ unsigned LaneBits(LaneMask hit) {
 }
 
 // The dates at a line's start, or one character after it, at the places from `p` to `last`
-// (each date's bytes all there).
-void FindDates(const char* b, std::size_t p, std::size_t last, DateSet& found) {
+// (each date's bytes all there); buffer place i is the file's place `dropped` + i - kBefore.
+void FindDates(const char* b, std::size_t p, std::size_t last, std::uint64_t dropped,
+               DateIndex& found) {
   const auto try_at = [&](std::size_t place) {
-    if (!LineStart(b, place) && !LineStart(b, place - 1)) return;
-    if (const auto d = ParseDateText(std::string_view(b + place, kDateTextLength)))
-      found.Add(d->month, d->day, d->year);
+    const bool after_one = LineStart(b, place - 1);
+    if (!after_one && !LineStart(b, place)) return;
+    const auto d = ParseDateText(std::string_view(b + place, kDateTextLength));
+    if (!d) return;
+    if (after_one && b[place - 1] == kHeaderMark)
+      found.AddHeaderLike(*d, dropped + (place - 1) - kBefore);
+    else
+      found.AddNearLineStart(*d);
   };
   // A place passes the filter when the two dashes of "MM-DD-YYYY" stand where they should.
   const auto dash = [&](std::size_t place, std::size_t at) {
@@ -61,6 +67,16 @@ void FindDates(const char* b, std::size_t p, std::size_t last, DateSet& found) {
     std::memcpy(&v, b + place + at, sizeof v);
     return v == static_cast<std::uint8_t>('-');
   };
+  // Four lanes' worth at a time: most of a file has no dashes to test, and one branch a step
+  // then passes 64 places.
+  constexpr std::size_t kStep = 4 * sizeof(Lanes);
+  const auto hits = [&](std::size_t place) { return LaneBits(dash(place, 2) & dash(place, 5)); };
+  for (; p + kStep <= last; p += kStep) {
+    const std::uint64_t m = hits(p) | std::uint64_t{hits(p + 16)} << 16 |
+                            std::uint64_t{hits(p + 32)} << 32 | std::uint64_t{hits(p + 48)} << 48;
+    for (std::uint64_t bits = m; bits != 0; bits &= bits - 1)
+      try_at(p + static_cast<std::size_t>(std::countr_zero(bits)));
+  }
   for (; p + sizeof(Lanes) <= last; p += sizeof(Lanes))
     for (unsigned m = LaneBits(dash(p, 2) & dash(p, 5)); m != 0; m &= m - 1)
       try_at(p + static_cast<std::size_t>(std::countr_zero(m)));
@@ -69,7 +85,7 @@ void FindDates(const char* b, std::size_t p, std::size_t last, DateSet& found) {
 
 }  // namespace
 
-KeyScan::KeyScan(DateSet& found)
+KeyScan::KeyScan(DateIndex& found)
     : found_(found), buffer_(kBefore + kBlock), size_(kBefore), from_(kBefore), ends_(kBefore) {
   // The file's first byte starts a line, as if a line had ended just before it.
   buffer_[0] = '\0';
@@ -103,12 +119,13 @@ bool KeyScan::Take(std::size_t count) {
   // Places from_ to last can start a date; a date cut by the block's end is tried next time.
   const std::size_t n = kDateTextLength;
   const std::size_t last = std::min(end, size_ >= n ? size_ - n + 1 : 0);
-  FindDates(b, from_, last, found_);
+  FindDates(b, from_, last, dropped_, found_);
   if (end < size_ || count == 0) return false;
 
   // The last bytes go to the front, with the three before the first place not yet tried.
   const std::size_t keep = std::max(from_, last) - kBefore;
   std::memmove(buffer_.data(), b + keep, size_ - keep);
+  dropped_ += keep;
   size_ -= keep;
   from_ = std::max(from_, last) - keep;
   ends_ -= keep;

@@ -13,6 +13,7 @@
 
 #include "calendar/dates.h"
 #include "calendar/key_scan.h"
+#include "calendar/note_walk.h"
 #include "kit/console/numbers.h"
 #include "kit/console/system.h"
 #include "kit/context/context.h"
@@ -33,12 +34,15 @@ bool Exists(kit::Context& k, std::string_view name) {
 
 // ---- reading ---------------------------------------------------------------------------------
 
-NoteReader::NoteReader(kit::Context& k, std::string_view dos_name)
-    : files_(k.Files()), file_(files_, dos_name, kit::FileMode::kInput) {}
+NoteReader::NoteReader(kit::Context& k, std::string_view dos_name, std::uint64_t place)
+    : files_(k.Files()), file_(files_, dos_name, kit::FileMode::kInput), place_(place) {
+  if (place > 0 && files_.IsOpen(*file_)) files_.SeekInput(*file_, place);
+}
 
 bool NoteReader::Fill() {
   if (!files_.IsOpen(*file_)) return false;
   buffer_.erase(0, pos_);
+  place_ += pos_;
   pos_ = 0;
   const std::size_t old = buffer_.size();
   buffer_.resize(old + kBlock);
@@ -87,7 +91,7 @@ std::optional<NoteDates::Stamp> NoteDates::StampOf(kit::Context& k) {
                static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
-bool NoteDates::NearLineStart(kit::Context& k, std::string_view date_text) {
+bool NoteDates::Scan(kit::Context& k) {
   static_assert(kHeaderKeyLength == kDateTextLength + 1);  // the date at character 1 or 2
   if (!NoteFileExists(k)) return false;
   // Taken before the read: a change made during it changes the stamp again.
@@ -101,12 +105,38 @@ bool NoteDates::NearLineStart(kit::Context& k, std::string_view date_text) {
     }
     scanned_ = now;
   }
+  return true;
+}
+
+bool NoteDates::NearLineStart(kit::Context& k, std::string_view date_text) {
   const auto date = ParseDateText(date_text);
-  return date && dates_.Has(date->month, date->day, date->year);
+  return date && Scan(k) && dates_.NearLineStart(*date);
+}
+
+std::optional<DateIndex::Span> NoteDates::Headers(kit::Context& k, std::string_view date_text) {
+  const auto date = ParseDateText(date_text);
+  if (!date || !Scan(k)) return std::nullopt;
+  return dates_.HeaderLike(*date);
 }
 
 bool NoteDates::Today(kit::Context& k) {
   return NearLineStart(k, kit::TodayText(k));
+}
+
+WalkStart WalkStartBefore(kit::Context& k, std::uint64_t place) {
+  // A walk from a line knows where it is once a note of 99 lines could have ended there, and
+  // the next note has been passed: 16 KiB back holds that many long lines and a few notes. Text
+  // that keeps it from knowing sends it further back.
+  for (std::uint64_t back = 16 * 1024; back < place; back *= 16) {
+    NoteReader notes(k, kNoteFileName, place - back);
+    notes.NextLine();  // the rest of the line it started in
+    WalkStates states = WalkStates::Any();
+    while (notes.Place() <= place && !notes.AtEnd()) {
+      if (const auto known = states.Known()) return {notes.Place(), *known};
+      states.Pass(notes.NextLine());
+    }
+  }
+  return {0, 0};
 }
 
 // ---- writing ---------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/date_set.h"
+#include "calendar/date_index.h"
 #include "calendar/note_format.h"
 #include "kit/files/file_table.h"
 
@@ -30,12 +30,15 @@ inline constexpr std::string_view kRewriteName = "TAVOCALE.TMP";
 // little.
 class NoteReader {
  public:
-  NoteReader(kit::Context& k, std::string_view dos_name);
+  // From the file's byte `place` on (from 0), which is then taken for a line's start.
+  NoteReader(kit::Context& k, std::string_view dos_name, std::uint64_t place = 0);
 
   bool AtEnd();
-  // The next line, valid until the next call; the line number counts from 1.
+  // The next line, valid until the next call; the line number counts from 1, at the place the
+  // reader started.
   std::string_view NextLine();
   long LinesRead() const { return lines_read_; }
+  std::uint64_t Place() const { return place_ + pos_; }  // the next line's place in the file
   // Instead of lines, on a reader that has read none: the file's next bytes as they are, as many
   // as one read gives; 0 at its end.
   std::size_t ReadBlock(std::span<char> into);
@@ -45,6 +48,7 @@ class NoteReader {
   kit::FileTable& files_;
   kit::OpenedFile file_;
   std::string buffer_;
+  std::uint64_t place_;  // the file's place of buffer_'s first byte
   std::size_t pos_ = 0;  // the next line's start in buffer_
   long lines_read_ = 0;
 };
@@ -52,15 +56,19 @@ class NoteReader {
 bool NoteFileExists(kit::Context& k);
 
 // Whether some line of TAVOCALE.DAT holds a date text within its first 11 characters, where a
-// note's header holds its date. The file is read once, in blocks (KeyScan), for all its dates,
-// which are kept while it stays as it was (the same file, size and times): the note indicator
-// after every screen and the date screen's first test then read nothing.
+// note's header holds its date, and where the lines that may be the date's headers stand. The
+// file is read once, in blocks (KeyScan), for all its dates, which are kept while it stays as
+// it was (the same file, size and times): the note indicator after every screen and the date
+// screen's search then read nothing more than the notes they show.
 class NoteDates {
  public:
   bool NearLineStart(kit::Context& k, std::string_view date_text);
   bool Today(kit::Context& k);  // for today's date text
+  // The first and last line that may be a header of the date; none when no line can be.
+  std::optional<DateIndex::Span> Headers(kit::Context& k, std::string_view date_text);
 
  private:
+  bool Scan(kit::Context& k);  // false when there is no note file
   struct Stamp {
     std::uint64_t device, inode;
     std::int64_t size, modified_ns, changed_ns;
@@ -68,8 +76,17 @@ class NoteDates {
   };
   static std::optional<Stamp> StampOf(kit::Context& k);
   std::optional<Stamp> scanned_;  // the file as its dates were found
-  DateSet dates_;
+  DateIndex dates_;
 };
+
+// Where a walk over the notes that is to reach the header-like line at `place` may begin, and
+// how many text lines it has ahead there: a line shortly before it, once the lines from there on
+// leave only one way to have come from the file's start (WalkStates); the start otherwise.
+struct WalkStart {
+  std::uint64_t place;
+  int text_lines;
+};
+WalkStart WalkStartBefore(kit::Context& k, std::uint64_t place);
 
 // Appends a note of the non-empty ones among `lines` (TAVOCALE.DAT is created when missing).
 void AppendNote(kit::Context& k, std::string_view date_text, std::span<const std::string> lines);

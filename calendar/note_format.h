@@ -22,6 +22,7 @@ std::string NoteHeader(std::string_view date_text, int count);
 bool IsNoteHeader(std::string_view line);
 std::string_view HeaderDate(std::string_view header);  // characters 2 to 11
 int HeaderCount(std::string_view header);              // the value of the last two characters
+inline constexpr int kMostTextLines = 99;              // so no count is more
 bool HeaderMatches(std::string_view line, std::string_view date_text);
 
 // The line starting at `pos`, whole as ReadWholeLine takes it: up to a carriage return (a line

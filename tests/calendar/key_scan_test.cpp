@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "calendar/dates.h"
@@ -28,9 +29,14 @@ bool ByLines(std::string_view text) {
   return false;
 }
 
-// Whether the scan found `date`.
-bool ByBlocks(std::string_view text, std::size_t block, std::string_view date = kDate) {
-  calendar::DateSet found;
+// What the scan found of `date`: whether it is near a line start, and where the lines that
+// start with the header mark and the date stand.
+struct Scanned {
+  bool found;
+  std::optional<calendar::DateIndex::Span> headers;
+};
+Scanned ScanByBlocks(std::string_view text, std::size_t block, std::string_view date = kDate) {
+  calendar::DateIndex found;
   KeyScan scan(found);
   for (std::size_t at = 0;;) {
     const std::span<char> space = scan.Space();
@@ -40,7 +46,12 @@ bool ByBlocks(std::string_view text, std::size_t block, std::string_view date = 
     if (!scan.Take(n)) break;
   }
   const auto d = calendar::ParseDateText(date);
-  return d && found.Has(d->month, d->day, d->year);
+  if (!d) return {false, std::nullopt};
+  return {found.NearLineStart(*d), found.HeaderLike(*d)};
+}
+
+bool ByBlocks(std::string_view text, std::size_t block, std::string_view date = kDate) {
+  return ScanByBlocks(text, block, date).found;
 }
 
 TEST(KeyScan, AgreesWithTheLinesForEveryBlockSize) {
@@ -105,6 +116,51 @@ TEST(KeyScan, FindsEveryDateNearALineStart) {
     EXPECT_TRUE(ByBlocks(text, 7, date)) << date;
   for (std::string_view date : {"01-13-2024", "13-01-2024", "06-15-2023", "01-31-1901"})
     EXPECT_FALSE(ByBlocks(text, 7, date)) << date;
+}
+
+// The first and the last line that starts with the header mark and the date, by their places
+// in the file; the date anywhere else gives no place.
+TEST(KeyScan, GivesThePlacesOfTheFirstAndLastHeaderLikeLines) {
+  const std::string h = "\xFE" + std::string(kDate);
+  using Places = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
+  struct Case {
+    std::string text;
+    Places places;
+  };
+  const Case cases[] = {
+      {h + "    1 \r\n", std::pair{0, 0}},
+      {h + "    1 \r\nx\r\n" + h + "    0 \r\n", std::pair{0, 22}},
+      {"x\r" + h +
+           "\r\n\xFE"
+           "03-08-2024\r\n" +
+           h,
+       std::pair{2, 28}},
+      {"x\r\n\n" + h, std::nullopt},    // the mark second, after a feed that starts the line
+      {h.substr(0, 10), std::nullopt},  // cut by the file's end
+      {" " + h, std::nullopt},
+      {std::string(kDate) + "\r\n", std::nullopt},
+      {"\xFEx" + std::string(kDate), std::nullopt},
+      {"x\r\n\x1A\r\n" + h, std::nullopt},
+  };
+  for (const Case& c : cases)
+    for (std::size_t block = 1; block <= c.text.size() + 1; ++block) {
+      const auto headers = ScanByBlocks(c.text, block).headers;
+      const Places got = headers ? Places(std::pair{headers->first, headers->last}) : Places();
+      EXPECT_EQ(got, c.places) << c.text << " in blocks of " << block;
+    }
+
+  std::string text;
+  while (text.size() < 3 * 1024 * 1024)
+    text +=
+        "\xFE"
+        "03-08-2024    1 \r\nSome words 03-07-2024\r\n";
+  const std::uint64_t last = text.size();
+  for (const std::size_t block : {std::size_t{1} << 20, text.size()}) {
+    const auto headers = ScanByBlocks(text + h + "\r\n", block).headers;
+    ASSERT_TRUE(headers);
+    EXPECT_EQ(headers->first, last);
+    EXPECT_EQ(headers->last, last);
+  }
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ TEST(NoteFormat, HeaderCountIsTheValueOfTheLastTwoCharacters) {
           << tail;
     }
   EXPECT_EQ(HeaderCount("7"), 7);
+  // A walk that starts inside the file counts on no count being over 99 (note_walk.h).
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b)
+      ASSERT_LE(HeaderCount(std::string{'\xFE', static_cast<char>(a), static_cast<char>(b)}),
+                kMostTextLines)
+          << a << " " << b;
+  EXPECT_LE(HeaderCount("\xFE"), kMostTextLines);
 }
 
 TEST(NoteFormat, ParseFollowsTheReadingRules) {
@@ -316,6 +323,61 @@ TEST_F(NoteFile, NoteDatesFollowTheFile) {
   EXPECT_FALSE(dates.Today(k));
   std::filesystem::remove("TAVOCALE.DAT");
   EXPECT_FALSE(dates.NearLineStart(k, "01-02-2024"));
+}
+
+// A walk to a header-like line of a date, from where WalkStartBefore says, takes the line for a
+// header exactly when the walk from the file's start does. The file has ordinary notes, text
+// lines that look like headers, and runs of one-line notes (each taking the next line as its
+// text) that no walk from inside knows its way through: one at the file's start, where the walk
+// goes back to the start, and one far into it, where it goes back further.
+TEST_F(NoteFile, AWalkFromItsStartAgreesWithTheWalkFromTheFilesStart) {
+  std::string text;
+  const auto add = [&](const std::string& header, std::vector<std::string> lines) {
+    text += header + "\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+  };
+  const std::string lookalike = NoteHeader("03-07-2024", 1);
+  const auto run = [&](int lines) {
+    for (int i = 0; i < lines; ++i) add(NoteHeader(i % 2 ? "03-07-2024" : "03-09-2024", 1), {});
+  };
+  run(1000);
+  for (int i = 0; i < 6000; ++i) add(NoteHeader("03-08-2024", 2), {"an ordinary", "note"});
+  add(NoteHeader("03-08-2024", 2), {lookalike, "x"});
+  add(lookalike, {"real"});
+  run(1200);
+  add(lookalike, {"after the run"});
+  for (int i = 0; i < 600; ++i) add(NoteHeader("03-08-2024", 1), {lookalike});
+  add(lookalike, {"last"});
+  WriteFile("TAVOCALE.DAT", text);
+
+  // The places of the date's header-like lines, and whether each is a header, from the start.
+  std::vector<std::pair<std::uint64_t, bool>> truth;
+  int left = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t place = pos;
+    const std::string_view line = TakeLine(text, pos);
+    const bool header = left == 0 && IsNoteHeader(line);
+    if (line.starts_with(std::string_view(lookalike).substr(0, kHeaderKeyLength)))
+      truth.emplace_back(place, header);
+    left = header ? std::max(0, HeaderCount(line)) : std::max(0, left - 1);
+  }
+  ASSERT_EQ(truth.size(), 1704u);
+
+  // Every seventh, and the last few, which follow the second run.
+  for (std::size_t i = 0; i < truth.size(); i += i + 610 < truth.size() ? 7 : 1) {
+    const auto [place, header] = truth[i];
+    const WalkStart start = WalkStartBefore(k, place);
+    ASSERT_LE(start.place, place);
+    NoteReader notes(k, kNoteFileName, start.place);
+    int ahead = start.text_lines;
+    while (notes.Place() < place) {
+      const std::string_view line = notes.NextLine();
+      ahead = ahead == 0 && IsNoteHeader(line) ? std::max(0, HeaderCount(line))
+                                               : std::max(0, ahead - 1);
+    }
+    ASSERT_EQ(notes.Place(), place);
+    EXPECT_EQ(ahead == 0, header) << "at " << place;
+  }
 }
 
 TEST_F(NoteFile, ReaderTakesLinesWholeAsTheFileHoldsThem) {

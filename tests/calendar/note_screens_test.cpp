@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "calendar/dates.h"
+#include "calendar/note_format.h"
 #include "tests/calendar/calendar_fixture.h"
 
 namespace {
@@ -154,6 +155,48 @@ TEST_F(NoteScreens, TextLinesOfAnotherDateAreNeverTakenForHeaders) {
   Keys({pc::key::Letter('d')});
   RunUntilIdle();
   EXPECT_EQ(Cells(18, 1, 4), "real");
+}
+
+// Far into a file the date screen starts its walk a little before the date's first header-like
+// line, and shows what a walk from the start shows: not a text line that looks like a header,
+// nor the text lines of a run of one-line notes (each taking the next line as its text); a run
+// the walk cannot see its way through from inside sends it back to the file's start.
+TEST_F(NoteScreens, FarIntoTheFileTheDateScreenShowsWhatTheWalkFromTheStartShows) {
+  const std::string lookalike = calendar::NoteHeader("03-07-2024", 1);
+  // Every other line of the date, or none.
+  const auto run = [](int lines, bool date_too) {
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+      text += calendar::NoteHeader(i % 2 && date_too ? "03-07-2024" : "03-09-2024", 1) + "\r\n";
+    return text;
+  };
+  std::string ordinary;
+  for (int i = 0; i < 1000; ++i) ordinary += Note("03-08-2024", {"ordinary"});
+  struct Case {
+    std::string text;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {ordinary + Note("03-08-2024", {lookalike, "fake"}) + Note("03-07-2024", {"real"}) +
+           run(1000, true) + Note("03-07-2024", {"after the run"}),
+       {"real", "after the run"}},
+      // The look-alike is the text of the run's last note.
+      {run(1001, false) + lookalike + "\r\n" + Note("03-07-2024", {"real"}), {"real"}},
+  };
+  for (const Case& c : cases) {
+    Notes(c.text);
+    std::vector<pc::KeyCode> keys = {pc::key::Letter('d')};
+    for (const std::string& line : c.shown) {
+      Keys(keys);
+      RunUntilIdle();
+      EXPECT_EQ(Cells(16, 1, 26), "Note posted for 03-07-2024");
+      EXPECT_EQ(Cells(18, 1, static_cast<int>(line.size()) + 1), line + " ") << line;
+      keys.push_back(key::kEnter);
+    }
+    Keys(keys);
+    RunUntilIdle();
+    EXPECT_EQ(Row(16), std::string(80, ' '));
+  }
 }
 
 struct AllCase {
