@@ -36,9 +36,25 @@ std::string Transliterated(std::string_view utf8) {
 
 }  // namespace
 
+namespace {
+
+// Where the run of printable ASCII from `i` ends: the bytes that are the same in code page 437.
+std::size_t PrintableAsciiEnd(std::string_view s, std::size_t i) {
+  while (i < s.size() && s[i] >= 0x20 && s[i] < 0x7F) ++i;
+  return i;
+}
+
+}  // namespace
+
 Cp437Text ToCp437(std::string_view utf8) {
   Cp437Text text;
+  text.bytes.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    if (const std::size_t end = PrintableAsciiEnd(utf8, i); end > i) {
+      text.bytes.append(utf8, i, end - i);
+      i = end;
+      continue;
+    }
     const std::size_t start = i;
     const auto c = host::NextUtf8(utf8, i);
     if (!c) throw InputError("text that is not UTF-8");
@@ -57,8 +73,13 @@ Cp437Text ToCp437(std::string_view utf8) {
 }
 
 bool IsUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();)
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {  // ASCII, most of any text
+      ++i;
+      continue;
+    }
     if (!host::NextUtf8(bytes, i)) return false;
+  }
   return true;
 }
 

@@ -13,22 +13,26 @@ namespace {
 
 using kit::UpperAscii;
 
-struct PhysicalLine {
-  std::size_t number;
-  std::string_view text;
-};
+void ToUpperInPlace(std::string& text) {
+  for (char& c : text) c = UpperAscii(c);
+}
+
+// Whether `word` (in upper case) stands, in any case, before the first colon of `logical`.
+bool HeadHas(std::string_view logical, std::string_view word) {
+  const std::size_t colon = logical.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view head = logical.substr(0, colon);
+  for (std::size_t i = 0; i + word.size() <= head.size(); ++i)
+    if (IEquals(head.substr(i, word.size()), word)) return true;
+  return false;
+}
 
 bool QuotedPrintableLine(std::string_view logical) {
-  const std::size_t colon = logical.find(':');
-  return colon != std::string_view::npos &&
-         UpperAscii(logical.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+  return HeadHas(logical, "QUOTED-PRINTABLE");
 }
 
 bool Base64Line(std::string_view logical) {
-  const std::size_t colon = logical.find(':');
-  if (colon == std::string_view::npos) return false;
-  const std::string head = UpperAscii(logical.substr(0, colon));
-  return head.find("BASE64") != std::string::npos || head.find("ENCODING=B") != std::string::npos;
+  return HeadHas(logical, "BASE64") || HeadHas(logical, "ENCODING=B");
 }
 
 // A line that only base64 digits make up: how 2.1 goes on with a base64 value, unindented, up
@@ -39,49 +43,9 @@ bool Base64Digits(std::string_view line) {
                               "0123456789+/= \t") == std::string_view::npos;
 }
 
-// Physical lines joined into logical ones: a line that starts with a blank or a tab continues
-// the one before (3.0, 4.0), a quoted-printable value ending in "=" goes on (2.1), and so does
-// a base64 value on lines of base64 digits (2.1).
-template <typename Lines>
-std::vector<PhysicalLine> Unfold(const Lines& physical, std::vector<std::string>& storage) {
-  std::vector<std::pair<std::size_t, std::string>> joined;
-  bool in_base64 = false;
-  for (const auto& p : physical) {
-    const std::string_view text = p.text;
-    if (!joined.empty() && !text.empty() && (text[0] == ' ' || text[0] == '\t')) {
-      joined.back().second += text.substr(1);
-      continue;
-    }
-    if (!joined.empty() && QuotedPrintableLine(joined.back().second) &&
-        !joined.back().second.empty() && joined.back().second.back() == '=') {
-      joined.back().second.pop_back();
-      joined.back().second += text;
-      continue;
-    }
-    if (in_base64 && Base64Digits(text)) {
-      joined.back().second += text;
-      continue;
-    }
-    if (text.find_first_not_of(" \t") == std::string_view::npos) {
-      in_base64 = false;
-      continue;
-    }
-    joined.emplace_back(p.number, std::string(text));
-    in_base64 = Base64Line(text);
-  }
-  storage.clear();
-  storage.reserve(joined.size());
-  std::vector<PhysicalLine> logical;
-  for (auto& [number, text] : joined) {
-    storage.push_back(std::move(text));
-    logical.push_back({number, storage.back()});
-  }
-  return logical;
-}
-
-// "group.NAME;P=V;BARE:value"
-VCardProperty ParseProperty(const PhysicalLine& line, const std::string& file) {
-  std::string_view t = line.text;
+// "group.NAME;P=V;BARE:value", into `p` (whose strings keep their room from the card before).
+void ParseProperty(std::size_t number, std::string_view t, const std::string& file,
+                   VCardProperty& p) {
   std::size_t colon = std::string_view::npos;
   bool quoted = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -92,35 +56,44 @@ VCardProperty ParseProperty(const PhysicalLine& line, const std::string& file) {
     }
   }
   if (colon == std::string_view::npos)
-    throw InputErrorAt(file, line.number, "a line that is no property (it has no colon)");
-  VCardProperty p{line.number, {}, {}, std::string(t.substr(colon + 1))};
-  std::vector<std::string> parts;
-  std::string part;
+    throw InputErrorAt(file, number, "a line that is no property (it has no colon)");
+  p.line = number;
+  p.value.assign(t.substr(colon + 1));
+  // The parts between the semicolons outside quotes: the name, then the parameters.
+  const std::string_view head = t.substr(0, colon);
+  std::size_t params = 0, part_start = 0;
+  bool named = false;
   quoted = false;
-  for (char c : t.substr(0, colon)) {
-    if (c == '"') quoted = !quoted;
-    if (c == ';' && !quoted) {
-      parts.push_back(std::move(part));
-      part.clear();
-    } else {
-      part += c;
+  for (std::size_t i = 0; i <= head.size(); ++i) {
+    if (i < head.size() && head[i] == '"') quoted = !quoted;
+    if (i < head.size() && (head[i] != ';' || quoted)) continue;
+    const std::string_view part = head.substr(part_start, i - part_start);
+    part_start = i + 1;
+    if (!named) {
+      named = true;
+      std::string_view name = part;
+      if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        name.remove_prefix(dot + 1);
+      if (name.empty()) throw InputErrorAt(file, number, "a property without a name");
+      p.name.assign(name);
+      ToUpperInPlace(p.name);
+      continue;
     }
-  }
-  parts.push_back(std::move(part));
-  std::string_view name = parts[0];
-  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
-    name.remove_prefix(dot + 1);
-  if (name.empty()) throw InputErrorAt(file, line.number, "a property without a name");
-  p.name = UpperAscii(name);
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    const std::size_t eq = parts[i].find('=');
-    std::string key = eq == std::string::npos ? "TYPE" : UpperAscii(parts[i].substr(0, eq));
-    std::string value = eq == std::string::npos ? parts[i] : parts[i].substr(eq + 1);
+    if (params == p.params.size()) p.params.emplace_back();
+    auto& [key, value] = p.params[params++];
+    const std::size_t eq = part.find('=');
+    if (eq == std::string_view::npos) {
+      key.assign("TYPE");
+      value.assign(part);
+    } else {
+      key.assign(part.substr(0, eq));
+      ToUpperInPlace(key);
+      value.assign(part.substr(eq + 1));
+    }
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
-    p.params.emplace_back(std::move(key), std::move(value));
   }
-  return p;
+  p.params.resize(params);
 }
 
 std::string DecodeQuotedPrintable(std::string_view v) {
@@ -139,6 +112,7 @@ std::string DecodeQuotedPrintable(std::string_view v) {
 
 std::string Unescape(std::string_view s) {
   std::string out;
+  out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
       const char next = s[++i];
@@ -159,34 +133,40 @@ std::string VCardProperty::Param(std::string_view key) const {
 }
 
 std::vector<std::string> VCardProperty::Components(const std::string& file, bool* guessed) const {
-  std::string bytes = value;
+  // The value as it is, unless a decoding makes it anew.
+  std::string decoded;
+  std::string_view bytes = value;
+  const auto decode = [&](auto&& how) {
+    if (bytes.data() != decoded.data()) decoded.assign(bytes);
+    how(decoded);
+    bytes = decoded;
+  };
   for (const auto& [k, v] : params)
     if ((k == "ENCODING" && IEquals(v, "QUOTED-PRINTABLE")) ||
         (k == "TYPE" && IEquals(v, "QUOTED-PRINTABLE")))
-      bytes = DecodeQuotedPrintable(bytes);
+      decode([](std::string& b) { b = DecodeQuotedPrintable(b); });
   const std::string charset = Param("CHARSET");
   if (!charset.empty() && !IEquals(charset, "UTF-8")) {
-    if (!ConvertToUtf8(bytes, charset))
-      throw InputErrorAt(file, line, "a value not in its CHARSET " + charset);
+    bool converted = true;
+    decode([&](std::string& b) { converted = ConvertToUtf8(b, charset); });
+    if (!converted) throw InputErrorAt(file, line, "a value not in its CHARSET " + charset);
   } else if (!IsUtf8(bytes)) {
     // Old phones wrote their own code page without saying so.
-    ConvertToUtf8(bytes, "WINDOWS-1252");
+    decode([](std::string& b) { ConvertToUtf8(b, "WINDOWS-1252"); });
     if (guessed) *guessed = true;
   }
+  // Split at the semicolons that no backslash escapes.
   std::vector<std::string> components;
-  std::string current;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\\' && i + 1 < bytes.size()) {
-      current += bytes[i];
-      current += bytes[++i];
+      ++i;
     } else if (bytes[i] == ';') {
-      components.push_back(Unescape(current));
-      current.clear();
-    } else {
-      current += bytes[i];
+      components.push_back(Unescape(bytes.substr(start, i - start)));
+      start = i + 1;
     }
   }
-  components.push_back(Unescape(current));
+  components.push_back(Unescape(bytes.substr(start)));
   return components;
 }
 
@@ -198,7 +178,7 @@ const VCardProperty* VCard::Find(std::string_view name) const {
 
 bool VCardReader::NextLine(Physical& line) {
   if (pending_) {
-    line = std::move(*pending_);
+    std::swap(line, *pending_);  // the room of the line taken goes to the next pending one
     pending_.reset();
     return true;
   }
@@ -209,7 +189,7 @@ bool VCardReader::NextLine(Physical& line) {
 
 bool VCardReader::Next(VCard& card) {
   const std::string& file = lines_.Path();
-  Physical line;
+  Physical& line = line_;
   // Up to the next BEGIN; text before it is reported once, as one fault.
   std::size_t stray = 0;
   for (;;) {
@@ -236,24 +216,84 @@ bool VCardReader::Next(VCard& card) {
   }
   any_ = true;
   const std::size_t begin = line.number;
-  card_lines_.clear();
-  for (;;) {
-    if (!NextLine(line)) throw InputErrorAt(file, begin, "the card begun here has no END:VCARD");
-    if (IEquals(line.text, "END:VCARD")) break;
-    if (IEquals(line.text, "BEGIN:VCARD")) {
-      const std::size_t next = line.number;
-      pending_ = std::move(line);
+  // The card's lines, each read into the room a line of an earlier card left.
+  std::size_t count = 0;
+  for (;; ++count) {
+    if (count == card_lines_.size()) card_lines_.emplace_back();
+    Physical& next = card_lines_[count];
+    if (!NextLine(next)) throw InputErrorAt(file, begin, "the card begun here has no END:VCARD");
+    if (IEquals(next.text, "END:VCARD")) break;
+    if (IEquals(next.text, "BEGIN:VCARD")) {
+      const std::size_t at = next.number;
+      pending_ = std::move(next);
       throw InputErrorAt(
           file, begin,
-          "the card begun here has no END:VCARD before the card of line " + std::to_string(next));
+          "the card begun here has no END:VCARD before the card of line " + std::to_string(at));
     }
-    card_lines_.push_back(std::move(line));
   }
-  card = VCard{begin, {}};
-  std::vector<std::string> storage;
-  for (const PhysicalLine& logical : Unfold(card_lines_, storage))
-    card.properties.push_back(ParseProperty(logical, file));
+  Unfold(count);
+  card.line = begin;
+  std::size_t properties = 0;
+  for (const Logical& logical : logical_) {
+    if (properties == card.properties.size()) card.properties.emplace_back();
+    ParseProperty(logical.number, logical.text, file, card.properties[properties++]);
+  }
+  card.properties.resize(properties);
   return true;
+}
+
+// Physical lines joined into logical ones: a line that starts with a blank or a tab continues
+// the one before (3.0, 4.0), a quoted-printable value ending in "=" goes on (2.1), and so does
+// a base64 value on lines of base64 digits (2.1). A logical line of one physical line is that
+// line's text; one joined from more is built in joined_.
+void VCardReader::Unfold(std::size_t count) {
+  std::vector<Group>& groups = groups_;
+  groups.clear();
+  std::size_t joined_used = 0;
+  const auto text_of = [&](const Group& g) -> std::string_view {
+    return g.joined == kNotJoined ? std::string_view(card_lines_[g.first].text)
+                                  : std::string_view(joined_[g.joined]);
+  };
+  // The last group's text, made its own to append to.
+  const auto own = [&]() -> std::string& {
+    Group& g = groups.back();
+    if (g.joined == kNotJoined) {
+      if (joined_used == joined_.size()) joined_.emplace_back();
+      joined_[joined_used].assign(card_lines_[g.first].text);
+      g.joined = joined_used++;
+    }
+    return joined_[g.joined];
+  };
+  bool in_base64 = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view text = card_lines_[i].text;
+    if (!groups.empty() && !text.empty() && (text[0] == ' ' || text[0] == '\t')) {
+      own() += text.substr(1);
+      continue;
+    }
+    if (!groups.empty()) {
+      const std::string_view last = text_of(groups.back());
+      if (QuotedPrintableLine(last) && !last.empty() && last.back() == '=') {
+        std::string& t = own();
+        t.pop_back();
+        t += text;
+        continue;
+      }
+    }
+    if (in_base64 && Base64Digits(text)) {
+      own() += text;
+      continue;
+    }
+    if (text.find_first_not_of(" \t") == std::string_view::npos) {
+      in_base64 = false;
+      continue;
+    }
+    groups.push_back({card_lines_[i].number, i, kNotJoined});
+    in_base64 = Base64Line(text);
+  }
+  // Only now, with joined_ grown for good, do views into it stay valid.
+  logical_.clear();
+  for (const Group& g : groups) logical_.push_back({g.number, text_of(g)});
 }
 
 std::string EscapeVCardText(std::string_view text) {

@@ -43,13 +43,30 @@ class VCardReader {
 
  private:
   struct Physical {
-    std::size_t number;
+    std::size_t number = 0;
     std::string text;
   };
+  struct Logical {
+    std::size_t number;
+    std::string_view text;
+  };
   bool NextLine(Physical& line);
+  void Unfold(std::size_t count);  // the first `count` of card_lines_ into logical_
 
+  // A logical line: where it starts, and its text if it was joined from more than one line.
+  static constexpr std::size_t kNotJoined = ~std::size_t{0};
+  struct Group {
+    std::size_t number, first;  // of card_lines_
+    std::size_t joined;         // in joined_, or kNotJoined
+  };
+
+  // What one card needs, kept from card to card with the room its strings grew.
   InputLines& lines_;
-  std::vector<Physical> card_lines_;
+  Physical line_;                     // outside a card
+  std::vector<Physical> card_lines_;  // inside it (more than this card's may be there)
+  std::vector<std::string> joined_;
+  std::vector<Group> groups_;
+  std::vector<Logical> logical_;
   std::optional<Physical> pending_;  // a BEGIN read while finding the end of a broken card
   bool any_ = false;
 };
