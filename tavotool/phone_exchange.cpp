@@ -38,24 +38,40 @@ const std::vector<std::string_view> kColumns{"name", "address", "city", "state",
 // The six fields of an entry as they travel outside, in field order.
 using EntryText = std::array<std::string, phone::kFieldCount>;
 
-// Records counted as the phone book counts them.
-std::size_t DirectoryCount(const std::string& bytes) {
-  return static_cast<std::size_t>(kit::RoundHalfEven(static_cast<double>(bytes.size()) /
-                                                     static_cast<double>(PhoneEntry::kSize)));
+// Records counted as the phone book counts them, in a file of `size` bytes.
+std::size_t DirectoryCount(std::size_t size) {
+  return static_cast<std::size_t>(
+      kit::RoundHalfEven(static_cast<double>(size) / static_cast<double>(PhoneEntry::kSize)));
 }
 
 }  // namespace
 
+void ForEachDirectoryEntry(const std::filesystem::path& path,
+                           const std::function<void(const PhoneEntry&)>& take) {
+  std::string cut;  // a record that a block's end cut
+  std::size_t size = 0;
+  ReadBlocks(path, false, [&](std::string_view block) {
+    size += block.size();
+    if (!cut.empty()) {
+      const std::size_t rest = std::min(PhoneEntry::kSize - cut.size(), block.size());
+      cut.append(block.substr(0, rest));
+      block.remove_prefix(rest);
+      if (cut.size() < PhoneEntry::kSize) return true;
+      take(PhoneEntry::Parse(cut));
+      cut.clear();
+    }
+    for (; block.size() >= PhoneEntry::kSize; block.remove_prefix(PhoneEntry::kSize))
+      take(PhoneEntry::Parse(block.substr(0, PhoneEntry::kSize)));
+    cut.assign(block);
+    return true;
+  });
+  // The count may take in a cut-off last record, which then reads as zero bytes after its end.
+  if (!cut.empty() && DirectoryCount(size) > size / PhoneEntry::kSize) take(PhoneEntry::Parse(cut));
+}
+
 std::vector<PhoneEntry> ReadDirectory(const std::filesystem::path& path) {
-  const std::string bytes = ReadWholeFile(path);
-  const std::size_t count = DirectoryCount(bytes);
   std::vector<PhoneEntry> entries;
-  entries.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t at = i * PhoneEntry::kSize;
-    entries.push_back(PhoneEntry::Parse(
-        std::string_view(bytes).substr(std::min(at, bytes.size()), PhoneEntry::kSize)));
-  }
+  ForEachDirectoryEntry(path, [&](const PhoneEntry& e) { entries.push_back(e); });
   return entries;
 }
 
@@ -263,13 +279,12 @@ PhoneFormat GuessPhoneFormat(const std::string& file, std::string_view text) {
 void ExportPhoneBook(const std::filesystem::path& data, PhoneFormat format, VCardVersion version,
                      std::ostream& out) {
   if (format == PhoneFormat::kCsv) out << CsvLine({kColumns.begin(), kColumns.end()});
-  const std::vector<PhoneEntry> entries = ReadDirectory(data / kDirectory);
   EqualEntryUids uids;
-  for (const PhoneEntry& e : entries) {
+  ForEachDirectoryEntry(data / kDirectory, [&](const PhoneEntry& e) {
     const EntryText t = Outside(e);
     out << (format == PhoneFormat::kCsv ? CsvLine({t.begin(), t.end()})
                                         : VCardOf(t, uids.Next(e.Serialize()), version));
-  }
+  });
 }
 
 namespace {
@@ -388,7 +403,7 @@ bool ImportPhoneBook(const std::filesystem::path& data, const std::string& file,
   // The new entries go where the phone book would insert its next one: after the records it
   // counts (a cut-off last one completed with zero bytes, as it reads it).
   std::string bytes = ReadWholeFile(target, true);
-  bytes.resize(DirectoryCount(bytes) * PhoneEntry::kSize, '\0');
+  bytes.resize(DirectoryCount(bytes.size()) * PhoneEntry::kSize, '\0');
   // An entry already there is known by its fields; a zero byte reads as a blank.
   const auto key = [](std::string record) {
     std::replace(record.begin(), record.end(), '\0', ' ');

@@ -3,6 +3,7 @@
 // The phone book's DIALER.DAT to and from vCard and CSV.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,7 +46,10 @@ std::string FitPhoneEntries(std::string_view text, const std::string& file, Phon
                             ImportReport& report);
 
 // The records of DIALER.DAT as the phone book counts them: a cut-off last record reads as zero
-// bytes; none when the file is missing is an error (InputError).
+// bytes; none when the file is missing is an error (InputError). One at a time, read in
+// blocks, or all at once.
+void ForEachDirectoryEntry(const std::filesystem::path& path,
+                           const std::function<void(const phone::PhoneEntry&)>& take);
 std::vector<phone::PhoneEntry> ReadDirectory(const std::filesystem::path& path);
 
 // The six fields as they travel outside: UTF-8, without trailing blanks.

@@ -91,10 +91,7 @@ bool IEquals(std::string_view a, std::string_view b) {
 }
 
 std::string FromCp437(std::string_view cp437) {
-  std::string blanked(cp437);
-  for (char& c : blanked)
-    if (c == '\0') c = ' ';
-  return host::Cp437ToUtf8(blanked);
+  return host::Cp437ToUtf8(cp437);  // code 0 shows as a blank, and so it reads
 }
 
 std::string_view Trimmed(std::string_view text) {

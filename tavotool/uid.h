@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Identifiers for exported cards and calendar entries.
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace tavotool {
 
@@ -18,8 +19,24 @@ class EqualEntryUids {
  public:
   std::string Next(const std::string& entry_bytes);
 
+  // The two sums a UID is made of. Entries are counted as equal by them, so only they are kept,
+  // not the entries: bytes whose sums are equal would have had the same UID anyway.
+  struct Sums {
+    std::uint64_t hi, lo;
+    bool operator==(const Sums&) const = default;
+  };
+
  private:
-  std::unordered_map<std::string, int> seen_;
+  // How many entries of each sums came so far, in a table kept at most three quarters full
+  // (a slot with count 0 is free): one probe of memory for most entries, as an export asks once
+  // for every entry.
+  struct Slot {
+    Sums sums;
+    int count;
+  };
+  Slot& SlotOf(const Sums& sums);
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace tavotool

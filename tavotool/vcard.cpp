@@ -298,13 +298,17 @@ void VCardReader::Unfold(std::size_t count) {
 
 std::string EscapeVCardText(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    if (c == '\\' || c == ',' || c == ';')
-      out += {'\\', c};
-    else if (c == '\n')
-      out += "\\n";
-    else
-      out += c;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t special = i;
+    while (special < text.size() && text[special] != '\\' && text[special] != ',' &&
+           text[special] != ';' && text[special] != '\n')
+      ++special;
+    out.append(text.substr(i, special - i));  // the plain run before it
+    if (special == text.size()) break;
+    out += '\\';
+    out += text[special] == '\n' ? 'n' : text[special];
+    i = special + 1;
   }
   return out;
 }

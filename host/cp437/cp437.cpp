@@ -95,7 +95,17 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char b : bytes) AppendUtf8(out, kGlyphs[b]);
+  for (std::size_t i = 0; i < bytes.size();) {
+    // Printable ASCII is its own glyph: a run of it goes over whole.
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7F) ++end;
+    if (end > i) {
+      out.append(bytes, i, end - i);
+      i = end;
+      continue;
+    }
+    AppendUtf8(out, kGlyphs[static_cast<unsigned char>(bytes[i++])]);
+  }
   return out;
 }
 

@@ -199,6 +199,30 @@ TEST_F(Contacts, ExportGoesIntoAFifoADeviceAndStandardOutput) {
   EXPECT_FALSE(fs::exists("-"));
 }
 
+// The directory is read in blocks that cut records: every record comes out whole, and a cut-off
+// last record counts as the phone book counts it (when at least half of it is there).
+TEST_F(Contacts, AnExportReadsEveryRecordAcrossTheReadsBlocks) {
+  std::string directory;
+  for (int i = 1; i <= 1000; ++i) directory += Record("Name " + std::to_string(i));
+  ASSERT_GT(directory.size(), 65536u);
+  struct Case {
+    std::size_t cut_bytes;
+    std::size_t rows;
+  };
+  for (const Case c : {Case{0, 1000}, Case{36, 1000}, Case{40, 1001}}) {
+    WriteFile(Data() / "DIALER.DAT", directory + Record("Cut off").substr(0, c.cut_bytes));
+    const CommandResult r =
+        Run({"phone", "export", "--format", "csv", "--data", Data(), "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    for (std::size_t at = r.out.find('\n') + 1; at < r.out.size(); at = r.out.find('\n', at) + 1)
+      names.push_back(r.out.substr(at, r.out.find(',', at) - at));
+    ASSERT_EQ(names.size(), c.rows) << c.cut_bytes;
+    EXPECT_EQ(names[999], "Name 1000");
+    EXPECT_EQ(names.back(), c.rows > 1000 ? "Cut off" : "Name 1000");
+  }
+}
+
 // A FIFO where a data file should be is refused at once, naming the file: nothing ever writes
 // into it, so an open that waits would wait for ever (the run is cut off after 10 s).
 struct DataFifo {
