@@ -4,8 +4,8 @@
 // as a bit, and for the dates that follow a header mark at a line's start the places of the
 // first and the last such line. A text line may look like a header, so the places only say
 // where to look: a walk tells which lines are headers. Kept a year at a time over the years
-// from the earliest to the latest one found, a year's places only once it has one: a few bytes
-// for a file however many notes it has.
+// from the earliest to the latest one found, a year's places (6 KB) only once it has one, so
+// the size follows the years the notes span, not how many notes there are.
 #include <array>
 #include <cstdint>
 #include <memory>
