@@ -2,6 +2,7 @@
 #pragma once
 // A failing file or device service as the classic BASIC runtime numbers it, and the one mapping
 // from a host error to it that every file routine of the kit and the programs uses.
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -20,6 +21,11 @@ constexpr int kBadFileNumber = 52, kFileNotFound = 53, kBadFileMode = 54, kFileA
               kBadRecordNumber = 63, kBadFileName = 64, kPermissionDenied = 70,
               kPathFileAccess = 75, kPathNotFound = 76, kDeviceTimeout = 24, kDeviceFault = 25,
               kOutOfPaper = 27, kIllegalCall = 5;
+}
+
+// The host error of the system call that just failed; EIO when it left none in errno.
+inline std::error_code LastError() {
+  return {errno ? errno : EIO, std::generic_category()};
 }
 
 // The DOS error for host error `ec` on the file `name`, in the words the runtime used. The

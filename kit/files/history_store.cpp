@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "kit/files/file_error.h"
 #include "kit/files/replace.h"
 
 namespace kit {
@@ -22,10 +23,6 @@ constexpr std::string_view kFolder = ".history";
 constexpr std::string_view kKept = "kept";
 constexpr std::string_view kTrash = "trash";
 constexpr int kMaxSameStamp = 1000;
-
-std::error_code LastError() {
-  return {errno ? errno : EIO, std::generic_category()};
-}
 
 std::error_code MakeFolder(const std::filesystem::path& p) {
   if (::mkdir(p.c_str(), 0700) == 0 || errno == EEXIST) return {};

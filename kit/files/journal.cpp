@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "kit/files/crc32.h"
+#include "kit/files/file_error.h"
 #include "kit/files/history_retention.h"
 #include "kit/files/history_store.h"
 #include "kit/files/little_endian.h"
@@ -29,10 +30,6 @@ constexpr std::size_t kTrailer = 8;  // length, checksum
 // magic, time, kind, two name lengths, place, two byte lengths, trailer
 constexpr std::size_t kFixed = 4 + 8 + 1 + 2 + 2 + 8 + 4 + 4 + kTrailer;
 constexpr std::size_t kReadBlock = 64 * 1024;
-
-std::error_code LastError() {
-  return {errno ? errno : EIO, std::generic_category()};
-}
 
 // The entry that begins at `begin` and is `length` bytes long, when it is whole.
 bool Decode(std::string_view bytes, std::size_t begin, std::size_t length, JournalEntry& e) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/files/crc32.h"
+#include "kit/files/file_error.h"
 #include "kit/files/history_store.h"
 #include "kit/files/little_endian.h"
 #include "kit/files/positioned_io.h"
@@ -26,10 +27,6 @@ constexpr std::string_view kSuffix = ".move";
 constexpr std::size_t kHeader = 4 + 8 + 8;  // magic, place, final length
 constexpr std::size_t kTrailer = 8 + 4;     // length, checksum
 constexpr std::size_t kFinishBlock = 1 << 20;
-
-std::error_code LastError() {
-  return {errno ? errno : EIO, std::generic_category()};
-}
 
 // Closes `fd` on every way out.
 struct Fd {

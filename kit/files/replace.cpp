@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/files/file_error.h"
 #include "kit/files/history_store.h"
 #include "kit/files/positioned_io.h"
 #include "kit/files/regular_file.h"
@@ -23,10 +24,6 @@ constexpr std::string_view kUniqueChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 6;
 constexpr std::size_t kCompareBlock = 1 << 20;
-
-std::error_code LastError() {
-  return {errno ? errno : EIO, std::generic_category()};
-}
 
 std::filesystem::path Directory(const std::filesystem::path& p) {
   return p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
