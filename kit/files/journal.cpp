@@ -59,23 +59,35 @@ bool Decode(std::string_view bytes, std::size_t begin, std::size_t length, Journ
   return text(4, e.before) && text(4, e.after) && at + kTrailer == length;
 }
 
-// The length an entry beginning at `begin` says it has, from its header; 0 when that cannot be
-// read.
-std::size_t LengthFromHeader(std::string_view bytes, std::size_t begin) {
-  std::size_t at = begin + 4 + 8 + 1;
-  std::size_t total = kFixed;
-  for (const std::size_t size_bytes : {2, 2, 0, 4, 4}) {
-    if (size_bytes == 0) {
-      at += 8;  // the place
-      continue;
-    }
-    if (at + size_bytes > bytes.size()) return 0;
-    const std::size_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(bytes, at)
-                                          : GetLittleEndian<std::uint32_t>(bytes, at);
+// The length an entry beginning at `begin` says it has, from the sizes in its header, read
+// through `bytes_at(place, n, out)` (false when the n bytes at place cannot be had); 0 when they
+// cannot be read. For entries in memory, and for the walks that read a journal by blocks.
+template <typename BytesAt>
+std::uint64_t LengthFromSizes(BytesAt&& bytes_at, std::uint64_t begin) {
+  std::uint64_t total = kFixed;
+  std::uint64_t field = begin + 4 + 8 + 1;  // past the magic, the time and the kind
+  // The program's and the operation's names, then past the place the bytes before and after.
+  static constexpr std::pair<int, int> kFields[] = {{2, 0}, {2, 8}, {4, 0}, {4, 0}};
+  for (const auto& [size_bytes, then_skip] : kFields) {
+    std::string_view v;
+    if (!bytes_at(field, static_cast<std::size_t>(size_bytes), v)) return 0;
+    const std::uint64_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(v, 0)
+                                            : GetLittleEndian<std::uint32_t>(v, 0);
     total += n;
-    at += size_bytes + n;
+    field += static_cast<std::uint64_t>(size_bytes) + n + static_cast<std::uint64_t>(then_skip);
   }
   return total;
+}
+
+// The same, for a journal's bytes in memory.
+std::size_t LengthFromHeader(std::string_view bytes, std::size_t begin) {
+  return static_cast<std::size_t>(LengthFromSizes(
+      [&](std::uint64_t at, std::size_t n, std::string_view& out) {
+        if (at + n > bytes.size()) return false;
+        out = bytes.substr(static_cast<std::size_t>(at), n);
+        return true;
+      },
+      begin));
 }
 
 std::int64_t NowMicroseconds() {
@@ -185,18 +197,11 @@ std::uint64_t LengthAt(BlockReader& r, std::uint64_t at, std::int64_t& time_us) 
   std::string_view v;
   if (!r.Bytes(at, 4 + 8, v) || v.substr(0, 4) != kMagic) return 0;
   time_us = GetLittleEndian<std::int64_t>(v, 4);
-  std::uint64_t length = kFixed;
-  std::uint64_t field = at + 4 + 8 + 1;
-  // The program's and the operation's names, then past the place the bytes before and after.
-  static constexpr std::pair<int, int> kFields[] = {{2, 0}, {2, 8}, {4, 0}, {4, 0}};
-  for (const auto& [size_bytes, then_skip] : kFields) {
-    if (!r.Bytes(field, static_cast<std::size_t>(size_bytes), v)) return 0;
-    const std::uint64_t n = size_bytes == 2 ? GetLittleEndian<std::uint16_t>(v, 0)
-                                            : GetLittleEndian<std::uint32_t>(v, 0);
-    length += n;
-    field += static_cast<std::uint64_t>(size_bytes) + n + static_cast<std::uint64_t>(then_skip);
-  }
-  if (!r.Bytes(at + length - kTrailer, kTrailer, v) ||
+  const std::uint64_t length =
+      LengthFromSizes([&](std::uint64_t place, std::size_t n,
+                          std::string_view& out) { return r.Bytes(place, n, out); },
+                      at);
+  if (length == 0 || !r.Bytes(at + length - kTrailer, kTrailer, v) ||
       GetLittleEndian<std::uint32_t>(v, 0) != length)
     return 0;
   return length;
