@@ -58,14 +58,8 @@ void PhoneBook::ConvertOldPhoneBook() {
   files.Open(old_file, kOldDirectoryName, kit::FileMode::kRandom, OldPhoneEntry::kSize);
   const long n = RecordCount(old_file, OldPhoneEntry::kSize);
   files.Close(old_file);
-  std::string old_bytes = files.ReadWholeFile(kOldDirectoryName);
-  old_bytes.resize(static_cast<std::size_t>(n) * OldPhoneEntry::kSize, '\0');
-  std::string converted;
-  converted.reserve(static_cast<std::size_t>(n) * PhoneEntry::kSize);
-  for (std::size_t at = 0; at < old_bytes.size(); at += OldPhoneEntry::kSize)
-    converted += Converted(OldPhoneEntry::Parse(
-                               std::string_view(old_bytes).substr(at, OldPhoneEntry::kSize)))
-                     .Serialize();
+  const std::string converted =
+      ConvertedRecords(files.ReadWholeFile(kOldDirectoryName), static_cast<std::size_t>(n));
   const kit::HistoryOperation converting(files, "convert");
   files.WriteWholeFile(kDirectoryName, converted, kWorkName);
   files.Replace(kOldDirectoryName, "PHONE.OLD");

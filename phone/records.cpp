@@ -94,6 +94,17 @@ PhoneEntry Converted(const OldPhoneEntry& old) {
   return e;
 }
 
+std::string ConvertedRecords(std::string_view old_bytes, std::size_t count) {
+  std::string converted;
+  converted.reserve(count * PhoneEntry::kSize);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = std::min(i * OldPhoneEntry::kSize, old_bytes.size());
+    converted +=
+        Converted(OldPhoneEntry::Parse(old_bytes.substr(at, OldPhoneEntry::kSize))).Serialize();
+  }
+  return converted;
+}
+
 PhoneEntry SeedEntry() {
   PhoneEntry e;
   e.name.Assign("Qelvor Systems");

@@ -71,6 +71,9 @@ struct OldPhoneEntry {
 
 // The new entry an old one becomes: the phone field gains one leading blank.
 PhoneEntry Converted(const OldPhoneEntry& old);
+// The first `count` records of an old phone book's bytes, each converted, one after another; a
+// record the bytes end in or before reads as zero bytes past their end.
+std::string ConvertedRecords(std::string_view old_bytes, std::size_t count);
 
 // The entry written into an empty directory.
 PhoneEntry SeedEntry();

@@ -151,12 +151,8 @@ bool OldBookGoesBack(const fs::path& data, const std::string& converted) {
   if (fs::exists(fs::symlink_status(data / kOldPhoneBook))) return false;
   const std::optional<std::string> old = Content(data / kConvertedOldBook);
   if (!old) return false;
-  std::string again;
-  constexpr std::size_t kOld = phone::OldPhoneEntry::kSize;
-  for (std::size_t at = 0; at + kOld <= old->size(); at += kOld)
-    again += phone::Converted(phone::OldPhoneEntry::Parse(std::string_view(*old).substr(at, kOld)))
-                 .Serialize();
-  return again == converted;
+  // Its whole records only.
+  return phone::ConvertedRecords(*old, old->size() / phone::OldPhoneEntry::kSize) == converted;
 }
 
 std::string Said(const Plan& p, const kit::JournalEntry& e) {
